@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/HotSpotTable.h"
+
+namespace hse {
+
+// Reading and writing hotspot files (".HSP"): a 271-byte header ("IQVH001", count, reserved,
+// height, width, 256-byte image path) and one record per hotspot (32-byte name, ID, priority,
+// enabled, point count N, N points of X and Y), all integers 16-bit signed little-endian.
+
+// What a save did. errors holds the error number of every failed step, in order; a save that
+// could not open the file stops there with that one error. written is true when every byte
+// reached the file (fields clamped after an overflow still count as written).
+struct SaveOutcome {
+    std::vector<int> errors;
+    bool written = false;
+};
+
+// Writes doc to path over any existing file from its first byte, without shortening it.
+// Sets HeaderReserved to 0 and AreaWidth/AreaHeight to the rounded picture size first.
+// A field whose 16-bit conversion fails reports ERR_OVERFLOW and is written clamped, so the
+// layout of every later field stays intact. Modified is cleared only when nothing failed.
+SaveOutcome SaveHotSpotFile(HotSpotDocument& doc, const std::string& path, double pictureWidth,
+                            double pictureHeight);
+
+// The message a save shows for an error number.
+std::string SaveErrorMessage(int errorNumber);
+
+// Replaces the table and header fields of doc with the content of the file. Returns 0 or an
+// error number: a file-system error, 9 for a negative count or a point count outside 0..101,
+// 62 for a file that ends inside a field it needs. On failure the entries read before it stay.
+// The signature is not checked.
+int ReadHotSpotFile(HotSpotDocument& doc, const std::string& path);
+
+// True when path names a regular file that can be opened for reading.
+bool FileExists(const std::string& path);
+
+}  // namespace hse

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace hse::detail {
+
+// Floor of n / d for d > 0.
+inline int64_t FloorDiv(int64_t n, int64_t d) {
+    int64_t q = n / d;
+    return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
+// The minor coordinate of a segment's pixel at `step` along its major axis.
+inline int64_t MinorAt(int64_t minor0, int64_t dMinor, int64_t dMajor, int64_t step) {
+    return minor0 + FloorDiv(2 * step * dMinor + dMajor, 2 * dMajor);
+}
+
+}  // namespace hse::detail
+
+namespace hse {
+
+template <class F>
+void ForEachSegmentPixel(HSPoint a, HSPoint b, F&& f) {
+    const int64_t adx = std::llabs(int64_t(b.X) - a.X);
+    const int64_t ady = std::llabs(int64_t(b.Y) - a.Y);
+    // The pixels are computed from the end with the smaller major coordinate, so a segment
+    // covers the same pixels whichever way it is drawn; only the excluded end differs.
+    if (adx >= ady) {
+        const bool forward = a.X <= b.X;
+        const HSPoint s = forward ? a : b, e = forward ? b : a;
+        const int64_t dMinor = int64_t(e.Y) - s.Y;
+        for (int64_t step = forward ? 0 : 1; step < adx + (forward ? 0 : 1); ++step)
+            f(int(s.X + step), int(detail::MinorAt(s.Y, dMinor, adx, step)));
+    } else {
+        const bool forward = a.Y <= b.Y;
+        const HSPoint s = forward ? a : b, e = forward ? b : a;
+        const int64_t dMinor = int64_t(e.X) - s.X;
+        for (int64_t step = forward ? 0 : 1; step < ady + (forward ? 0 : 1); ++step)
+            f(int(detail::MinorAt(s.X, dMinor, ady, step)), int(s.Y + step));
+    }
+}
+
+}  // namespace hse

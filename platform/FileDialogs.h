@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+namespace hse {
+
+// Open and save file dialogs. The filter uses the "desc|pattern|desc|pattern" form, patterns
+// separated by ";" ("JPEG|*.JPG;*.JIF"); matching ignores case. nullopt means cancelled.
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    virtual std::optional<QString> open(const QString& fileName, const QString& filter) = 0;
+    virtual std::optional<QString> save(const QString& fileName, const QString& filter) = 0;
+};
+
+// "JPEG|*.JPG;*.JIF|PNG|*.PNG" -> "JPEG (*.JPG *.JIF);;PNG (*.PNG)".
+QString ToQtFilter(const QString& filter);
+
+}  // namespace hse
