@@ -21,7 +21,8 @@ namespace hse {
 // picture and the layer for one rectangle: layer pixels show the picture's colour inverted.
 class InvertLayer {
 public:
-    void resize(int width, int height);  // also clears
+    // Also clears. Each side is clamped to 0..MaxSide.
+    void resize(int width, int height);
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -41,10 +42,33 @@ public:
     void paint(QPainter& painter, const QImage& picture, const QRect& rect,
                const QColor& background) const;
 
+    // Largest layer side: pictures and blank areas are at most this many pixels wide and high.
+    static constexpr int MaxSide = 32767;
+
 private:
-    // (implementation's own members)
+    static constexpr int TileShift = 6;
+    static constexpr int TileSide = 1 << TileShift;
+
+    // One 64x64 block of the layer: bit i of rows[y] is the pixel (left + i, top + y).
+    struct Tile {
+        std::uint64_t rows[TileSide] = {};
+        std::uint32_t setPixels = 0;
+        std::uint32_t tileNo = 0;  // its entry in table_
+    };
+
+    void togglePixel(int x, int y);
+    QRect tileRect(std::uint32_t tileNo) const;
+
     int width_ = 0;
     int height_ = 0;
+    int tilesX_ = 0;
+    int tilesY_ = 0;
+    // Per tile, row by row: 0 for a tile with no pixel set, else its slot in tiles_ plus one.
+    std::vector<std::uint32_t> table_;
+    // Tiles are released to freeSlots_ once toggled back to empty, and reused from there.
+    std::vector<std::unique_ptr<Tile>> tiles_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::size_t setPixels_ = 0;
 };
 
 }  // namespace hse
