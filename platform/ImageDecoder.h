@@ -16,6 +16,8 @@ struct DecodeResult {
 
 // The most pixels one picture may have; both decoders are held to it.
 inline constexpr qint64 MAX_PICTURE_PIXELS = 16384LL * 16384LL;
+// The widest and highest picture: the hotspot file keeps the area's size in 16-bit fields.
+inline constexpr int MAX_PICTURE_SIDE = 32767;
 
 // Decodes any file the editor's image filter offers.
 DecodeResult DecodeImageFile(const QString& path);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/ImageDecoder.h"
+
+namespace hse {
+
+// The coders of GraphicsMagick this editor uses, and the only ones left registered once the
+// library is set up.
+inline constexpr const char* MAGICK_CODERS[] = {"BMP", "PCX", "PICT", "RLE", "TGA", "WMF", "WPG"};
+
+// What to do with the alpha channel GraphicsMagick reports.
+enum class MagickAlpha { AsDecoded, Opaque };
+
+// Decodes the first picture of path with GraphicsMagick's coder `coder` (one of MAGICK_CODERS),
+// whatever the file's contents claim to be, within the editor's picture limits. The library is
+// set up on first use, from the calling thread.
+DecodeResult DecodeWithGraphicsMagick(const QString& path, const char* coder,
+                                      MagickAlpha alpha = MagickAlpha::AsDecoded);
+
+// The coders registered with GraphicsMagick, after setting it up if needed.
+QStringList RegisteredMagickCoders();
+
+}  // namespace hse

@@ -1,0 +1,307 @@
+#include "platform/ImageDecoder.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSize>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include "platform/DecodeErrors.h"
+#include "platform/GraphicsMagick.h"
+#include "platform/PictureBuffer.h"
+#include "platform/TargaFile.h"
+
+namespace hse {
+
+namespace {
+
+// The kinds of picture the image filter offers, decided by the file's extension alone.
+enum class Kind { Bmp, Dib, Gif, Jpeg, Kqp, Pcx, Pict, Png, Tga, Tiff, UtahRle, Wmf, Wpg, Unknown };
+
+Kind kindOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    struct Entry {
+        const char* suffix;
+        Kind kind;
+    };
+    static constexpr Entry entries[] = {
+        {"bmp", Kind::Bmp},   {"dib", Kind::Dib},     {"gif", Kind::Gif}, {"jpg", Kind::Jpeg},
+        {"jif", Kind::Jpeg},  {"jpeg", Kind::Jpeg},   {"kqp", Kind::Kqp}, {"pcx", Kind::Pcx},
+        {"pic", Kind::Pict},  {"png", Kind::Png},     {"tga", Kind::Tga}, {"tif", Kind::Tiff},
+        {"tiff", Kind::Tiff}, {"rle", Kind::UtahRle}, {"wmf", Kind::Wmf}, {"wpf", Kind::Wpg},
+        {"wpg", Kind::Wpg},
+    };
+    for (const Entry& e : entries) {
+        if (suffix == QLatin1String(e.suffix))
+            return e.kind;
+    }
+    return Kind::Unknown;
+}
+
+QString openErrorText(int error) {
+    switch (error) {
+        case ENOENT:
+            return QStringLiteral("The file does not exist.");
+        case ENOTDIR:
+            return QStringLiteral("The file does not exist: a part of its path is not a folder.");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("You do not have permission to read the file.");
+        case ENAMETOOLONG:
+            return QStringLiteral("The file's name is too long.");
+        case ELOOP:
+            return QStringLiteral("The file's path has too many symbolic links.");
+        default:
+            return QStringLiteral("The file cannot be opened: %1.")
+                .arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+// Why a file of this mode is not read, or an empty text for a regular file.
+QString notRegularText(mode_t mode) {
+    if (S_ISREG(mode))
+        return QString();
+    if (S_ISDIR(mode))
+        return QStringLiteral("It is a folder, not a picture file.");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("It is a pipe (FIFO), not a regular file, so it is not read.");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("It is a device, not a regular file, so it is not read.");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("It is a socket, not a regular file, so it is not read.");
+    return QStringLiteral("It is not a regular file, so it is not read.");
+}
+
+// A file that has been checked to be a regular, non-empty file, held open for the decoders.
+// It is looked at with stat before it is opened, so that opening never blocks on a pipe or
+// a device, and checked again on the open descriptor, so that what is decoded is what was
+// checked.
+class CheckedFile {
+public:
+    explicit CheckedFile(const QString& path) : path_(path) {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat info {};
+        if (path.isEmpty()) {
+            error_ = QStringLiteral("No file was named.");
+            return;
+        }
+        if (::stat(name.constData(), &info) != 0) {
+            error_ = openErrorText(errno);
+            return;
+        }
+        if (error_ = notRegularText(info.st_mode); !error_.isEmpty())
+            return;
+        fd_ = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) {
+            error_ = openErrorText(errno);
+            return;
+        }
+        if (::fstat(fd_, &info) != 0) {
+            error_ = openErrorText(errno);
+            return;
+        }
+        if (error_ = notRegularText(info.st_mode); !error_.isEmpty())
+            return;
+        if (info.st_size == 0) {
+            error_ = QStringLiteral("The file is empty.");
+            return;
+        }
+        if (!file_.open(fd_, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            error_ = QStringLiteral("The file cannot be read: %1.").arg(file_.errorString());
+    }
+    ~CheckedFile() {
+        file_.close();
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    CheckedFile(const CheckedFile&) = delete;
+    CheckedFile& operator=(const CheckedFile&) = delete;
+
+    bool ok() const { return error_.isEmpty(); }
+    QString error() const { return error_; }
+    QFile& file() { return file_; }
+
+    // The first bytes of the file, without moving the read position.
+    QByteArray head(int count) const {
+        QByteArray bytes(count, '\0');
+        const ssize_t got = ::pread(fd_, bytes.data(), std::size_t(count), 0);
+        bytes.resize(got > 0 ? int(got) : 0);
+        return bytes;
+    }
+
+    QByteArray readAll() {
+        file_.seek(0);
+        return file_.readAll();
+    }
+
+    // A name for the library that opens files itself: the open descriptor, so that a file
+    // renamed or replaced since the check is not what it reads.
+    QString pathForLibrary() const {
+        const QString self = QStringLiteral("/proc/self/fd/%1").arg(fd_);
+        return QFileInfo::exists(self) ? self : QFileInfo(path_).absoluteFilePath();
+    }
+
+private:
+    QString path_;
+    QString error_;
+    int fd_ = -1;
+    QFile file_;
+};
+
+// Images with and without alpha in the two formats that paint without conversion.
+QImage toPaintFormat(QImage image) {
+    const QImage::Format target =
+        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (image.format() != target)
+        image.convertTo(target);
+    return image;
+}
+
+void setQtAllocationLimit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Enough for the largest picture in the widest format Qt decodes to (16 bits a
+        // channel); the pixel budget itself is checked against the header before reading.
+        QImageReader::setAllocationLimit(int(MAX_PICTURE_PIXELS * 8 / (1024 * 1024)));
+    });
+}
+
+struct QtOutcome {
+    DecodeResult result;
+    bool refusedForSize = false;
+};
+
+QtOutcome decodeWithQt(CheckedFile& checked, const QByteArray& format, const QString& typeName) {
+    setQtAllocationLimit();
+    QImageReader reader(&checked.file(), format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(false);
+
+    const QSize size = reader.size();
+    if (size.isValid() && decode_errors::exceedsLimits(size.width(), size.height()))
+        return {{QImage(), decode_errors::tooLarge(size.width(), size.height())}, true};
+
+    // A picture read straight into its final format goes into memory of our own, which the
+    // reader fills in place when size and format match.
+    QImage image;
+    if (size.isValid()) {
+        const QImage::Format format = reader.imageFormat();
+        if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+            format == QImage::Format_ARGB32_Premultiplied) {
+            image = AllocatePicture(size, format);
+            if (image.isNull())
+                return {{QImage(), decode_errors::outOfMemory(size.width(), size.height())}};
+        }
+    }
+    if (!reader.read(&image) || image.isNull()) {
+        const QString detail =
+            reader.error() == QImageReader::UnknownError ? QString() : reader.errorString();
+        return {{QImage(), decode_errors::damaged(typeName, detail)}};
+    }
+    return {{toPaintFormat(std::move(image)), QString()}};
+}
+
+DecodeResult decodeBmp(CheckedFile& checked, Kind kind) {
+    const QString typeName = kind == Kind::Dib ? QStringLiteral("DIB") : QStringLiteral("BMP");
+    // A DIB file is usually a BMP file under another name; only one without the "BM" file
+    // header is the bare bitmap that Qt's "dib" reader expects.
+    const bool fileHeader = checked.head(2) == "BM";
+    const QByteArray format = kind == Kind::Dib && !fileHeader ? "dib" : "bmp";
+    QtOutcome qt = decodeWithQt(checked, format, typeName);
+    if (qt.result.ok() || qt.refusedForSize || !fileHeader)
+        return qt.result;
+    // Qt does not read every header (the 56-byte one with an alpha mask, for one).
+    DecodeResult magick = DecodeWithGraphicsMagick(checked.pathForLibrary(), "BMP");
+    if (!magick.ok() && typeName == QLatin1String("DIB"))
+        magick.error.replace(QLatin1String("BMP"), typeName);
+    return magick;
+}
+
+DecodeResult decodeTga(CheckedFile& checked) {
+    const std::optional<TargaHeader> header = TargaHeader::parse(checked.head(TargaHeader::SIZE));
+    if (!header) {
+        return {QImage(), decode_errors::damaged(QStringLiteral("TGA"),
+                                                 QStringLiteral("its header is not that of a "
+                                                                "TGA picture"))};
+    }
+    if (decode_errors::exceedsLimits(header->width, header->height))
+        return {QImage(), decode_errors::tooLarge(header->width, header->height)};
+    if (header->isGrey() && header->depth == 16)
+        return DecodeGrey16Targa(*header, checked.readAll());
+
+    const MagickAlpha alpha =
+        header->alphaBits() == 0 ? MagickAlpha::Opaque : MagickAlpha::AsDecoded;
+    DecodeResult result = DecodeWithGraphicsMagick(checked.pathForLibrary(), "TGA", alpha);
+    if (result.ok() && header->rightToLeft())
+        result.image.mirror(true, false);
+    return result;
+}
+
+DecodeResult decodeChecked(CheckedFile& checked, Kind kind, const QString& path) {
+    switch (kind) {
+        case Kind::Bmp:
+        case Kind::Dib:
+            return decodeBmp(checked, kind);
+        case Kind::Gif:
+            return decodeWithQt(checked, "gif", QStringLiteral("GIF")).result;
+        case Kind::Jpeg:
+            return decodeWithQt(checked, "jpeg", QStringLiteral("JPEG")).result;
+        case Kind::Png:
+            return decodeWithQt(checked, "png", QStringLiteral("PNG")).result;
+        case Kind::Tiff:
+            return decodeWithQt(checked, "tiff", QStringLiteral("TIFF")).result;
+        case Kind::Tga:
+            return decodeTga(checked);
+        case Kind::Pcx:
+            return DecodeWithGraphicsMagick(checked.pathForLibrary(), "PCX");
+        case Kind::Pict:
+            return DecodeWithGraphicsMagick(checked.pathForLibrary(), "PICT");
+        case Kind::UtahRle:
+            return DecodeWithGraphicsMagick(checked.pathForLibrary(), "RLE");
+        case Kind::Wmf:
+            return DecodeWithGraphicsMagick(checked.pathForLibrary(), "WMF");
+        case Kind::Wpg:
+            return DecodeWithGraphicsMagick(checked.pathForLibrary(), "WPG");
+        case Kind::Kqp:
+            return {QImage(),
+                    QStringLiteral("KQP pictures are not a format this editor can read.")};
+        case Kind::Unknown:
+            break;
+    }
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.isEmpty()) {
+        return {QImage(), QStringLiteral("The file's name has no extension that says what kind "
+                                         "of picture it is.")};
+    }
+    return {QImage(),
+            QStringLiteral("Files of type .%1 are not pictures this editor can read.").arg(suffix)};
+}
+
+}  // namespace
+
+DecodeResult DecodeImageFile(const QString& path) {
+    CheckedFile checked(path);
+    if (!checked.ok())
+        return {QImage(), checked.error()};
+    return decodeChecked(checked, kindOf(path), path);
+}
+
+DecodeResult LoadPicture(const QString& path) {
+    CheckedFile checked(path);
+    if (!checked.ok())
+        return {QImage(), checked.error()};
+    const Kind kind = kindOf(path);
+    if (kind != Kind::Bmp && kind != Kind::Dib)
+        return {QImage(), QStringLiteral("The picture loader reads only BMP and DIB files.")};
+    return decodeBmp(checked, kind);
+}
+
+}  // namespace hse

@@ -1,0 +1,347 @@
+#include <QByteArray>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/GraphicsMagick.h"
+#include "platform/ImageDecoder.h"
+
+using namespace hse;
+
+namespace {
+
+QString fixture(const QString& name) {
+    return QStringLiteral(HSE_FIXTURES_DIR "/images/") + name;
+}
+
+QByteArray fixtureBytes(const QString& name) {
+    QFile file(fixture(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+constexpr QRgb RED = 0xFFFF0000;
+constexpr QRgb GREEN = 0xFF00FF00;
+constexpr QRgb BLUE = 0xFF0000FF;
+constexpr QRgb WHITE = 0xFFFFFFFF;
+constexpr QRgb CLEAR = 0x00000000;
+
+QRgb grey(int value) {
+    return qRgb(value, value, value);
+}
+
+bool near(QRgb actual, QRgb expected, int tolerance) {
+    if (qAlpha(expected) == 0)
+        return qAlpha(actual) == 0;
+    return qAlpha(actual) == qAlpha(expected) && qAbs(qRed(actual) - qRed(expected)) <= tolerance &&
+           qAbs(qGreen(actual) - qGreen(expected)) <= tolerance &&
+           qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
+}
+
+QString describe(QRgb c) {
+    return QStringLiteral("#%1").arg(c, 8, 16, QLatin1Char('0'));
+}
+
+}  // namespace
+
+class TestImageDecoder : public QObject {
+    Q_OBJECT
+
+private slots:
+    void decodesEveryFixture_data();
+    void decodesEveryFixture();
+    void metafileTextIsDrawn();
+    void damagedFilesFail_data();
+    void damagedFilesFail();
+    void refusesWhatIsNotARegularFile_data();
+    void refusesWhatIsNotARegularFile();
+    void refusesAFifoWithoutBlocking();
+    void refusesHugePictures_data();
+    void refusesHugePictures();
+    void typeIsDecidedByExtension_data();
+    void typeIsDecidedByExtension();
+    void dibWithoutFileHeader();
+    void onlyOurCodersAreRegistered();
+    void pictureLoaderReadsBmpAndDib_data();
+    void pictureLoaderReadsBmpAndDib();
+    void pictureLoaderRefusesOtherTypes();
+};
+
+void TestImageDecoder::decodesEveryFixture_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QList<QRgb>>("corners");  // top-left, top-right, bottom-left, bottom-right
+    QTest::addColumn<int>("tolerance");
+
+    const QList<QRgb> pattern{RED, GREEN, BLUE, WHITE};
+    QTest::newRow("BMP 24-bit") << "rgb24.bmp" << pattern << 0;
+    QTest::newRow("BMP RLE8 with delta escapes") << "rle8_delta.bmp" << pattern << 0;
+    // 5 and 6 bits a channel: full intensity comes back as 247..255 depending on scaling
+    QTest::newRow("BMP 5-6-5 with 56-byte header") << "rgb565_v3.bmp" << pattern << 8;
+    QTest::newRow("DIB starting with BM") << "bm_header.dib" << pattern << 0;
+    QTest::newRow("GIF") << "palette.gif" << pattern << 0;
+    QTest::newRow("JPEG .jpg") << "photo.jpg" << pattern << 24;
+    QTest::newRow("JPEG .jif") << "photo.jif" << pattern << 24;
+    QTest::newRow("PCX") << "rgb.pcx" << pattern << 0;
+    QTest::newRow("PICT .pic") << "quickdraw.pic" << pattern << 0;
+    QTest::newRow("PNG") << "rgb.png" << pattern << 0;
+    QTest::newRow("PNG with alpha") << "alpha.png" << QList<QRgb>{RED, GREEN, BLUE, CLEAR} << 0;
+    QTest::newRow("TGA uncompressed") << "uncompressed.tga" << pattern << 0;
+    QTest::newRow("TGA run-length") << "rle.tga" << pattern << 0;
+    QTest::newRow("TGA right-to-left origin") << "right_to_left.tga" << pattern << 0;
+    QTest::newRow("TGA 32-bit, no alpha bits") << "bgrx32_no_alpha.tga" << pattern << 0;
+    QTest::newRow("TGA 32-bit with alpha")
+        << "bgra32_alpha.tga" << QList<QRgb>{RED, GREEN, BLUE, CLEAR} << 0;
+    QTest::newRow("TGA 16-bit grey with alpha")
+        << "grey16.tga" << QList<QRgb>{grey(0x40), grey(0x80), grey(0xC0), CLEAR} << 0;
+    QTest::newRow("TGA 16-bit grey, run-length, no alpha bits")
+        << "grey16_rle.tga" << QList<QRgb>{grey(0x40), grey(0x80), grey(0xC0), grey(0xFF)} << 0;
+    QTest::newRow("TIFF") << "lzw.tif" << pattern << 0;
+    QTest::newRow("Utah RLE") << "utah.rle" << pattern << 0;
+    // drawn with anti-aliasing, which tints the outermost pixels a little
+    QTest::newRow("WMF rectangles") << "quadrants.wmf" << pattern << 24;
+    QTest::newRow("WPG .wpf") << "wordperfect.wpf" << pattern << 0;
+}
+
+void TestImageDecoder::decodesEveryFixture() {
+    QFETCH(QString, file);
+    QFETCH(QList<QRgb>, corners);
+    QFETCH(int, tolerance);
+
+    const DecodeResult result = DecodeImageFile(fixture(file));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QVERIFY(result.error.isEmpty());
+    const QImage& image = result.image;
+    QCOMPARE(image.size(), QSize(16, 12));
+
+    const bool alpha =
+        std::any_of(corners.begin(), corners.end(), [](QRgb c) { return qAlpha(c) != 255; });
+    QCOMPARE(image.format(), alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+
+    const QPoint at[] = {{0, 0}, {15, 0}, {0, 11}, {15, 11}};
+    const char* names[] = {"top-left", "top-right", "bottom-left", "bottom-right"};
+    for (int i = 0; i < 4; ++i) {
+        const QRgb actual = image.pixelColor(at[i]).rgba();
+        QVERIFY2(
+            near(actual, corners[i], tolerance),
+            qPrintable(QStringLiteral("%1 is %2, expected %3")
+                           .arg(QLatin1String(names[i]), describe(actual), describe(corners[i]))));
+    }
+}
+
+void TestImageDecoder::metafileTextIsDrawn() {
+    // The text needs the font map shipped beside the program; without it the file fails.
+    const DecodeResult result = DecodeImageFile(fixture("text.wmf"));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.image.size(), QSize(16, 12));
+    int dark = 0;
+    for (int y = 6; y < 12; ++y) {
+        for (int x = 8; x < 16; ++x)
+            dark += qGray(result.image.pixel(x, y)) < 160 ? 1 : 0;
+    }
+    QVERIFY2(dark >= 3, "no text drawn over the white block");
+}
+
+void TestImageDecoder::damagedFilesFail_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");  // a part the reason must contain
+
+    QTest::newRow("truncated PNG") << "truncated.png"
+                                   << "damaged or is not a valid PNG";
+    QTest::newRow("text named .jpg") << "garbage.jpg"
+                                     << "damaged or is not a valid JPEG";
+    QTest::newRow("empty PCX") << "empty.pcx"
+                               << "empty";
+    QTest::newRow("KQP") << "picture.kqp"
+                         << "KQP";
+    QTest::newRow("missing file") << "no-such-file.png"
+                                  << "does not exist";
+}
+
+void TestImageDecoder::damagedFilesFail() {
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+
+    const DecodeResult result = DecodeImageFile(fixture(file));
+    QVERIFY(!result.ok());
+    QVERIFY(result.image.isNull());
+    QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+}
+
+void TestImageDecoder::refusesWhatIsNotARegularFile_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("folder with a picture's name") << "folder.png"
+                                                  << "folder";
+    QTest::newRow("device") << "/dev/null"
+                            << "device";
+    QTest::newRow("no name") << ""
+                             << "No file";
+}
+
+void TestImageDecoder::refusesWhatIsNotARegularFile() {
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+    if (path.endsWith(QLatin1String(".png")))
+        path = dir.filePath(path);
+
+    const DecodeResult result = DecodeImageFile(path);
+    QVERIFY(result.image.isNull());
+    QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+}
+
+void TestImageDecoder::refusesAFifoWithoutBlocking() {
+    // Opening a pipe nobody writes to would wait for ever; the check must come first.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    for (auto decode : {&DecodeImageFile, &LoadPicture}) {
+        const DecodeResult result = decode(fifo);
+        QVERIFY(result.image.isNull());
+        QVERIFY2(result.error.contains(QLatin1String("pipe")), qPrintable(result.error));
+    }
+}
+
+void TestImageDecoder::refusesHugePictures_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("size");  // empty when the decoder does not say
+
+    QTest::newRow("PNG, Qt's reader") << "huge.png"
+                                      << "100000 x 100000";
+    QTest::newRow("BMP Qt cannot read, GraphicsMagick") << "huge_v3.bmp"
+                                                        << "";
+    QTest::newRow("PCX, GraphicsMagick") << "huge.pcx"
+                                         << "";
+    QTest::newRow("TGA, our header check") << "huge.tga"
+                                           << "65535 x 65535";
+}
+
+void TestImageDecoder::refusesHugePictures() {
+    QFETCH(QString, file);
+    QFETCH(QString, size);
+
+    const DecodeResult result = DecodeImageFile(fixture(file));
+    QVERIFY(result.image.isNull());
+    QVERIFY2(result.error.contains(QLatin1String("too large")), qPrintable(result.error));
+    QVERIFY2(result.error.contains(size), qPrintable(result.error));
+}
+
+void TestImageDecoder::typeIsDecidedByExtension_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("decodes");
+
+    QTest::newRow("upper-case .JPG") << "photo.jpg"
+                                     << "PHOTO.JPG" << true;
+    QTest::newRow("mixed-case .Wmf") << "quadrants.wmf"
+                                     << "Picture.Wmf" << true;
+    QTest::newRow("mixed-case .Tga") << "right_to_left.tga"
+                                     << "Mirror.Tga" << true;
+    // The contents are never used to pick a reader: a PNG under a PCX name is a bad PCX.
+    QTest::newRow("PNG named .pcx") << "rgb.png"
+                                    << "fake.pcx" << false;
+    QTest::newRow("BMP named .png") << "rgb24.bmp"
+                                    << "fake.png" << false;
+    QTest::newRow("PNG named .wmf") << "rgb.png"
+                                    << "fake.wmf" << false;
+    QTest::newRow("unknown extension") << "rgb.png"
+                                       << "picture.xyz" << false;
+    QTest::newRow("no extension") << "rgb.png"
+                                  << "picture" << false;
+}
+
+void TestImageDecoder::typeIsDecidedByExtension() {
+    QFETCH(QString, source);
+    QFETCH(QString, name);
+    QFETCH(bool, decodes);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    QVERIFY(writeFile(path, fixtureBytes(source)));
+
+    const DecodeResult result = DecodeImageFile(path);
+    QCOMPARE(result.ok(), decodes);
+    if (decodes) {
+        QCOMPARE(result.image.size(), QSize(16, 12));
+        QVERIFY(near(result.image.pixelColor(0, 0).rgb(), RED, 24));
+    } else {
+        QVERIFY(!result.error.isEmpty());
+    }
+}
+
+void TestImageDecoder::dibWithoutFileHeader() {
+    // A bare DIB (the bitmap header and pixels, without the 14-byte "BM" file header).
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("bare.dib"));
+    QVERIFY(writeFile(path, fixtureBytes(QStringLiteral("rgb24.bmp")).mid(14)));
+
+    const DecodeResult result = DecodeImageFile(path);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.image.size(), QSize(16, 12));
+    QCOMPARE(result.image.pixelColor(0, 0).rgb(), RED);
+    QCOMPARE(result.image.pixelColor(0, 11).rgb(), BLUE);
+}
+
+void TestImageDecoder::onlyOurCodersAreRegistered() {
+    QStringList registered = RegisteredMagickCoders();
+    QStringList ours;
+    for (const char* coder : MAGICK_CODERS)
+        ours << QString::fromLatin1(coder);
+    registered.sort();
+    ours.sort();
+    QCOMPARE(registered, ours);
+}
+
+void TestImageDecoder::pictureLoaderReadsBmpAndDib_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("BMP") << "rgb24.bmp";
+    QTest::newRow("BMP Qt cannot read") << "rgb565_v3.bmp";
+    QTest::newRow("RLE8 BMP with delta escapes") << "rle8_delta.bmp";
+    QTest::newRow("DIB") << "bm_header.dib";
+}
+
+void TestImageDecoder::pictureLoaderReadsBmpAndDib() {
+    QFETCH(QString, file);
+    const DecodeResult result = LoadPicture(fixture(file));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.image.size(), QSize(16, 12));
+    QVERIFY(near(result.image.pixelColor(15, 0).rgb(), GREEN, 8));
+    QVERIFY(near(result.image.pixelColor(0, 11).rgb(), BLUE, 8));
+}
+
+void TestImageDecoder::pictureLoaderRefusesOtherTypes() {
+    const DecodeResult png = LoadPicture(fixture("rgb.png"));
+    QVERIFY(png.image.isNull());
+    QVERIFY2(png.error.contains(QLatin1String("BMP and DIB")), qPrintable(png.error));
+
+    const DecodeResult missing = LoadPicture(fixture("no-such-file.bmp"));
+    QVERIFY(missing.image.isNull());
+    QVERIFY2(missing.error.contains(QLatin1String("does not exist")), qPrintable(missing.error));
+}
+
+QTEST_MAIN(TestImageDecoder)
+#include "tst_imagedecoder.moc"
