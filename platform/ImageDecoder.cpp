@@ -189,17 +189,14 @@ QtOutcome decodeWithQt(CheckedFile& checked, const QByteArray& format, const QSt
     if (size.isValid() && decode_errors::exceedsLimits(size.width(), size.height()))
         return {{QImage(), decode_errors::tooLarge(size.width(), size.height())}, true};
 
-    // A picture read straight into its final format goes into memory of our own, which the
-    // reader fills in place when size and format match.
+    // The reader fills an image of the right size and format in place, so the memory is
+    // ours: zeroed, and for large pictures in huge pages (see AllocatePicture).
     QImage image;
-    if (size.isValid()) {
-        const QImage::Format format = reader.imageFormat();
-        if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-            format == QImage::Format_ARGB32_Premultiplied) {
-            image = AllocatePicture(size, format);
-            if (image.isNull())
-                return {{QImage(), decode_errors::outOfMemory(size.width(), size.height())}};
-        }
+    const QImage::Format pixelFormat = reader.imageFormat();
+    if (size.isValid() && pixelFormat != QImage::Format_Invalid) {
+        image = AllocatePicture(size, pixelFormat);
+        if (image.isNull())
+            return {{QImage(), decode_errors::outOfMemory(size.width(), size.height())}};
     }
     if (!reader.read(&image) || image.isNull()) {
         const QString detail =

@@ -50,11 +50,15 @@ QImage AllocatePicture(QSize size, QImage::Format format) {
     const int depth = QImage::toPixelFormat(format).bitsPerPixel();
     const qint64 bytesPerLine = ((qint64(size.width()) * depth + 31) / 32) * 4;
     const qint64 bytes = bytesPerLine * size.height();
-    if (bytesPerLine > INT32_MAX || bytes < qint64(MAPPED_PICTURE_BYTES))
-        return QImage(size, format);
+    if (bytesPerLine > INT32_MAX || bytes < qint64(MAPPED_PICTURE_BYTES)) {
+        QImage image(size, format);
+        if (!image.isNull())
+            image.fill(0);
+        return image;
+    }
 
     const std::size_t length = (std::size_t(bytes) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
-    void* start = mapAligned(length);
+    void* start = mapAligned(length);  // fresh anonymous memory reads as zero
     if (start == nullptr)
         return QImage();
     auto* mapping = new (std::nothrow) Mapping{start, length};
