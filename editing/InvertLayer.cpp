@@ -19,6 +19,11 @@ namespace {
 constexpr int RunMinorSpan = 16;
 constexpr int RunMajorSpan = 64;
 
+// Each union costs as much as the rectangles already in the region, so a region that gathers
+// many segments (a whole table's outlines) would grow quadratically; past this many rectangles
+// it grows by bounding rectangles instead. One rubber-band move stays well below it.
+constexpr int MaxDirtyRects = 1024;
+
 // Pixels composed at a time by paint(): a 1 MiB buffer, reused for each strip of a large rect.
 constexpr int StripPixels = 1 << 18;
 
@@ -147,7 +152,10 @@ void InvertLayer::invertSegment(HSPoint a, HSPoint b, QRegion* dirty) {
     QRegion changed;
     for (const QRect& r : runs)
         changed += r;
-    *dirty += changed;
+    if (dirty->rectCount() > MaxDirtyRects)
+        *dirty = dirty->boundingRect() | changed.boundingRect();
+    else
+        *dirty += changed;
 }
 
 void InvertLayer::clear(QRegion* dirty) {

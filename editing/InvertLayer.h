@@ -28,6 +28,8 @@ public:
 
     // Toggles the pixels of the segment (ForEachSegmentPixel: a included, b excluded; pixels
     // outside the layer are skipped) and adds the small rectangles that changed to dirty.
+    // Once dirty holds many rectangles it grows by bounding rectangles instead, so gathering
+    // many segments into one region stays cheap.
     void invertSegment(HSPoint a, HSPoint b, QRegion* dirty = nullptr);
     // Removes every drawn pixel; adds the rectangles that held any to dirty.
     void clear(QRegion* dirty = nullptr);

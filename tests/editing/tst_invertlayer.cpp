@@ -88,6 +88,7 @@ private slots:
     void closedPolygonShowsVertices_data();
     void closedPolygonShowsVertices();
     void clearEmptiesAndReportsDirty();
+    void gatheredDirtyCoversEverySegment();
     void paint_data();
     void paint();
     void untouchedLayerIsSmall();
@@ -236,6 +237,24 @@ void TestInvertLayer::clearEmptiesAndReportsDirty() {
     layer.invertSegment({40, 40}, {41, 40});
     QVERIFY(layer.isSet(40, 40));
     QVERIFY(!layer.isEmpty());
+}
+
+// Outlining a whole table gathers thousands of rectangles into one region.
+void TestInvertLayer::gatheredDirtyCoversEverySegment() {
+    InvertLayer layer;
+    layer.resize(1000, 700);
+    QRegion dirty;
+    PixelSet touched;
+    for (int i = 0; i < 200; ++i) {
+        const HSPoint a{(i * 37) % 1000, (i * 53) % 700};
+        const HSPoint b{(i * 211 + 500) % 1000, (i * 97 + 300) % 700};
+        layer.invertSegment(a, b, &dirty);
+        const PixelSet pixels = SegmentPixels(a, b, 1000, 700);
+        touched.insert(pixels.begin(), pixels.end());
+    }
+    for (const auto& [x, y] : touched)
+        QVERIFY2(dirty.contains(QPoint(x, y)), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+    QVERIFY(QRect(0, 0, 1000, 700).contains(dirty.boundingRect()));
 }
 
 void TestInvertLayer::paint_data() {
