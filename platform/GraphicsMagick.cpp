@@ -142,10 +142,12 @@ private:
 
 }  // namespace
 
-DecodeResult DecodeWithGraphicsMagick(const QString& path, const char* coder, MagickAlpha alpha) {
+DecodeResult DecodeWithGraphicsMagick(const QString& path, const char* coder, MagickAlpha alpha,
+                                      const QString& typeName) {
     if (!isOurCoder(coder))
         return {QImage(), QStringLiteral("This type of picture cannot be read.")};
     setUpMagick();
+    const QString kind = typeName.isEmpty() ? typeNameOf(coder) : typeName;
 
     // The prefix names the coder, so the library never guesses the format from the contents.
     const QByteArray spec = QByteArray(coder) + ':' + QFile::encodeName(path);
@@ -166,13 +168,13 @@ DecodeResult DecodeWithGraphicsMagick(const QString& path, const char* coder, Ma
     if (!image || exception.isError()) {
         if (exception.isResourceLimit())
             return {QImage(), decode_errors::tooLarge()};
-        return {QImage(), decode_errors::damaged(typeNameOf(coder), exception.reason())};
+        return {QImage(), decode_errors::damaged(kind, exception.reason())};
     }
 
     const qint64 width = qint64(image->columns);
     const qint64 height = qint64(image->rows);
     if (width <= 0 || height <= 0)
-        return {QImage(), decode_errors::damaged(typeNameOf(coder), QString())};
+        return {QImage(), decode_errors::damaged(kind, QString())};
     if (decode_errors::exceedsLimits(width, height))
         return {QImage(), decode_errors::tooLarge(width, height)};
 
@@ -188,7 +190,7 @@ DecodeResult DecodeWithGraphicsMagick(const QString& path, const char* coder, Ma
     Exception dispatchException;
     if (DispatchImage(image.get(), 0, 0, image->columns, image->rows, "BGRA", CharPixel,
                       picture.bits(), dispatchException.get()) != MagickPass) {
-        return {QImage(), decode_errors::damaged(typeNameOf(coder), dispatchException.reason())};
+        return {QImage(), decode_errors::damaged(kind, dispatchException.reason())};
     }
     image.reset();
 

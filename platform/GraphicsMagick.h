@@ -16,9 +16,11 @@ enum class MagickAlpha { AsDecoded, Opaque };
 
 // Decodes the first picture of path with GraphicsMagick's coder `coder` (one of MAGICK_CODERS),
 // whatever the file's contents claim to be, within the editor's picture limits. The library is
-// set up on first use, from the calling thread.
+// set up on first use, from the calling thread. typeName, when given, names the kind of
+// picture in the reasons for the user in place of the coder's own name.
 DecodeResult DecodeWithGraphicsMagick(const QString& path, const char* coder,
-                                      MagickAlpha alpha = MagickAlpha::AsDecoded);
+                                      MagickAlpha alpha = MagickAlpha::AsDecoded,
+                                      const QString& typeName = QString());
 
 // The coders registered with GraphicsMagick, after setting it up if needed.
 QStringList RegisteredMagickCoders();

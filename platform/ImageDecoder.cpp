@@ -216,10 +216,8 @@ DecodeResult decodeBmp(CheckedFile& checked, Kind kind) {
     if (qt.result.ok() || qt.refusedForSize || !fileHeader)
         return qt.result;
     // Qt does not read every header (the 56-byte one with an alpha mask, for one).
-    DecodeResult magick = DecodeWithGraphicsMagick(checked.pathForLibrary(), "BMP");
-    if (!magick.ok() && typeName == QLatin1String("DIB"))
-        magick.error.replace(QLatin1String("BMP"), typeName);
-    return magick;
+    return DecodeWithGraphicsMagick(checked.pathForLibrary(), "BMP", MagickAlpha::AsDecoded,
+                                    typeName);
 }
 
 DecodeResult decodeTga(CheckedFile& checked) {
