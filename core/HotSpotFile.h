@@ -22,7 +22,10 @@ struct SaveOutcome {
 // Writes doc to path over any existing file from its first byte, without shortening it.
 // Sets HeaderReserved to 0 and AreaWidth/AreaHeight to the rounded picture size first.
 // A field whose 16-bit conversion fails reports ERR_OVERFLOW and is written clamped, so the
-// layout of every later field stays intact. Modified is cleared only when nothing failed.
+// layout of every later field stays intact; likewise a NumPoints outside 0..101 reports
+// ERR_INDEX_OUT_OF_RANGE and is written clamped, and a table of more than 32767 entries
+// reports ERR_OVERFLOW and only its first 32767 are written. Only a regular file is written
+// (anything else gives ERR_PATH_ACCESS). Modified is cleared only when nothing failed.
 SaveOutcome SaveHotSpotFile(HotSpotDocument& doc, const std::string& path, double pictureWidth,
                             double pictureHeight);
 
@@ -31,8 +34,12 @@ std::string SaveErrorMessage(int errorNumber);
 
 // Replaces the table and header fields of doc with the content of the file. Returns 0 or an
 // error number: a file-system error, 9 for a negative count or a point count outside 0..101,
-// 62 for a file that ends inside a field it needs. On failure the entries read before it stay.
-// The signature is not checked.
+// 62 for a file that ends inside a field it needs. A file that cannot be opened or read
+// changes nothing; otherwise the table is emptied first, header fields are replaced as far as
+// they are read, and on failure the entries read before it stay.
+// The signature is not checked. Only a regular file is read (anything else gives
+// ERR_PATH_ACCESS, and a FIFO never blocks); bytes beyond the largest file a count can
+// describe, 271 + 32767 * (40 + 4 * 101), are never read, as no record can lie there.
 int ReadHotSpotFile(HotSpotDocument& doc, const std::string& path);
 
 // True when path names a regular file that can be opened for reading.

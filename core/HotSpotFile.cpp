@@ -1,0 +1,304 @@
+#include "core/HotSpotFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <new>
+
+#include "core/AnsiText.h"
+#include "core/FileErrors.h"
+#include "core/NumberText.h"
+
+namespace hse {
+
+namespace {
+
+constexpr char SIGNATURE[] = "IQVH001";
+constexpr std::size_t SIGNATURE_BYTES = 7;
+constexpr std::size_t HEADER_BYTES = SIGNATURE_BYTES + 4 * 2 + IMAGE_PATH_CHARS;
+constexpr std::size_t RECORD_FIXED_BYTES = NAME_CHARS + 4 * 2;
+constexpr std::size_t POINT_BYTES = 4;
+constexpr int RECORD_POINTS = MAX_POINTS + 1;
+constexpr int MAX_COUNT = std::numeric_limits<int16_t>::max();
+// Nothing a reader uses can lie beyond this many bytes: the most records the count can
+// announce, each with the most points.
+constexpr std::size_t MAX_USED_BYTES =
+    HEADER_BYTES + MAX_COUNT * (RECORD_FIXED_BYTES + RECORD_POINTS * POINT_BYTES);
+
+static_assert(HEADER_BYTES == 271 && RECORD_FIXED_BYTES == 40);
+
+// Owns a file descriptor; closes it on every path out.
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : fd_(fd) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    // Closes now and reports the outcome: 0, or the errno of a failed close.
+    int close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+void Put16(std::string& out, int16_t value) {
+    const auto u = static_cast<uint16_t>(value);
+    out += static_cast<char>(u & 0xFF);
+    out += static_cast<char>(u >> 8);
+}
+
+// The picture size in whole pixels, kept within what the 32-bit area fields hold.
+int32_t AreaPixels(double size) {
+    const double rounded = RoundHalfEven(size);
+    if (std::isnan(rounded))
+        return 0;
+    return static_cast<int32_t>(std::clamp<double>(rounded, std::numeric_limits<int32_t>::min(),
+                                                   std::numeric_limits<int32_t>::max()));
+}
+
+// Reads fields from the file's bytes front to back; every read checks the bytes that remain.
+class FieldReader {
+public:
+    explicit FieldReader(std::string_view bytes) : rest_(bytes) {}
+    std::size_t remaining() const { return rest_.size(); }
+    bool has(std::size_t n) const { return rest_.size() >= n; }
+    bool bytes(std::size_t n, std::string_view& out) {
+        if (!has(n))
+            return false;
+        out = rest_.substr(0, n);
+        rest_.remove_prefix(n);
+        return true;
+    }
+    bool int16(int16_t& out) {
+        std::string_view b;
+        if (!bytes(2, b))
+            return false;
+        out = static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned char>(b[0]) |
+                                                         static_cast<unsigned char>(b[1]) << 8));
+        return true;
+    }
+
+private:
+    std::string_view rest_;
+};
+
+// Reads at most MAX_USED_BYTES of a regular file into data. Returns 0 or an error number.
+int ReadFileBytes(const std::string& path, std::string& data) {
+    // O_NONBLOCK so that opening a FIFO does not wait for a writer; it is refused below.
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file)
+        return FileErrorNumber(errno, path);
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0)
+        return FileErrorNumber(errno, path);
+    if (!S_ISREG(st.st_mode))
+        return ERR_PATH_ACCESS;
+    try {
+        data.resize(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), MAX_USED_BYTES));
+    } catch (const std::bad_alloc&) {
+        return ERR_OUT_OF_MEMORY;
+    }
+    std::size_t got = 0;
+    while (got < data.size()) {
+        const ssize_t n = ::read(file.get(), data.data() + got, data.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return FileErrorNumber(errno, path);
+        if (n == 0)
+            break;  // the file shrank since fstat
+        got += static_cast<std::size_t>(n);
+    }
+    data.resize(got);
+    return 0;
+}
+
+}  // namespace
+
+SaveOutcome SaveHotSpotFile(HotSpotDocument& doc, const std::string& path, double pictureWidth,
+                            double pictureHeight) {
+    SaveOutcome outcome;
+    // No O_TRUNC: an existing longer file keeps its tail. O_NONBLOCK keeps a FIFO from
+    // blocking the open; anything but a regular file is refused.
+    FileHandle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (!file) {
+        outcome.errors.push_back(FileErrorNumber(errno, path));
+        return outcome;
+    }
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0) {
+        outcome.errors.push_back(FileErrorNumber(errno, path));
+        return outcome;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        outcome.errors.push_back(ERR_PATH_ACCESS);
+        return outcome;
+    }
+
+    doc.HeaderReserved = 0;
+    doc.AreaWidth = AreaPixels(pictureWidth);
+    doc.AreaHeight = AreaPixels(pictureHeight);
+
+    // A field that does not fit 16 bits is reported and written clamped, so every later field
+    // keeps its place.
+    const auto putConverted = [&](std::string& out, int32_t value) {
+        int16_t v = static_cast<int16_t>(value);
+        if (value != v) {
+            v = value < 0 ? std::numeric_limits<int16_t>::min()
+                          : std::numeric_limits<int16_t>::max();
+            outcome.errors.push_back(ERR_OVERFLOW);
+        }
+        Put16(out, v);
+    };
+
+    int count = doc.NumHotSpots();
+    if (count > MAX_COUNT) {
+        // Only as many records as the count field can announce are written.
+        outcome.errors.push_back(ERR_OVERFLOW);
+        count = MAX_COUNT;
+    }
+
+    std::string image;
+    image.reserve(HEADER_BYTES + static_cast<std::size_t>(count) * RECORD_FIXED_BYTES);
+    image.append(SIGNATURE, SIGNATURE_BYTES);
+    Put16(image, static_cast<int16_t>(count));
+    Put16(image, doc.HeaderReserved);
+    putConverted(image, doc.AreaHeight);
+    putConverted(image, doc.AreaWidth);
+    image += EncodeAnsiField(doc.ImagePath, IMAGE_PATH_CHARS);
+
+    for (int i = 0; i < count; ++i) {
+        const HotSpotType& h = doc.HotSpots[static_cast<std::size_t>(i)];
+        image += EncodeAnsiField(h.Name, NAME_CHARS);
+        Put16(image, h.ID);
+        Put16(image, h.Priority);
+        Put16(image, h.Enabled);
+        int16_t numPoints = h.NumPoints;
+        if (numPoints < 0 || numPoints > RECORD_POINTS) {
+            outcome.errors.push_back(ERR_INDEX_OUT_OF_RANGE);
+            numPoints = static_cast<int16_t>(std::clamp<int>(numPoints, 0, RECORD_POINTS));
+        }
+        Put16(image, numPoints);
+        for (int j = 0; j < numPoints; ++j) {
+            putConverted(image, h.Points[static_cast<std::size_t>(j)].X);
+            putConverted(image, h.Points[static_cast<std::size_t>(j)].Y);
+        }
+    }
+
+    bool allWritten = true;
+    std::size_t done = 0;
+    while (done < image.size()) {
+        const ssize_t n = ::write(file.get(), image.data() + done, image.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            outcome.errors.push_back(n < 0 ? FileErrorNumber(errno, path) : ERR_IO);
+            allWritten = false;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (const int closeErrno = file.close()) {
+        outcome.errors.push_back(FileErrorNumber(closeErrno, path));
+        allWritten = false;
+    }
+    outcome.written = allWritten;
+    if (outcome.errors.empty())
+        doc.Modified = false;
+    return outcome;
+}
+
+std::string SaveErrorMessage(int errorNumber) {
+    switch (errorNumber) {
+        case ERR_FILE_NOT_FOUND:
+            return "ERROR 53: File does not exist.";
+        case ERR_DEVICE_UNAVAILABLE:
+            return "ERROR 68: Drive not available.";
+        case ERR_PATH_NOT_FOUND:
+            return "ERROR 76: Path does not exist.";
+        default:
+            return "ERROR " + PlainText(errorNumber) + " occurred.";
+    }
+}
+
+int ReadHotSpotFile(HotSpotDocument& doc, const std::string& path) {
+    std::string data;
+    if (const int error = ReadFileBytes(path, data))
+        return error;
+
+    ClearHotSpots(doc);
+    FieldReader in(data);
+    std::string_view field;
+    if (!in.bytes(SIGNATURE_BYTES, field))
+        return ERR_PAST_END;
+    int16_t count = 0;
+    if (!in.int16(count))
+        return ERR_PAST_END;
+    int16_t value = 0;
+    if (!in.int16(value))
+        return ERR_PAST_END;
+    doc.HeaderReserved = value;
+    if (!in.int16(value))
+        return ERR_PAST_END;
+    doc.AreaHeight = value;
+    if (!in.int16(value))
+        return ERR_PAST_END;
+    doc.AreaWidth = value;
+    if (!in.bytes(IMAGE_PATH_CHARS, field))
+        return ERR_PAST_END;
+    doc.ImagePath = DecodeAnsiField(field, IMAGE_PATH_CHARS);
+
+    if (count < 0)
+        return ERR_INDEX_OUT_OF_RANGE;
+    // Room for no more records than the bytes left could hold.
+    doc.HotSpots.reserve(std::min<std::size_t>(static_cast<std::size_t>(count),
+                                               in.remaining() / RECORD_FIXED_BYTES));
+    for (int i = 0; i < count; ++i) {
+        HotSpotType h;
+        if (!in.has(RECORD_FIXED_BYTES))
+            return ERR_PAST_END;
+        in.bytes(NAME_CHARS, field);
+        h.Name = DecodeAnsiField(field, NAME_CHARS);
+        in.int16(h.ID);
+        in.int16(h.Priority);
+        in.int16(h.Enabled);
+        in.int16(h.NumPoints);
+        if (h.NumPoints < 0 || h.NumPoints > RECORD_POINTS)
+            return ERR_INDEX_OUT_OF_RANGE;
+        if (!in.has(static_cast<std::size_t>(h.NumPoints) * POINT_BYTES))
+            return ERR_PAST_END;
+        for (int j = 0; j < h.NumPoints; ++j) {
+            int16_t x = 0, y = 0;
+            in.int16(x);
+            in.int16(y);
+            h.Points[static_cast<std::size_t>(j)] = {x, y};
+        }
+        doc.HotSpots.push_back(std::move(h));
+    }
+    return 0;
+}
+
+bool FileExists(const std::string& path) {
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file)
+        return false;
+    struct stat st {};
+    return ::fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace hse
