@@ -6,14 +6,20 @@
 namespace hse::detail {
 
 // Floor of n / d for d > 0.
-inline int64_t FloorDiv(int64_t n, int64_t d) {
-    int64_t q = n / d;
+template <class T>
+inline T FloorDiv(T n, T d) {
+    T q = n / d;
     return (n % d != 0 && n < 0) ? q - 1 : q;
 }
 
 // The minor coordinate of a segment's pixel at `step` along its major axis.
 inline int64_t MinorAt(int64_t minor0, int64_t dMinor, int64_t dMajor, int64_t step) {
-    return minor0 + FloorDiv(2 * step * dMinor + dMajor, 2 * dMajor);
+    // The numerator needs up to 66 bits when a segment spans the whole 32-bit range; 64 bits
+    // are plenty (and faster) for anything shorter than 2^30 pixels.
+    if (dMajor < (int64_t(1) << 30))
+        return minor0 + FloorDiv<int64_t>(2 * step * dMinor + dMajor, 2 * dMajor);
+    const __int128 n = __int128(2) * step * dMinor + dMajor;
+    return minor0 + static_cast<int64_t>(FloorDiv<__int128>(n, __int128(2) * dMajor));
 }
 
 }  // namespace hse::detail
