@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 
@@ -206,11 +207,61 @@ QtOutcome decodeWithQt(CheckedFile& checked, const QByteArray& format, const QSt
     return {{toPaintFormat(std::move(image)), QString()}};
 }
 
+qint64 littleEndian(const QByteArray& bytes, int at, int size) {
+    qint64 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The size a BMP file header declares, or an empty size when the header is too short to say.
+// Only to refuse huge pictures with their size before a decoder sees them.
+QSize declaredBmpSize(const QByteArray& head) {
+    if (head.size() < 26 || !head.startsWith("BM"))
+        return QSize();
+    const qint64 headerSize = littleEndian(head, 14, 4);
+    if (headerSize == 12)  // the old OS/2 header, with 16-bit sizes
+        return QSize(int(littleEndian(head, 18, 2)), int(littleEndian(head, 20, 2)));
+    const auto width = std::int32_t(littleEndian(head, 18, 4));
+    const auto height = std::int32_t(littleEndian(head, 22, 4));  // negative: top-down rows
+    if (width <= 0 || height == 0 || height == INT32_MIN)
+        return QSize();
+    return QSize(width, height < 0 ? -height : height);
+}
+
+// The size a PCX header declares, from its inclusive window corners.
+QSize declaredPcxSize(const QByteArray& head) {
+    if (head.size() < 12 || head[0] != 0x0A)
+        return QSize();
+    const qint64 width = littleEndian(head, 8, 2) - littleEndian(head, 4, 2) + 1;
+    const qint64 height = littleEndian(head, 10, 2) - littleEndian(head, 6, 2) + 1;
+    if (width <= 0 || height <= 0)
+        return QSize();
+    return QSize(int(width), int(height));
+}
+
+bool exceedsLimits(QSize size) {
+    return size.isValid() && decode_errors::exceedsLimits(size.width(), size.height());
+}
+
+DecodeResult tooLarge(QSize size) {
+    return {QImage(), decode_errors::tooLarge(size.width(), size.height())};
+}
+
+DecodeResult decodePcx(CheckedFile& checked) {
+    if (const QSize size = declaredPcxSize(checked.head(12)); exceedsLimits(size))
+        return tooLarge(size);
+    return DecodeWithGraphicsMagick(checked.pathForLibrary(), "PCX");
+}
+
 DecodeResult decodeBmp(CheckedFile& checked, Kind kind) {
     const QString typeName = kind == Kind::Dib ? QStringLiteral("DIB") : QStringLiteral("BMP");
     // A DIB file is usually a BMP file under another name; only one without the "BM" file
     // header is the bare bitmap that Qt's "dib" reader expects.
-    const bool fileHeader = checked.head(2) == "BM";
+    const QByteArray head = checked.head(26);
+    const bool fileHeader = head.startsWith("BM");
+    if (const QSize size = declaredBmpSize(head); exceedsLimits(size))
+        return tooLarge(size);
     const QByteArray format = kind == Kind::Dib && !fileHeader ? "dib" : "bmp";
     QtOutcome qt = decodeWithQt(checked, format, typeName);
     if (qt.result.ok() || qt.refusedForSize || !fileHeader)
@@ -256,7 +307,7 @@ DecodeResult decodeChecked(CheckedFile& checked, Kind kind, const QString& path)
         case Kind::Tga:
             return decodeTga(checked);
         case Kind::Pcx:
-            return DecodeWithGraphicsMagick(checked.pathForLibrary(), "PCX");
+            return decodePcx(checked);
         case Kind::Pict:
             return DecodeWithGraphicsMagick(checked.pathForLibrary(), "PICT");
         case Kind::UtahRle:

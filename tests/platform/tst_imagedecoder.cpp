@@ -54,6 +54,23 @@ bool near(QRgb actual, QRgb expected, int tolerance) {
            qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
 }
 
+// The process's peak resident memory in KiB, after resetting it to the current use when reset.
+long peakKb(bool reset) {
+    if (reset) {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+            return -1;
+    }
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
 QString describe(QRgb c) {
     return QStringLiteral("#%1").arg(c, 8, 16, QLatin1Char('0'));
 }
@@ -228,24 +245,28 @@ void TestImageDecoder::refusesHugePictures_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("size");  // empty when the decoder does not say
 
-    QTest::newRow("PNG, Qt's reader") << "huge.png"
-                                      << "100000 x 100000";
-    QTest::newRow("BMP Qt cannot read, GraphicsMagick") << "huge_v3.bmp"
-                                                        << "";
-    QTest::newRow("PCX, GraphicsMagick") << "huge.pcx"
-                                         << "";
-    QTest::newRow("TGA, our header check") << "huge.tga"
-                                           << "65535 x 65535";
+    QTest::newRow("PNG, Qt's reader") << QString("huge.png") << QString("100000 x 100000");
+    QTest::newRow("BMP Qt cannot read") << QString("huge_v3.bmp") << QString("100000 x 100000");
+    QTest::newRow("PCX") << QString("huge.pcx") << QString("60000 x 60000");
+    QTest::newRow("TGA") << QString("huge.tga") << QString("65535 x 65535");
+    QTest::newRow("WMF, GraphicsMagick's limits") << QString("huge.wmf") << QString();
 }
 
 void TestImageDecoder::refusesHugePictures() {
     QFETCH(QString, file);
     QFETCH(QString, size);
 
+    const long before = peakKb(true);
     const DecodeResult result = DecodeImageFile(fixture(file));
+    const long after = peakKb(false);
     QVERIFY(result.image.isNull());
     QVERIFY2(result.error.contains(QLatin1String("too large")), qPrintable(result.error));
     QVERIFY2(result.error.contains(size), qPrintable(result.error));
+    // Refused from the header: nothing near the declared size was ever touched.
+    if (before < 0 || after < 0)
+        QSKIP("the peak memory of the process cannot be read here");
+    QVERIFY2(after - before < 32 * 1024,
+             qPrintable(QStringLiteral("peak rose by %1 KiB").arg(after - before)));
 }
 
 void TestImageDecoder::typeIsDecidedByExtension_data() {
