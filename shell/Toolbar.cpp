@@ -1,0 +1,134 @@
+#include "shell/Toolbar.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QPixmap>
+#include <QToolButton>
+
+#include "platform/QVImage.h"
+
+namespace hse {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+// One look per icon: the same pixmap in every mode, so Qt adds no greying of its own.
+QIcon Look(const QString& path) {
+    QIcon icon;
+    const QPixmap pm(path);
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+        icon.addPixmap(pm, mode);
+    return icon;
+}
+
+}  // namespace
+
+const std::array<Toolbar::ButtonInfo, TOOL_BUTTON_COUNT>& Toolbar::buttons() {
+    static const std::array<ButtonInfo, TOOL_BUTTON_COUNT> info = {{
+        {"cmdOpenFile", "cmdxopen", "open", "Open File", "Open a hotspot file.", 120},
+        {"cmdLoad", "cmdxload", "load", "Load", "Load an image file.", 600},
+        {"cmdSaveFile", "cmdxSaveFile", "save", "Save File", "Save a hotspot file.", 1080},
+        {"cmdCreate", "cmdxCreate", "create", "Create", "Create a hotspot.", 1560},
+        {"cmdTest", "cmdxTest", "test", "Test", "Test hotspots.", 2040},
+        {"cmdInspect", "cmdxInspect", "inspect", "Inspect", "Inspect hotspots.", 2520},
+        {"cmdHelp", "cmdxhelp", "help", "Help", "Obtain help.", 3000},
+    }};
+    return info;
+}
+
+Toolbar::Toolbar(EditorState& state, QWidget* parent) : QWidget(parent), state_(state) {
+    setObjectName(QStringLiteral("picToolBox"));
+    setFixedHeight(870 / kTwipsPerPixel);
+
+    background_ = new QVImage(this);
+    background_->setObjectName(QStringLiteral("qvimgToolBox"));
+    background_->setPicture(QImage(QStringLiteral(":/toolbar/background.png")));
+    background_->setMouseTracking(true);
+    background_->installEventFilter(this);
+    background_->setAccessibleName(QStringLiteral("Toolbar"));
+
+    temp_ = new QToolButton(this);
+    temp_->setObjectName(QStringLiteral("cmdxTemp"));
+    temp_->hide();
+
+    const auto& info = buttons();
+    for (int i = 0; i < TOOL_BUTTON_COUNT; ++i) {
+        const QString pic = QString::fromLatin1(info[i].picture);
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(info[i].name));
+        b->setIcon(Look(QStringLiteral(":/icons/") + pic + QStringLiteral(".png")));
+        b->setGeometry(info[i].x / kTwipsPerPixel, 120 / kTwipsPerPixel, 30, 30);
+        b->setIconSize(QSize(26, 26));
+        b->setAutoRaise(false);
+        b->setMouseTracking(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAccessibleName(QString::fromLatin1(info[i].accessible));
+        b->setAccessibleDescription(QString::fromLatin1(info[i].hoverText));
+        b->installEventFilter(this);
+        connect(b, &QToolButton::clicked, this, [this, i] { emit clicked(ToolButton(i)); });
+        buttons_[i] = b;
+
+        auto* t = new QToolButton(this);
+        t->setObjectName(QString::fromLatin1(info[i].twin));
+        t->setIcon(Look(QStringLiteral(":/icons/") + pic + QStringLiteral("-disabled.png")));
+        t->hide();
+        twins_[i] = t;
+    }
+    layOut();
+}
+
+void Toolbar::SetButtonState(bool newState, ToolButton which) {
+    bool& slot = state_.buttonState(which);
+    if (slot == newState)
+        return;
+    QToolButton* b = buttons_[int(which)];
+    QToolButton* t = twins_[int(which)];
+    temp_->setIcon(b->icon());
+    b->setIcon(t->icon());
+    t->setIcon(temp_->icon());
+    b->setEnabled(newState);
+    slot = newState;
+}
+
+void Toolbar::layOut() {
+    background_->lower();
+    background_->setGeometry(0, 0, width(), height());
+}
+
+void Toolbar::resizeEvent(QResizeEvent*) {
+    layOut();
+}
+
+bool Toolbar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove) {
+        if (watched == background_) {
+            hoverBackground();
+        } else {
+            for (int i = 0; i < TOOL_BUTTON_COUNT; ++i)
+                if (watched == buttons_[i] && buttons_[i]->isEnabled())
+                    hoverButton(i);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Toolbar::hoverButton(int index) {
+    const std::string key = buttons()[index].name;
+    if (state_.LastHover != key) {
+        if (showInstruction)
+            showInstruction(QString::fromLatin1(buttons()[index].hoverText));
+        state_.LastHover = key;
+    }
+}
+
+void Toolbar::hoverBackground() {
+    if (state_.LastHover != "ToolBox" && state_.CurrentMode != "CREATE" &&
+        state_.CurrentMode != "TEST") {
+        if (showInstruction)
+            showInstruction(QString());
+        state_.LastHover = "ToolBox";
+    }
+}
+
+}  // namespace hse

@@ -1,0 +1,334 @@
+// New, Open, Save and Save As in the real main window, with scripted dialogs and real files.
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/AnsiText.h"
+#include "core/HotSpotTable.h"
+#include "shell/NewOptionsDialog.h"
+#include "shell/SizeDialog.h"
+#include "support/EditorFixture.h"
+
+using namespace hse;
+using hse::test::EditorFixture;
+using hse::test::OnNextModal;
+
+namespace {
+
+const QList<QPoint> kTriangle = {{10, 10}, {40, 10}, {25, 40}};
+
+QByteArray ExampleFile() {
+    QByteArray b("IQVH001");
+    b += QByteArray::fromHex("0100000032003200");
+    b += QByteArray(256, ' ');
+    b += 'A';
+    b += QByteArray(31, ' ');
+    b += QByteArray::fromHex("00000100010004000a000a0028000a00190028000a000a00");
+    return b;
+}
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Answers the New options dialog with one option.
+void ChooseNewOption(int option) {
+    OnNextModal([option](QWidget* d) {
+        auto* dialog = qobject_cast<NewOptionsDialog*>(d);
+        QVERIFY(dialog);
+        QRadioButton* b = option == 1   ? dialog->option1()
+                          : option == 2 ? dialog->option2()
+                                        : dialog->option3();
+        b->setChecked(true);
+        dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+}
+
+}  // namespace
+
+class TestFileCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void typicalRunEndToEnd();
+    void saveAsNameRule_data();
+    void saveAsNameRule();
+    void saveAsReplaceAnsweredNoThenCancel();
+    void saveFailureMessages_data();
+    void saveFailureMessages();
+    void openCancelledLeavesDocument();
+    void openMissingNameLeavesDocument();
+    void openDamagedFileReportsAndStartsNew();
+    void openAskingCancelLeavesDocument();
+    void newWithoutPictureOffersOnlyTwoOptions();
+    void newSecondOptionKeepsHotSpots();
+    void newThirdOptionAsksToRemoveThenSize();
+    void newSaveCancelledStopsNew();
+};
+
+void TestFileCommands::typicalRunEndToEnd() {
+    QTemporaryDir dir;
+    EditorFixture e;
+    e.blankArea(50, 50);
+    QCOMPARE(e.box()->size(), QSize(50, 50));
+    e.createHotSpot(QStringLiteral("A"), kTriangle);
+    e.window().StartTest();
+    e.click(25, 20);
+    QCOMPARE(e.label("lblHSName")->text().trimmed(), QStringLiteral("A"));
+    e.ok()->click();
+
+    e.files.answers << dir.filePath(QStringLiteral("map"));
+    e.button("cmdSaveFile")->click();
+    const QString saved = dir.filePath(QStringLiteral("map.HSP"));
+    QCOMPARE(Read(saved), ExampleFile());
+    QCOMPARE(e.files.requests.last().filter, QStringLiteral("Hotspot files *.HSP|*.HSP"));
+    QCOMPARE(e.window().windowTitle(), QStringLiteral("Quorvel Hotspot Editor    ") + saved);
+    QVERIFY(!e.state().Modified);
+
+    // New with the third option and an empty area, then Open gives the same hotspot back.
+    ChooseNewOption(3);
+    e.boxes.answers << MsgResult::Yes;  // remove the previous hotspot information
+    e.action("mnuNew")->trigger();
+    QCOMPARE(e.state().NumHotSpots(), 0);
+    QVERIFY(e.window().sizeDialog());
+    e.window().sizeDialog()->close();
+
+    e.files.answers << saved;
+    e.button("cmdOpenFile")->click();
+    QCOMPARE(e.state().NumHotSpots(), 1);
+    QCOMPARE(e.state().HotSpots[0].Name, FixedField("A", NAME_CHARS));
+    QCOMPARE(int(e.state().HotSpots[0].NumPoints), 4);
+    QCOMPARE(e.state().HotSpots[0].Points[2], (HSPoint{25, 40}));
+    QCOMPARE(e.box()->size(), QSize(50, 50));
+    QCOMPARE(e.window().windowTitle(), QStringLiteral("Quorvel Hotspot Editor    ") + saved);
+    QVERIFY(e.button("cmdTest")->isEnabled() && e.action("mnuInspectHotSpots")->isEnabled());
+    QVERIFY(e.action("mnuSaveAs")->isEnabled());
+    QCOMPARE(e.label("lblImage")->text(), QString());
+}
+
+void TestFileCommands::saveAsNameRule_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("map") << "map"
+                         << "map.HSP";
+    QTest::newRow("map.txt") << "map.txt"
+                             << "map.txt";
+    QTest::newRow("a.b") << "a.b"
+                         << "a.b";
+    QTest::newRow("map.hsp") << "map.hsp"
+                             << "map.hsp";
+}
+
+void TestFileCommands::saveAsNameRule() {
+    QFETCH(QString, typed);
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    EditorFixture e;
+    e.blankArea(50, 50);
+    e.files.answers << dir.filePath(typed);
+    QVERIFY(e.window().SaveFileAs());
+    QCOMPARE(QString::fromStdString(e.state().FilePath), dir.filePath(file));
+    QCOMPARE(QFileInfo(dir.filePath(file)).size(), 271);
+}
+
+void TestFileCommands::saveAsReplaceAnsweredNoThenCancel() {
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("old.HSP"));
+    Write(existing, "keep me");
+    EditorFixture e;
+    e.blankArea(50, 50);
+    e.files.answers << existing << existing;
+    e.boxes.answers << MsgResult::No << MsgResult::Cancel;
+    QVERIFY(!e.window().SaveFileAs());
+    QCOMPARE(e.files.requests.size(), 2);  // No shows the dialog again
+    QCOMPARE(e.boxes.texts(),
+             QStringList(2, QStringLiteral("Do you want to replace the existing ") + existing +
+                                QLatin1Char('?')));
+    QCOMPARE(e.boxes.prompts[0].title, QStringLiteral("Save As"));
+    QCOMPARE(e.boxes.prompts[0].buttons, MsgButtons::YesNoCancel);
+    QCOMPARE(Read(existing), QByteArray("keep me"));
+    QVERIFY(e.state().Modified);
+
+    e.files.answers << existing;
+    e.boxes.answers << MsgResult::Yes;
+    QVERIFY(e.window().SaveFileAs());
+    QCOMPARE(Read(existing).size(), 271);
+}
+
+void TestFileCommands::saveFailureMessages_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing folder (76)") << "/nonexistent-folder-hse/x.HSP"
+                                         << "ERROR 76: Path does not exist.";
+    QTest::newRow("a folder as the file (75)") << "/tmp"
+                                               << "ERROR 75 occurred.";
+}
+
+void TestFileCommands::saveFailureMessages() {
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    EditorFixture e;
+    e.blankArea(50, 50);
+    e.state().FilePath = path.toStdString();
+    e.boxes.answers << MsgResult::OK;
+    QVERIFY(!e.window().Save());
+    QCOMPARE(e.boxes.texts(), QStringList{message});
+    QCOMPARE(e.boxes.prompts[0].buttons, MsgButtons::OK);
+    QCOMPARE(e.boxes.prompts[0].title, QStringLiteral("Quorvel Hotspot Editor"));
+    QVERIFY(e.state().Modified);
+    QCOMPARE(e.window().windowTitle(), QStringLiteral("Quorvel Hotspot Editor"));
+}
+
+void TestFileCommands::openCancelledLeavesDocument() {
+    EditorFixture e;
+    e.blankArea(50, 50);
+    e.createHotSpot(QStringLiteral("A"), kTriangle);
+    e.state().FilePath = "Unknown.hsp";
+    e.boxes.answers << MsgResult::No;
+    e.files.answers << std::nullopt;
+    e.window().OpenHotSpotFile();
+    QCOMPARE(e.boxes.prompts[0].text,
+             QStringLiteral("Do you want to save changes to Unknown.hsp?"));
+    QCOMPARE(e.boxes.prompts[0].title, QStringLiteral("Save Previous HotSpot File?"));
+    QCOMPARE(e.state().NumHotSpots(), 1);
+    QVERIFY(e.state().Modified);
+    QCOMPARE(e.state().FilePath, std::string("Unknown.hsp"));
+}
+
+void TestFileCommands::openMissingNameLeavesDocument() {
+    EditorFixture e;
+    e.blankArea(50, 50);
+    e.createHotSpot(QStringLiteral("A"), kTriangle);
+    e.boxes.answers << MsgResult::No << MsgResult::OK;
+    e.files.answers << QStringLiteral("/nonexistent-hse/gone.HSP");
+    e.window().OpenHotSpotFile();
+    QCOMPARE(e.boxes.prompts.last().text,
+             QStringLiteral("File /nonexistent-hse/gone.HSP not found."));
+    QCOMPARE(e.boxes.prompts.last().title, QStringLiteral("Open File"));
+    QCOMPARE(e.boxes.prompts.last().icon, MsgIcon::Exclamation);
+    QCOMPARE(e.state().NumHotSpots(), 1);
+    QVERIFY(e.state().Modified);
+    QCOMPARE(e.state().FilePath, std::string());
+}
+
+void TestFileCommands::openDamagedFileReportsAndStartsNew() {
+    QTemporaryDir dir;
+    const QString damaged = dir.filePath(QStringLiteral("bad.HSP"));
+    QByteArray bytes = ExampleFile();
+    bytes.truncate(290);  // ends inside the record
+    Write(damaged, bytes);
+    EditorFixture e;
+    e.files.answers << damaged;
+    e.boxes.answers << MsgResult::OK;
+    ChooseNewOption(3);
+    e.window().OpenHotSpotFile();
+    QCOMPARE(e.boxes.prompts[0].text,
+             QStringLiteral("An error occurred opening ") + damaged + QLatin1Char('.'));
+    QCOMPARE(e.boxes.prompts[0].title, QStringLiteral("Open File"));
+    QCOMPARE(e.state().FilePath, std::string("Unknown.hsp"));
+    QVERIFY(e.window().sizeDialog());  // New ran, here with its third option
+    e.window().sizeDialog()->close();
+}
+
+void TestFileCommands::openAskingCancelLeavesDocument() {
+    EditorFixture e;
+    e.blankArea(50, 50);
+    e.createHotSpot(QStringLiteral("A"), kTriangle);
+    e.boxes.answers << MsgResult::Cancel;
+    e.window().OpenHotSpotFile();
+    QVERIFY(e.files.requests.isEmpty());
+    QCOMPARE(e.state().NumHotSpots(), 1);
+    QVERIFY(e.state().Modified);
+}
+
+void TestFileCommands::newWithoutPictureOffersOnlyTwoOptions() {
+    EditorFixture e;
+    bool option2Enabled = true;
+    OnNextModal([&](QWidget* d) {
+        auto* dialog = qobject_cast<NewOptionsDialog*>(d);
+        option2Enabled = dialog->option2()->isEnabled();
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("New HotSpot Options"));
+        dialog->option2()->setChecked(true);  // chosen although disabled: New ends there
+        dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    e.window().NewFile();
+    QVERIFY(!option2Enabled);
+    QVERIFY(e.boxes.prompts.isEmpty());
+    QCOMPARE(e.state().FilePath, std::string("Unknown.hsp"));
+    QVERIFY(!e.window().pictureWindow());
+    QVERIFY(!e.window().sizeDialog());
+    // The dialog keeps the last choice.
+    QVERIFY(e.window().newOptions()->option2()->isChecked());
+}
+
+void TestFileCommands::newSecondOptionKeepsHotSpots() {
+    EditorFixture e;
+    e.blankArea(50, 50);
+    e.createHotSpot(QStringLiteral("A"), kTriangle);
+    e.state().Modified = false;
+    // A blank area has no picture, so the window closes; an image keeps it. Give it one.
+    QImage img(50, 50, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    e.box()->setPicture(img);
+    bool option2Enabled = false;
+    OnNextModal([&](QWidget* d) {
+        auto* dialog = qobject_cast<NewOptionsDialog*>(d);
+        option2Enabled = dialog->option2()->isEnabled();
+        dialog->option2()->setChecked(true);
+        dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    e.window().NewFile();
+    QVERIFY(option2Enabled);
+    QCOMPARE(e.state().NumHotSpots(), 1);
+    QCOMPARE(e.state().FilePath, std::string("Unknown.hsp"));
+    QVERIFY(e.window().pictureWindow());
+}
+
+void TestFileCommands::newThirdOptionAsksToRemoveThenSize() {
+    EditorFixture e;
+    e.blankArea(50, 50);
+    e.createHotSpot(QStringLiteral("A"), kTriangle);
+    e.boxes.answers << MsgResult::No;  // do not save first
+    ChooseNewOption(3);
+    e.window().NewFile();
+    // Without a save, New clears the table; the third option then has nothing to remove,
+    // but the document is still marked changed, so it asks.
+    QCOMPARE(
+        e.boxes.prompts[0].text,
+        QStringLiteral("Would you like to save the last HotSpot File before creating a new one?"));
+    QCOMPARE(e.state().NumHotSpots(), 0);
+    QCOMPARE(e.boxes.prompts.size(), 2);
+    QCOMPARE(e.boxes.prompts[1].text,
+             QStringLiteral("Do you wish to remove the previous HotSpot information."));
+    QVERIFY(e.window().windowTitle().startsWith(QStringLiteral("Quorvel Hotspot Editor ")));
+    QVERIFY(e.window().windowTitle().endsWith(QStringLiteral("/Unknown.hsp")));
+    QVERIFY(e.button("cmdCreate")->isEnabled());
+    QVERIFY(!e.button("cmdTest")->isEnabled());
+    QVERIFY(!e.action("mnuTestHotSpots")->isEnabled());
+    QVERIFY(e.window().sizeDialog());
+    e.window().sizeDialog()->close();
+}
+
+void TestFileCommands::newSaveCancelledStopsNew() {
+    EditorFixture e;
+    e.blankArea(50, 50);
+    e.createHotSpot(QStringLiteral("A"), kTriangle);
+    e.boxes.answers << MsgResult::Yes;
+    e.files.answers << std::nullopt;  // Save As cancelled
+    e.window().NewFile();
+    QCOMPARE(e.state().NumHotSpots(), 1);
+    QVERIFY(e.state().Modified);
+    QVERIFY(e.window().pictureWindow());
+    QCOMPARE(e.boxes.unexpected, 0);
+}
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_filecommands.moc"

@@ -1,0 +1,291 @@
+// Putting a picture under the hotspots: Load Image with every readable format, the size
+// dialog, and the picture window's fit.
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include "core/AnsiText.h"
+#include "core/HotSpotTable.h"
+#include "core/NumberText.h"
+#include "platform/QVImage.h"
+#include "shell/SizeDialog.h"
+#include "support/EditorFixture.h"
+
+using namespace hse;
+using hse::test::EditorFixture;
+
+namespace {
+
+QString Fixture(const QString& name) {
+    return QStringLiteral(HSE_FIXTURES_DIR "/images/") + name;
+}
+
+// Load Image, Yes, and the file chosen.
+void Load(EditorFixture& e, const QString& path) {
+    e.boxes.answers.prepend(MsgResult::Yes);
+    e.files.answers << path;
+    e.window().LoadImageCommand();
+}
+
+// Opens the size dialog and presses OK with the entries.
+SizeDialog* SizeOk(EditorFixture& e, const QString& height, const QString& width) {
+    if (!e.window().sizeDialog()) {
+        e.boxes.answers.prepend(MsgResult::No);
+        e.window().LoadImageCommand();
+    }
+    SizeDialog* size = e.window().sizeDialog();
+    size->heightEdit()->setText(height);
+    size->widthEdit()->setText(width);
+    size->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    QCoreApplication::processEvents();
+    return e.window().sizeDialog();
+}
+
+}  // namespace
+
+class TestLoadImage : public QObject {
+    Q_OBJECT
+private slots:
+    void everyReadableFormat_data();
+    void everyReadableFormat();
+    void undecodableFileChangesNothing_data();
+    void undecodableFileChangesNothing();
+    void cancelledDialogKeepsEverything();
+    void removeQuestion();
+    void sizeDialogDefaultsAndCentre();
+    void sizeDialogRefusesBadEntries_data();
+    void sizeDialogRefusesBadEntries();
+    void sizeAboveTwoThousandAsks();
+    void sizeCancelResetsCaption();
+    void sizeOkChangesNoButtons();
+    void autoSizeOffAfterBlankAreaOnAfterNew();
+    void largePictureAtOriginAndScrollable();
+};
+
+void TestLoadImage::everyReadableFormat_data() {
+    QTest::addColumn<QString>("file");
+    for (const char* f : {"rgb24.bmp", "rle8_delta.bmp", "rgb565_v3.bmp", "bm_header.dib",
+                          "palette.gif", "photo.jpg", "photo.jif", "rgb.pcx", "quickdraw.pic",
+                          "rgb.png", "alpha.png", "uncompressed.tga", "rle.tga", "lzw.tif",
+                          "utah.rle", "quadrants.wmf", "text.wmf", "wordperfect.wpf"})
+        QTest::newRow(f) << QString::fromLatin1(f);
+}
+
+void TestLoadImage::everyReadableFormat() {
+    QFETCH(QString, file);
+    EditorFixture e;
+    const QString path = Fixture(file);
+    Load(e, path);
+    QCOMPARE(e.boxes.prompts.size(), 1);  // only the load question
+    QCOMPARE(e.files.requests[0].filter,
+             QStringLiteral("BMP|*.BMP|DIB|*.DIB|GIF|*.GIF|JPEG|*.JPG;*.JIF|KQP|*.KQP|PCX|*.PCX|"
+                            "PIC|*.PIC|PNG|*.PNG|TGA|*.TGA|TIF|*.TIF|RLE|*.RLE|Windows Meta "
+                            "File|*.WMF|Word Perfect|*.WPF"));
+    PictureWindow* w = e.window().pictureWindow();
+    QVERIFY(w && w->isVisible());
+    QVERIFY(!e.box()->picture().isNull());
+    QCOMPARE(e.box()->size(), e.box()->picture().size());
+    QCOMPARE(e.label("lblImage")->text(), path);
+    QCOMPARE(w->windowTitle(), QStringLiteral(" "));
+    QCOMPARE(Trim(e.state().ImagePath), path.toStdString());
+    QCOMPARE(CharCount(e.state().ImagePath), std::size_t(256));
+    QCOMPARE(e.state().AreaWidth, e.box()->width());
+    QCOMPARE(e.state().AreaHeight, e.box()->height());
+    QVERIFY(e.state().Modified);
+    QVERIFY(e.button("cmdCreate")->isEnabled() && e.button("cmdSaveFile")->isEnabled());
+    QVERIFY(e.action("mnuSaveAs")->isEnabled() && e.action("mnuCreateHotSpot")->isEnabled());
+    QVERIFY(!e.button("cmdTest")->isEnabled());
+    // Centred in the workspace.
+    const QSize area = e.window().workspace()->viewport()->size();
+    QVERIFY(qAbs(w->x() - (area.width() - w->width()) / 2) <= 1);
+    QVERIFY(qAbs(w->y() - (area.height() - w->height()) / 2) <= 1);
+}
+
+void TestLoadImage::undecodableFileChangesNothing_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("missing") << Fixture("no-such-file.png");
+    QTest::newRow("damaged png") << Fixture("truncated.png");
+    QTest::newRow("garbage jpg") << Fixture("garbage.jpg");
+    QTest::newRow("empty pcx") << Fixture("empty.pcx");
+    QTest::newRow("kqp") << Fixture("picture.kqp");
+    QTest::newRow("too large") << Fixture("huge.png");
+    QTest::newRow("a folder") << QStringLiteral(HSE_FIXTURES_DIR);
+}
+
+void TestLoadImage::undecodableFileChangesNothing() {
+    QFETCH(QString, file);
+    EditorFixture e;
+    Load(e, Fixture("rgb.png"));
+    e.createHotSpot(QStringLiteral("A"), {{1, 1}, {10, 1}, {5, 10}});
+    const std::string path = e.state().ImagePath;
+    const QImage picture = e.box()->picture();
+    e.boxes.prompts.clear();
+    e.boxes.answers << MsgResult::Yes << MsgResult::Yes << MsgResult::OK;
+    e.files.answers << file;
+    e.window().LoadImageCommand();
+    QCOMPARE(e.boxes.prompts.size(), 3);
+    QCOMPARE(e.boxes.prompts[1].text,
+             QStringLiteral("Do you wish to remove the previous HotSpot information."));
+    const QString message = e.boxes.prompts[2].text;
+    QVERIFY2(message.startsWith(QStringLiteral("The image ") + file +
+                                QStringLiteral(" could not be loaded: ")),
+             qPrintable(message));
+    QVERIFY(message.size() > (QStringLiteral("The image ") + file).size() + 22);
+    QCOMPARE(e.boxes.prompts[2].icon, MsgIcon::Exclamation);
+    QCOMPARE(e.state().NumHotSpots(), 1);
+    QCOMPARE(e.state().ImagePath, path);
+    QCOMPARE(e.box()->picture(), picture);
+    QVERIFY(e.window().pictureWindow()->isVisible());
+}
+
+void TestLoadImage::cancelledDialogKeepsEverything() {
+    EditorFixture e;
+    Load(e, Fixture("rgb.png"));
+    e.createHotSpot(QStringLiteral("A"), {{1, 1}, {10, 1}, {5, 10}});
+    e.boxes.answers << MsgResult::Yes << MsgResult::Yes;
+    e.files.answers << std::nullopt;
+    e.window().LoadImageCommand();
+    QCOMPARE(e.state().NumHotSpots(), 1);
+    QVERIFY(!e.box()->picture().isNull());
+}
+
+void TestLoadImage::removeQuestion() {
+    EditorFixture e;
+    Load(e, Fixture("rgb.png"));
+    e.createHotSpot(QStringLiteral("A"), {{1, 1}, {10, 1}, {5, 10}});
+    // No keeps the hotspots under the new picture.
+    e.boxes.answers << MsgResult::Yes << MsgResult::No;
+    e.files.answers << Fixture("palette.gif");
+    e.window().LoadImageCommand();
+    QCOMPARE(e.state().NumHotSpots(), 1);
+    QCOMPARE(e.label("lblImage")->text(), Fixture("palette.gif"));
+    // Yes removes them.
+    e.boxes.answers << MsgResult::Yes << MsgResult::Yes;
+    e.files.answers << Fixture("rgb.png");
+    e.window().LoadImageCommand();
+    QCOMPARE(e.state().NumHotSpots(), 0);
+}
+
+void TestLoadImage::sizeDialogDefaultsAndCentre() {
+    EditorFixture e;
+    e.boxes.answers << MsgResult::No;
+    e.window().LoadImageCommand();
+    SizeDialog* size = e.window().sizeDialog();
+    QVERIFY(size && size->isVisible());
+    QCOMPARE(size->heightEdit()->text(), QStringLiteral("50"));
+    QCOMPARE(size->widthEdit()->text(), QStringLiteral("50"));
+    size->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    QCoreApplication::processEvents();
+    QVERIFY(!e.window().sizeDialog());
+    QCOMPARE(e.box()->size(), QSize(50, 50));
+    QCOMPARE(e.state().AreaWidth, 50);
+    QCOMPARE(e.state().ImagePath, std::string(256, ' '));
+    QVERIFY(e.state().Modified);
+    PictureWindow* w = e.window().pictureWindow();
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->windowTitle(), QStringLiteral(" "));
+    const QSize area = e.window().workspace()->viewport()->size();
+    QVERIFY(qAbs(w->x() - (area.width() - w->width()) / 2) <= 1);
+}
+
+void TestLoadImage::sizeDialogRefusesBadEntries_data() {
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("width");
+    QTest::newRow("letters") << "abc"
+                             << "50";
+    QTest::newRow("number then letters") << "50"
+                                         << "12x";
+    QTest::newRow("empty") << ""
+                           << "50";
+    QTest::newRow("zero") << "0"
+                          << "50";
+    QTest::newRow("negative") << "50"
+                              << "-3";
+    QTest::newRow("past a 16-bit field") << "32768"
+                                         << "50";
+}
+
+void TestLoadImage::sizeDialogRefusesBadEntries() {
+    QFETCH(QString, height);
+    QFETCH(QString, width);
+    EditorFixture e;
+    e.boxes.answers << MsgResult::OK;
+    SizeDialog* size = SizeOk(e, height, width);
+    QVERIFY(size && size->isVisible());
+    QCOMPARE(size->heightEdit()->text(), height);
+    QCOMPARE(e.boxes.prompts.size(), 2);
+    QVERIFY(e.boxes.prompts[1].text.contains(QStringLiteral("32767")));
+    QVERIFY(!e.window().pictureWindow() || !e.window().pictureWindow()->isVisible());
+    QVERIFY(!e.state().Modified);
+    size->close();
+}
+
+void TestLoadImage::sizeAboveTwoThousandAsks() {
+    EditorFixture e;
+    e.boxes.answers << MsgResult::No;
+    QVERIFY(!SizeOk(e, QStringLiteral("2500"), QStringLiteral("50")));
+    QCOMPARE(e.boxes.prompts[1].text,
+             QStringLiteral("Height= 2500; Width =50.  Are you sure this is correct?"));
+    QCOMPARE(e.boxes.prompts[1].title, QStringLiteral("Quorvel Hotspot Editor"));
+    QCOMPARE(e.boxes.prompts[1].buttons, MsgButtons::YesNo);
+    QVERIFY(!e.state().Modified);
+    QVERIFY(!e.window().pictureWindow() || !e.window().pictureWindow()->isVisible());
+
+    e.boxes.answers << MsgResult::Yes;
+    SizeOk(e, QStringLiteral("2500"), QStringLiteral("50"));
+    QCOMPARE(e.box()->size(), QSize(50, 2500));
+}
+
+void TestLoadImage::sizeCancelResetsCaption() {
+    EditorFixture e;
+    e.window().setWindowTitle(QStringLiteral("something else"));
+    e.boxes.answers << MsgResult::No;
+    e.window().LoadImageCommand();
+    e.window().sizeDialog()->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+    QCOMPARE(e.window().windowTitle(), QStringLiteral("Quorvel Hotspot Editor"));
+    QCoreApplication::processEvents();
+    QVERIFY(!e.window().sizeDialog());
+}
+
+void TestLoadImage::sizeOkChangesNoButtons() {
+    EditorFixture e;
+    Load(e, Fixture("rgb.png"));
+    SizeOk(e, QStringLiteral("40"), QStringLiteral("30"));
+    QCOMPARE(e.label("lblImage")->text(), Fixture("rgb.png"));
+    QCOMPARE(e.state().ImagePath, std::string(256, ' '));
+    QVERIFY(e.box()->picture().isNull());
+
+    EditorFixture f;
+    f.blankArea(50, 50);
+    QVERIFY(!f.button("cmdCreate")->isEnabled());
+    QVERIFY(!f.action("mnuCreateHotSpot")->isEnabled());
+}
+
+void TestLoadImage::autoSizeOffAfterBlankAreaOnAfterNew() {
+    EditorFixture e;
+    e.blankArea(40, 30);
+    Load(e, Fixture("rgb.png"));
+    QVERIFY(e.box()->picture().size() != QSize(40, 30));
+    QCOMPARE(e.box()->size(), QSize(40, 30));
+    // New closes the picture window (the blank area had no picture): the next one is new.
+    e.window().ClosePictureWindow();
+    Load(e, Fixture("rgb.png"));
+    QCOMPARE(e.box()->size(), e.box()->picture().size());
+}
+
+void TestLoadImage::largePictureAtOriginAndScrollable() {
+    EditorFixture e;
+    e.boxes.answers << MsgResult::Yes;  // sure about the size
+    SizeOk(e, QStringLiteral("2500"), QStringLiteral("3000"));
+    QCOMPARE(e.box()->size(), QSize(3000, 2500));
+    PictureWindow* w = e.window().pictureWindow();
+    QCOMPARE(w->pos(), QPoint(0, 0));
+    QMdiArea* mdi = e.window().workspace();
+    QCoreApplication::processEvents();
+    QVERIFY(mdi->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(mdi->verticalScrollBar()->maximum() > 0);
+}
+
+QTEST_MAIN(TestLoadImage)
+#include "tst_loadimage.moc"
