@@ -41,7 +41,9 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
         label->setObjectName(QString::fromLatin1(name));
         label->adjustSize();
         const int w = label->width();
-        label->setGeometry(qMax(0, centreX - w / 2), top, w, label->height());
+        // Centred on its place, but kept inside the box where this system's font is wider.
+        const int left = qMax(0, qMin(centreX - w / 2, width() - 6 - w));
+        label->setGeometry(left, top, w, label->height());
         return label;
     };
     const int textCentre = (3015 / kTwips + width()) / 2;
@@ -49,7 +51,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     centred("lblCtl", QStringLiteral("Version 2.00"), textCentre, 630 / kTwips);
     centred("lblCredit", QStringLiteral("Made by the Hotspot Editor project"), textCentre,
             1035 / kTwips);
-    centred("lblContact", QStringLiteral("See the README for help and contact"), textCentre,
+    centred("lblContact", QStringLiteral("Help and contact: see README.md"), textCentre,
             1335 / kTwips);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

@@ -71,8 +71,9 @@ HotSpotListWindow::HotSpotListWindow(HelpEngine& help, QWidget* parent)
     connect(list_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { emit lineClicked(list_->row(item)); });
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-        // Keyboard moves select as clicks do.
-        if (row >= 0 && list_->hasFocus())
+        // Arrow keys select as clicks do. Focus alone makes a line current without selecting
+        // it, and that is no click.
+        if (row >= 0 && list_->item(row)->isSelected())
             emit lineClicked(row);
     });
     connect(list_, &QListWidget::itemDoubleClicked, this,

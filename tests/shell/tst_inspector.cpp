@@ -10,6 +10,7 @@
 #include "core/Polygon.h"
 #include "shell/HotSpotListWindow.h"
 #include "support/EditorFixture.h"
+#include "support/HotSpots.h"
 
 using namespace hse;
 using hse::test::EditorFixture;
@@ -18,18 +19,7 @@ using hse::test::OnNextModal;
 namespace {
 
 HotSpotType Square(const char* name, int left, int id, int priority = 1) {
-    HotSpotType h;
-    h.Name = FixedField(name, NAME_CHARS);
-    h.ID = int16_t(id);
-    h.Priority = int16_t(priority);
-    h.Enabled = 1;
-    h.NumPoints = 5;
-    h.Points[0] = {left, 10};
-    h.Points[1] = {left + 20, 10};
-    h.Points[2] = {left + 20, 30};
-    h.Points[3] = {left, 30};
-    h.Points[4] = {left, 10};
-    return h;
+    return hse::test::Square(name, left, 10, 20, priority, id);
 }
 
 struct Inspecting : EditorFixture {
