@@ -35,24 +35,23 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     qvAbout_->resize(logo.size());
     qvAbout_->hide();
 
-    // Labels centred on their design place.
-    auto centred = [this](const char* name, const QString& text, int centreX, int top) {
+    // Two labels are centred on their design place, two start at it; all stay inside the box
+    // where this system's font is wider than the design's.
+    auto place = [this](const char* name, const QString& text, int left, int top, bool centred) {
         auto* label = new QLabel(text, this);
         label->setObjectName(QString::fromLatin1(name));
         label->adjustSize();
         const int w = label->width();
-        // Centred on its place, but kept inside the box where this system's font is wider.
-        const int left = qMax(0, qMin(centreX - w / 2, width() - 6 - w));
-        label->setGeometry(left, top, w, label->height());
-        return label;
+        const int x = centred ? left - w / 2 : left;
+        label->setGeometry(qMax(0, qMin(x, width() - 6 - w)), top, w, label->height());
     };
-    const int textCentre = (3015 / kTwips + width()) / 2;
-    centred("lblQvName", QStringLiteral("Quorvel Hotspot Editor"), textCentre, 360 / kTwips);
-    centred("lblCtl", QStringLiteral("Version 2.00"), textCentre, 630 / kTwips);
-    centred("lblCredit", QStringLiteral("Made by the Hotspot Editor project"), textCentre,
-            1035 / kTwips);
-    centred("lblContact", QStringLiteral("Help and contact: see README.md"), textCentre,
-            1335 / kTwips);
+    const int centre = (3015 / kTwips + width()) / 2;
+    place("lblQvName", QStringLiteral("Quorvel Hotspot Editor"), centre, 360 / kTwips, true);
+    place("lblCtl", QStringLiteral("Version 2.00"), 3960 / kTwips, 630 / kTwips, false);
+    place("lblCredit", QStringLiteral("Made by the Hotspot Editor project"), centre, 1035 / kTwips,
+          true);
+    place("lblContact", QStringLiteral("Help and contact: see README.md"), 3855 / kTwips,
+          1335 / kTwips, false);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));

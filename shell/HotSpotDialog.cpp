@@ -42,7 +42,7 @@ HotSpotDialog::HotSpotDialog(EditorState& state, MessageBoxes& boxes, HelpEngine
     // Modal to the window it belongs to, so the help window stays usable beside it.
     setWindowModality(Qt::WindowModal);
 
-    auto* lblName = new QLabel(QStringLiteral("Enter Hotspot &Name:"));
+    auto* lblName = new QLabel(QStringLiteral("Enter Hotspot Name:"));
     txtHSName_ = new QLineEdit;
     txtHSName_->setObjectName(QStringLiteral("txtHSName"));
     txtHSName_->setMaxLength(NAME_TYPING_LIMIT);
@@ -55,14 +55,14 @@ HotSpotDialog::HotSpotDialog(EditorState& state, MessageBoxes& boxes, HelpEngine
     lblHSID_->setFrameShape(QFrame::Box);
     lblHSID_->setAccessibleDescription(QStringLiteral("Hotspot ID"));
 
-    auto* lblPrecidence = new QLabel(QStringLiteral("Enter &Priority:"));
+    auto* lblPrecidence = new QLabel(QStringLiteral("Enter Priority:"));
     lblPrecidence->setObjectName(QStringLiteral("lblPrecidence"));
     txtPriority_ = new QLineEdit(QStringLiteral("0"));
     txtPriority_->setObjectName(QStringLiteral("txtPriority"));
     lblPrecidence->setBuddy(txtPriority_);
     txtPriority_->setAccessibleName(QStringLiteral("Enter Priority"));
 
-    chkEnabled_ = new QCheckBox(QStringLiteral("&Enabled"));
+    chkEnabled_ = new QCheckBox(QStringLiteral("Enabled"));
     chkEnabled_->setObjectName(QStringLiteral("chkEnabled"));
 
     cmdOK_ = new QPushButton(QStringLiteral("OK"));

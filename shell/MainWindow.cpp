@@ -12,13 +12,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -84,15 +84,14 @@ bool IsBitmapPath(const QString& path) {
     return end == QLatin1String(".BMP") || end == QLatin1String(".DIB");
 }
 
-// A whole entry that reads as a number (blanks anywhere are skipped, as the value does).
+// A whole entry that reads as a number, as the value of an entry is read: blanks anywhere,
+// a sign, digits with a decimal point, an exponent with E or D, or &H and &O numbers.
 bool IsNumber(const QString& text) {
     QString compact = text;
     compact.remove(QLatin1Char(' ')).remove(QLatin1Char('\t')).remove(QLatin1Char('\n'));
-    if (compact.isEmpty())
-        return false;
-    bool ok = false;
-    QLocale::c().toDouble(compact, &ok);
-    return ok;
+    static const QRegularExpression number(QStringLiteral(
+        "^(?:[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[EeDd][+-]?\\d+)?|&[Hh][0-9A-Fa-f]+|&[Oo][0-7]+)$"));
+    return number.match(compact).hasMatch();
 }
 
 // A null surface for steps that draw while no picture window exists.

@@ -27,13 +27,17 @@ PictureWindow::PictureWindow(QWidget* parent) : QMdiSubWindow(parent) {
 }
 
 void PictureWindow::fitTo(const QSize& area) {
+    // The frame is what the window adds around its inner area: its border and title bar.
+    // It is measured before the inner area changes.
+    ensurePolished();
+    const QMargins m = contentsMargins();
+    QSize frame(m.left() + m.right(), m.top() + m.bottom());
+    if (frame.isNull())
+        frame = size() - widget()->size();
     box_->show();
     box_->move(0, 0);
     inner_->setFixedSize(box_->size());
-    // The frame is whatever the window adds around its inner area.
-    const QSize frame = size() - widget()->size();
-    QSize outer = box_->size() + (frame.isValid() ? frame : QSize());
-    outer = outer.expandedTo(minimumSizeHint());
+    const QSize outer = box_->size() + frame;
     setFixedSize(outer);
     const int left = outer.width() > area.width() ? 0 : (area.width() - outer.width()) / 2;
     const int top = outer.height() > area.height() ? 0 : (area.height() - outer.height()) / 2;

@@ -25,8 +25,8 @@ SizeDialog::SizeDialog(QWidget* parent) : QWidget(parent, Qt::Window) {
     txtHeight_->setObjectName(QStringLiteral("txtHeight"));
     txtWidth_ = new QLineEdit(QStringLiteral("50"));
     txtWidth_->setObjectName(QStringLiteral("txtWidth"));
-    auto* lblHeight = new QLabel(QStringLiteral("&Height"));
-    auto* lblWidth = new QLabel(QStringLiteral("&Width"));
+    auto* lblHeight = new QLabel(QStringLiteral("Height"));
+    auto* lblWidth = new QLabel(QStringLiteral("Width"));
     lblHeight->setBuddy(txtHeight_);
     lblWidth->setBuddy(txtWidth_);
     txtHeight_->setAccessibleName(QStringLiteral("Height"));

@@ -56,6 +56,7 @@ private slots:
     void sizeDialogDefaultsAndCentre();
     void sizeDialogRefusesBadEntries_data();
     void sizeDialogRefusesBadEntries();
+    void sizeDialogReadsEntriesAsNumbers();
     void sizeAboveTwoThousandAsks();
     void sizeCancelResetsCaption();
     void sizeOkChangesNoButtons();
@@ -185,8 +186,17 @@ void TestLoadImage::sizeDialogDefaultsAndCentre() {
     PictureWindow* w = e.window().pictureWindow();
     QVERIFY(w->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral(" "));
+    QCOMPARE(w->widget()->size(), QSize(50, 50));
     const QSize area = e.window().workspace()->viewport()->size();
     QVERIFY(qAbs(w->x() - (area.width() - w->width()) / 2) <= 1);
+    QVERIFY(qAbs(w->y() - (area.height() - w->height()) / 2) <= 1);
+    // The window follows the area down as well as up.
+    const QSize frame = w->size() - w->widget()->size();
+    SizeOk(e, QStringLiteral("200"), QStringLiteral("300"));
+    QCOMPARE(w->widget()->size(), QSize(300, 200));
+    SizeOk(e, QStringLiteral("60"), QStringLiteral("80"));
+    QCOMPARE(w->widget()->size(), QSize(80, 60));
+    QCOMPARE(w->size(), QSize(80, 60) + frame);
 }
 
 void TestLoadImage::sizeDialogRefusesBadEntries_data() {
@@ -219,6 +229,16 @@ void TestLoadImage::sizeDialogRefusesBadEntries() {
     QVERIFY(!e.window().pictureWindow() || !e.window().pictureWindow()->isVisible());
     QVERIFY(!e.state().Modified);
     size->close();
+}
+
+void TestLoadImage::sizeDialogReadsEntriesAsNumbers() {
+    EditorFixture e;
+    SizeOk(e, QStringLiteral(" 4 0 "), QStringLiteral("&H32"));
+    QCOMPARE(e.box()->size(), QSize(50, 40));
+    SizeOk(e, QStringLiteral("1.5D1"), QStringLiteral("20.5"));
+    QCOMPARE(e.box()->size(), QSize(20, 15));  // rounded half to even
+    // Nothing refused: the only prompts are the two load questions.
+    QCOMPARE(e.boxes.texts(), QStringList(2, QStringLiteral("Do you want to load an image?")));
 }
 
 void TestLoadImage::sizeAboveTwoThousandAsks() {
