@@ -1,6 +1,7 @@
 // New, Open, Save and Save As in the real main window, with scripted dialogs and real files.
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,16 +78,33 @@ private slots:
 void TestFileCommands::typicalRunEndToEnd() {
     QTemporaryDir dir;
     EditorFixture e;
-    e.blankArea(50, 50);
+    // A blank area to draw on, as a user gets one: New, no image, its size.
+    ChooseNewOption(3);
+    e.action("mnuNew")->trigger();
+    QVERIFY(e.boxes.prompts.isEmpty());
+    SizeDialog* size = e.window().sizeDialog();
+    QVERIFY(size);
+    QCOMPARE(size->heightEdit()->text(), QStringLiteral("50"));
+    size->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     QCOMPARE(e.box()->size(), QSize(50, 50));
-    e.createHotSpot(QStringLiteral("A"), kTriangle);
-    e.window().StartTest();
+    QVERIFY(e.button("cmdCreate")->isEnabled());
+
+    e.button("cmdCreate")->click();
+    e.drawPolygon(kTriangle);
+    OnNextModal([](QWidget* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("txtHSName"))->setText(QStringLiteral("A"));
+        d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    e.ok()->click();
+    QCOMPARE(e.state().NumHotSpots(), 1);
+    e.button("cmdTest")->click();
     e.click(25, 20);
     QCOMPARE(e.label("lblHSName")->text().trimmed(), QStringLiteral("A"));
     e.ok()->click();
 
     e.files.answers << dir.filePath(QStringLiteral("map"));
     e.button("cmdSaveFile")->click();
+    QCOMPARE(e.files.requests.last().fileName, QStringLiteral("Unknown.hsp"));
     const QString saved = dir.filePath(QStringLiteral("map.HSP"));
     QCOMPARE(Read(saved), ExampleFile());
     QCOMPARE(e.files.requests.last().filter, QStringLiteral("Hotspot files *.HSP|*.HSP"));
