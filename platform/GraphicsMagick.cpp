@@ -150,13 +150,13 @@ DecodeResult DecodeWithGraphicsMagick(const QString& path, const char* coder, Ma
     const QString kind = typeName.isEmpty() ? typeNameOf(coder) : typeName;
 
     // The prefix names the coder, so the library never guesses the format from the contents.
-    const QByteArray spec = QByteArray(coder) + ':' + QFile::encodeName(path);
-    if (spec.size() >= MaxTextExtent)
+    const QByteArray coderPath = QByteArray(coder) + ':' + QFile::encodeName(path);
+    if (coderPath.size() >= MaxTextExtent)
         return {QImage(), QStringLiteral("The file's path is too long to be opened.")};
     std::unique_ptr<ImageInfo, ImageInfoDeleter> info(CloneImageInfo(nullptr));
     if (!info)
         return {QImage(), QStringLiteral("There is not enough memory to open the picture.")};
-    std::memcpy(info->filename, spec.constData(), std::size_t(spec.size()) + 1);
+    std::memcpy(info->filename, coderPath.constData(), std::size_t(coderPath.size()) + 1);
     info->subimage = 0;
     info->subrange = 1;
     if (std::strcmp(coder, "WMF") == 0)
