@@ -73,6 +73,7 @@ private slots:
     void newSecondOptionKeepsHotSpots();
     void newThirdOptionAsksToRemoveThenSize();
     void newSaveCancelledStopsNew();
+    void newFirstOptionLoadsAnImage();
 };
 
 void TestFileCommands::typicalRunEndToEnd() {
@@ -346,6 +347,24 @@ void TestFileCommands::newSaveCancelledStopsNew() {
     QVERIFY(e.state().Modified);
     QVERIFY(e.window().pictureWindow());
     QCOMPARE(e.boxes.unexpected, 0);
+}
+
+void TestFileCommands::newFirstOptionLoadsAnImage() {
+    EditorFixture e;
+    e.blankArea(50, 50);
+    e.createHotSpot(QStringLiteral("A"), kTriangle);
+    e.boxes.answers << MsgResult::No;  // do not save first
+    e.files.answers << QStringLiteral(HSE_FIXTURES_DIR "/images/rgb.png");
+    ChooseNewOption(1);
+    e.window().NewFile();
+    // The table went with the unsaved document; the image dialog came straight after.
+    QCOMPARE(e.boxes.prompts.size(), 1);
+    QCOMPARE(e.files.requests.size(), 1);
+    QVERIFY(e.files.requests[0].filter.startsWith(QStringLiteral("BMP|*.BMP|")));
+    QCOMPARE(e.state().NumHotSpots(), 0);
+    QCOMPARE(e.label("lblImage")->text(), QStringLiteral(HSE_FIXTURES_DIR "/images/rgb.png"));
+    QVERIFY(!e.box()->picture().isNull());
+    QCOMPARE(e.state().FilePath, std::string("Unknown.hsp"));
 }
 
 QTEST_MAIN(TestFileCommands)

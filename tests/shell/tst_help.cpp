@@ -29,7 +29,12 @@ void TestHelp::f1FollowsTheMode() {
     e.click(10, 10);
     e.cancel()->click();
     QTest::keyClick(&e.window(), Qt::Key_F1);
-    QCOMPARE(e.help.topics, (QList<int>{10, 130, 10}));
+    e.state().HotSpots.resize(1);  // something to test
+    e.window().StartTest();
+    QTest::keyClick(e.box(), Qt::Key_F1);
+    e.ok()->click();
+    QTest::keyClick(&e.window(), Qt::Key_F1);
+    QCOMPARE(e.help.topics, (QList<int>{10, 130, 10, 100, 10}));
 }
 
 void TestHelp::helpCommand() {
