@@ -1,11 +1,11 @@
 #include "shell/AboutDialog.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
+
+#include "shell/ScreenPlacement.h"
 
 namespace hse {
 
@@ -66,10 +66,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 
 void AboutDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move((s.width() - width()) / 2, (s.height() - height()) / 2);
-    }
+    CentreOnScreen(this);
     repaint();
     qvAbout_->show();
 }

@@ -2,13 +2,11 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "core/AnsiText.h"
@@ -17,6 +15,8 @@
 #include "platform/HelpEngine.h"
 #include "platform/MessageBoxes.h"
 #include "shell/EditorState.h"
+
+#include "shell/ScreenPlacement.h"
 
 namespace hse {
 
@@ -100,10 +100,7 @@ HotSpotDialog::HotSpotDialog(EditorState& state, MessageBoxes& boxes, HelpEngine
         chkEnabled_->setChecked(true);
         txtPriority_->setText(Q(PlainText(1)));
     }
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move((s.width() - width()) / 2, (s.height() - height()) / 2);
-    }
+    CentreOnScreen(this);
 }
 
 bool HotSpotDialog::inspecting() const {

@@ -1,11 +1,11 @@
 #include "shell/NewOptionsDialog.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
+
+#include "shell/ScreenPlacement.h"
 
 namespace hse {
 
@@ -44,10 +44,7 @@ NewOptionsDialog::NewOptionsDialog(QWidget* parent) : QDialog(parent) {
 
 void NewOptionsDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move((s.width() - width()) / 2, (s.height() - height()) / 2);
-    }
+    CentreOnScreen(this);
 }
 
 }  // namespace hse

@@ -1,14 +1,14 @@
 #include "shell/SizeDialog.h"
 
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
+
+#include "shell/ScreenPlacement.h"
 
 namespace hse {
 
@@ -63,10 +63,7 @@ SizeDialog::SizeDialog(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(txtHeight_, &QLineEdit::returnPressed, cmdOK_, &QPushButton::click);
     connect(txtWidth_, &QLineEdit::returnPressed, cmdOK_, &QPushButton::click);
 
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move((s.width() - width()) / 2, (s.height() - height()) / 2);
-    }
+    CentreOnScreen(this);
 }
 
 void SizeDialog::keyPressEvent(QKeyEvent* event) {
