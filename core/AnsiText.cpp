@@ -12,11 +12,16 @@ namespace {
 
 constexpr unsigned char ESCAPE_BYTE = 0x81;
 constexpr char32_t REPLACEMENT = 0xFFFD;
+// What a 0x81 that starts no escape reads as: a private-use character that is written back
+// as that single byte. (U+0081 itself cannot be that character: the earlier writer stored it
+// escaped, and such files must keep reading as U+0081.)
+constexpr char32_t LONE_ESCAPE_BYTE = 0xF781;
 
-// Windows-1252 bytes 0x80..0x9F. The five bytes the code page leaves undefined (0x81, 0x8D,
-// 0x8F, 0x90, 0x9D) stand for the control characters of the same number.
+// Windows-1252 bytes 0x80..0x9F. Of the five bytes the code page leaves undefined, 0x8D,
+// 0x8F, 0x90 and 0x9D stand for the control characters of the same number, and 0x81 for
+// LONE_ESCAPE_BYTE.
 constexpr std::array<char32_t, 32> CP1252_HIGH = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x20AC, LONE_ESCAPE_BYTE, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
@@ -86,8 +91,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// The single Windows-1252 byte for cp, if there is one. U+0081 has none: a lone 0x81 is the
-// escape byte, so that character is always escaped.
+// The single Windows-1252 byte for cp, if there is one. U+0081 has none (0x81 is the escape
+// byte and LONE_ESCAPE_BYTE's), so that character is always escaped.
 std::optional<unsigned char> AnsiByte(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
         return static_cast<unsigned char>(cp);
@@ -166,14 +171,10 @@ std::size_t CharCount(std::string_view utf8) {
 }
 
 std::string FixedField(std::string_view utf8, std::size_t chars) {
-    std::string out;
-    std::size_t count = 0;
-    ForEachFittingChar(utf8, chars, chars, [&](char32_t cp) {
-        AppendUtf8(out, cp);
-        ++count;
-    });
-    out.append(chars - count, ' ');
-    return out;
+    // Defined as what a field gives back, so that it holds for every text. Beyond cutting,
+    // this matters for one kind of text no file reads as: LONE_ESCAPE_BYTE followed by
+    // characters whose bytes spell an escape; it reads back as the escaped character.
+    return DecodeAnsiField(EncodeAnsiField(utf8, chars), chars);
 }
 
 std::string EncodeAnsiField(std::string_view utf8, std::size_t width) {

@@ -10,8 +10,11 @@ namespace hse {
 // files are fixed-width, one byte per character in Windows-1252, so files made on Windows
 // read right. A character that Windows-1252 cannot hold is written as the byte 0x81 (which
 // Windows-1252 leaves undefined) followed by the character's UTF-8 bytes; the reader turns
-// such a run back into the character, so every name and path reads back unchanged as long as
-// its bytes fit the field. A 0x81 not followed by a valid UTF-8 sequence reads as U+0081.
+// such a run back into the character. The other bytes Windows-1252 leaves undefined read as
+// characters that are written back as those bytes: 0x8D, 0x8F, 0x90 and 0x9D as the control
+// characters of the same number, and a 0x81 that starts no such run as the private-use
+// character U+F781. So every field's bytes, whatever they are, read and save back unchanged,
+// and every text reads back as FixedField gives it.
 
 // Number of characters (code points) in UTF-8 text.
 std::size_t CharCount(std::string_view utf8);

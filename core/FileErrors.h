@@ -17,6 +17,7 @@ inline constexpr int ERR_DEVICE_UNAVAILABLE = 68;
 inline constexpr int ERR_PERMISSION_DENIED = 70;
 inline constexpr int ERR_PATH_ACCESS = 75;
 inline constexpr int ERR_PATH_NOT_FOUND = 76;
+inline constexpr int ERR_BAD_FILE_FORMAT = 321;
 
 // Maps an errno value from an operation on path to the editor's error number: ENOENT 53, or
 // 76 when the folder of path does not exist; ENOTDIR and ELOOP 76; ENXIO, ENODEV, ENOMEDIUM 68;

@@ -12,6 +12,7 @@
 #include <new>
 
 #include "core/AnsiText.h"
+#include "core/AtomicFile.h"
 #include "core/FileErrors.h"
 #include "core/NumberText.h"
 
@@ -130,30 +131,7 @@ int ReadFileBytes(const std::string& path, std::string& data) {
 
 }  // namespace
 
-SaveOutcome SaveHotSpotFile(HotSpotDocument& doc, const std::string& path, double pictureWidth,
-                            double pictureHeight) {
-    SaveOutcome outcome;
-    // No O_TRUNC: an existing longer file keeps its tail. O_NONBLOCK keeps a FIFO from
-    // blocking the open; anything but a regular file is refused.
-    FileHandle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
-    if (!file) {
-        outcome.errors.push_back(FileErrorNumber(errno, path));
-        return outcome;
-    }
-    struct stat st {};
-    if (::fstat(file.get(), &st) != 0) {
-        outcome.errors.push_back(FileErrorNumber(errno, path));
-        return outcome;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        outcome.errors.push_back(ERR_PATH_ACCESS);
-        return outcome;
-    }
-
-    doc.HeaderReserved = 0;
-    doc.AreaWidth = AreaPixels(pictureWidth);
-    doc.AreaHeight = AreaPixels(pictureHeight);
-
+std::string HotSpotFileBytes(const HotSpotDocument& doc, std::vector<int>& errors) {
     // A field that does not fit 16 bits is reported and written clamped, so every later field
     // keeps its place.
     const auto putConverted = [&](std::string& out, int32_t value) {
@@ -161,7 +139,7 @@ SaveOutcome SaveHotSpotFile(HotSpotDocument& doc, const std::string& path, doubl
         if (value != v) {
             v = value < 0 ? std::numeric_limits<int16_t>::min()
                           : std::numeric_limits<int16_t>::max();
-            outcome.errors.push_back(ERR_OVERFLOW);
+            errors.push_back(ERR_OVERFLOW);
         }
         Put16(out, v);
     };
@@ -169,12 +147,18 @@ SaveOutcome SaveHotSpotFile(HotSpotDocument& doc, const std::string& path, doubl
     int count = doc.NumHotSpots();
     if (count > MAX_COUNT) {
         // Only as many records as the count field can announce are written.
-        outcome.errors.push_back(ERR_OVERFLOW);
+        errors.push_back(ERR_OVERFLOW);
         count = MAX_COUNT;
     }
 
+    std::size_t size = HEADER_BYTES;
+    for (int i = 0; i < count; ++i)
+        size += RECORD_FIXED_BYTES +
+                static_cast<std::size_t>(std::clamp<int>(
+                    doc.HotSpots[static_cast<std::size_t>(i)].NumPoints, 0, RECORD_POINTS)) *
+                    POINT_BYTES;
     std::string image;
-    image.reserve(HEADER_BYTES + static_cast<std::size_t>(count) * RECORD_FIXED_BYTES);
+    image.reserve(size);
     image.append(SIGNATURE, SIGNATURE_BYTES);
     Put16(image, static_cast<int16_t>(count));
     Put16(image, doc.HeaderReserved);
@@ -190,7 +174,7 @@ SaveOutcome SaveHotSpotFile(HotSpotDocument& doc, const std::string& path, doubl
         Put16(image, h.Enabled);
         int16_t numPoints = h.NumPoints;
         if (numPoints < 0 || numPoints > RECORD_POINTS) {
-            outcome.errors.push_back(ERR_INDEX_OUT_OF_RANGE);
+            errors.push_back(ERR_INDEX_OUT_OF_RANGE);
             numPoints = static_cast<int16_t>(std::clamp<int>(numPoints, 0, RECORD_POINTS));
         }
         Put16(image, numPoints);
@@ -199,25 +183,26 @@ SaveOutcome SaveHotSpotFile(HotSpotDocument& doc, const std::string& path, doubl
             putConverted(image, h.Points[static_cast<std::size_t>(j)].Y);
         }
     }
+    return image;
+}
 
-    bool allWritten = true;
-    std::size_t done = 0;
-    while (done < image.size()) {
-        const ssize_t n = ::write(file.get(), image.data() + done, image.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            outcome.errors.push_back(n < 0 ? FileErrorNumber(errno, path) : ERR_IO);
-            allWritten = false;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
+SaveOutcome SaveHotSpotFile(HotSpotDocument& doc, const std::string& path, double pictureWidth,
+                            double pictureHeight, FileSystem& fs) {
+    SaveOutcome outcome;
+    AtomicFile file(path, fs);
+    if (const int error = file.open()) {
+        outcome.errors.push_back(error);
+        return outcome;
     }
-    if (const int closeErrno = file.close()) {
-        outcome.errors.push_back(FileErrorNumber(closeErrno, path));
-        allWritten = false;
-    }
-    outcome.written = allWritten;
+
+    doc.HeaderReserved = 0;
+    doc.AreaWidth = AreaPixels(pictureWidth);
+    doc.AreaHeight = AreaPixels(pictureHeight);
+    const std::string image = HotSpotFileBytes(doc, outcome.errors);
+
+    if (const int error = file.commit(image))
+        outcome.errors.push_back(error);
+    outcome.written = file.replaced();
     if (outcome.errors.empty())
         doc.Modified = false;
     return outcome;

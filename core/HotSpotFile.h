@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FileSystem.h"
 #include "core/HotSpotTable.h"
 
 namespace hse {
@@ -12,22 +13,32 @@ namespace hse {
 // enabled, point count N, N points of X and Y), all integers 16-bit signed little-endian.
 
 // What a save did. errors holds the error number of every failed step, in order; a save that
-// could not open the file stops there with that one error. written is true when every byte
-// reached the file (fields clamped after an overflow still count as written).
+// could not open the file stops there with that one error. written is true when the new
+// content took the old file's place (fields clamped after an overflow still count as
+// written).
 struct SaveOutcome {
     std::vector<int> errors;
     bool written = false;
 };
 
-// Writes doc to path over any existing file from its first byte, without shortening it.
-// Sets HeaderReserved to 0 and AreaWidth/AreaHeight to the rounded picture size first.
-// A field whose 16-bit conversion fails reports ERR_OVERFLOW and is written clamped, so the
-// layout of every later field stays intact; likewise a NumPoints outside 0..101 reports
-// ERR_INDEX_OUT_OF_RANGE and is written clamped, and a table of more than 32767 entries
-// reports ERR_OVERFLOW and only its first 32767 are written. Only a regular file is written
-// (anything else gives ERR_PATH_ACCESS). Modified is cleared only when nothing failed.
+// The bytes a save writes for doc, with HeaderReserved and the area as they are. A field
+// whose 16-bit conversion fails adds ERR_OVERFLOW to errors and is written clamped, so the
+// layout of every later field stays intact; likewise a NumPoints outside 0..101 adds
+// ERR_INDEX_OUT_OF_RANGE and is written clamped, and a table of more than 32767 entries adds
+// ERR_OVERFLOW and only its first 32767 are written.
+std::string HotSpotFileBytes(const HotSpotDocument& doc, std::vector<int>& errors);
+
+// Writes doc to path as the file's whole content, atomically and durably (AtomicFile.h): the
+// bytes go to a new file in the same folder, which is flushed and then renamed over the old
+// one, keeping its permissions; a symbolic link keeps pointing to the replaced file. Sets
+// HeaderReserved to 0 and AreaWidth/AreaHeight to the rounded picture size first, then writes
+// HotSpotFileBytes (with its conversion errors). Only a regular file that this process may
+// write is replaced (a folder, device or FIFO gives ERR_PATH_ACCESS, or the error of opening
+// it for writing). When a file-system step fails, its error number is reported and the old
+// file is left byte for byte as it was, with no new file beside it. Modified is cleared only
+// when nothing failed. fs makes the file-system calls; tests pass one that fails.
 SaveOutcome SaveHotSpotFile(HotSpotDocument& doc, const std::string& path, double pictureWidth,
-                            double pictureHeight);
+                            double pictureHeight, FileSystem& fs = FileSystem::system());
 
 // The message a save shows for an error number.
 std::string SaveErrorMessage(int errorNumber);

@@ -6,7 +6,7 @@ packages=(
   g++ cmake make pkg-config git clang-format
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
   libgraphicsmagick1-dev fonts-urw-base35
-  libjpeg62-turbo-dev libbenchmark-dev
+  libjpeg62-turbo-dev libbenchmark-dev zlib1g-dev
   xvfb xauth
 )
 

@@ -1,4 +1,5 @@
 #include <QByteArray>
+#include <QString>
 #include <QTest>
 
 #include <algorithm>
@@ -11,6 +12,10 @@
 using namespace hse;
 
 namespace {
+
+// The widths of a hotspot name and an image path.
+constexpr int NAME_FIELD = 32;
+constexpr int PATH_FIELD = 256;
 
 QByteArray Bytes(const std::string& s) {
     return QByteArray::fromStdString(s);
@@ -65,6 +70,10 @@ private slots:
     void encodeNeverSplitsACharacter();
     void strayEscapeBytes_data();
     void strayEscapeBytes();
+    void everyByteInEveryPosition_data();
+    void everyByteInEveryPosition();
+    void randomBytesRoundTrip();
+    void textsNoFileReadsAsAreKeptAsTheyReadBack();
     void randomTextsRoundTrip();
     void charCount_data();
     void charCount();
@@ -88,7 +97,7 @@ void TestAnsiText::decodesWindows1252_data() {
     QTest::newRow("0x99 trade mark") << 0x99 << 0x2122u;
     QTest::newRow("0x9C oe") << 0x9C << 0x0153u;
     QTest::newRow("0x9F Y diaeresis") << 0x9F << 0x0178u;
-    QTest::newRow("0x81 undefined") << 0x81 << 0x81u;
+    QTest::newRow("0x81 that starts no escape") << 0x81 << 0xF781u;
     QTest::newRow("0x8D undefined") << 0x8D << 0x8Du;
     QTest::newRow("0x8F undefined") << 0x8F << 0x8Fu;
     QTest::newRow("0x90 undefined") << 0x90 << 0x90u;
@@ -220,19 +229,94 @@ void TestAnsiText::encodeNeverSplitsACharacter() {
 void TestAnsiText::strayEscapeBytes_data() {
     QTest::addColumn<QByteArray>("field");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("0x81 then ASCII A") << QByteArray("\x81\x41 ") << QByteArray("\xC2\x81\x41 ");
-    QTest::newRow("0x81 at the end") << QByteArray("AB\x81") << QByteArray("AB\xC2\x81");
+    // A 0x81 that starts no escape reads as U+F781 (EF 9E 81 in UTF-8).
+    QTest::newRow("0x81 then ASCII A") << QByteArray("\x81\x41 ") << QByteArray("\xEF\x9E\x81\x41 ");
+    QTest::newRow("0x81 at the end") << QByteArray("AB\x81") << QByteArray("AB\xEF\x9E\x81");
     QTest::newRow("0x81 before a character the writer never escapes")
-        << QByteArray("\x81\xC3\xA9") << QByteArray("\xC2\x81\xC3\x83\xC2\xA9");
+        << QByteArray("\x81\xC3\xA9") << QByteArray("\xEF\x9E\x81\xC3\x83\xC2\xA9");
     QTest::newRow("0x81 before a cut sequence")
-        << QByteArray("\x81\xE6\x97") << QByteArray("\xC2\x81\xC3\xA6\xE2\x80\x94");
-    QTest::newRow("0x81 0x81") << QByteArray("\x81\x81 ") << QByteArray("\xC2\x81\xC2\x81 ");
+        << QByteArray("\x81\xE6\x97") << QByteArray("\xEF\x9E\x81\xC3\xA6\xE2\x80\x94");
+    QTest::newRow("0x81 0x81") << QByteArray("\x81\x81 ") << QByteArray("\xEF\x9E\x81\xEF\x9E\x81 ");
+    QTest::newRow("0x81 before the UTF-8 of U+F781")
+        << QByteArray("\x81\xEF\x9E") << QByteArray("\xEF\x9E\x81\xC3\xAF\xC5\xBE");
+    QTest::newRow("escaped U+0081 as the earlier writer stored it")
+        << QByteArray("\x81\xC2\x81") << QByteArray("\xC2\x81  ");
 }
 
 void TestAnsiText::strayEscapeBytes() {
     QFETCH(QByteArray, field);
     QFETCH(QByteArray, expected);
-    QCOMPARE(Bytes(DecodeAnsiField(field.toStdString(), 3)), expected);
+    const std::string text = DecodeAnsiField(field.toStdString(), 3);
+    QCOMPARE(Bytes(text), expected);
+    // Whatever the bytes, they are what a save writes again.
+    QCOMPARE(Bytes(EncodeAnsiField(text, 3)), field);
+}
+
+void TestAnsiText::everyByteInEveryPosition_data() {
+    QTest::addColumn<int>("byte");
+    for (int b = 0; b < 256; ++b)
+        QTest::newRow(qPrintable(QStringLiteral("0x%1").arg(b, 2, 16, QLatin1Char('0')))) << b;
+}
+
+void TestAnsiText::everyByteInEveryPosition() {
+    QFETCH(int, byte);
+    // The byte at each position of a name and of a path, among blanks, letters and escape
+    // bytes (so it is also tried as the first byte after an escape byte), and after an
+    // escape byte and a UTF-8 lead byte, where it may complete an escape or not.
+    const std::vector<std::string> fillers = {"\x81", "\x81\xE6\x97", " ", "a", "\x81\xCE"};
+    for (const std::size_t width : {std::size_t(NAME_FIELD), std::size_t(PATH_FIELD)}) {
+        // The path, eight times as wide, takes the fillers that matter most.
+        const std::size_t fillerCount = width == NAME_FIELD ? fillers.size() : 2;
+        for (std::size_t f = 0; f < fillerCount; ++f) {
+            const std::string& filler = fillers[f];
+            std::string base;
+            while (base.size() < width)
+                base += filler;
+            base.resize(width);
+            for (std::size_t pos = 0; pos < width; ++pos) {
+                std::string field = base;
+                field[pos] = char(byte);
+                const std::string text = DecodeAnsiField(field, width);
+                QCOMPARE(CharCount(text), width);
+                if (EncodeAnsiField(text, width) != field)
+                    QFAIL(qPrintable(QStringLiteral("width %1, filler %2, position %3: %4")
+                                         .arg(width)
+                                         .arg(QString::fromLatin1(Bytes(filler).toHex()))
+                                         .arg(pos)
+                                         .arg(QString::fromLatin1(Bytes(field).toHex()))));
+                // What was read is what FixedField keeps.
+                if (width == NAME_FIELD)
+                    QCOMPARE(Bytes(FixedField(text, width)), Bytes(text));
+            }
+        }
+    }
+}
+
+void TestAnsiText::randomBytesRoundTrip() {
+    // Fields of random bytes, weighted towards the ones that start, continue or look like an
+    // escape.
+    const std::string pool = std::string("\x81\x81\x81\xC2\xCE\xE6\xEF\xF0\xF4\x80\x81\x9E\xA9\xBF\x97 aZ\x8D\x90\x9D\xFF\x00");
+    std::mt19937 rng(99);
+    for (int round = 0; round < 20000; ++round) {
+        const std::size_t width = round % 4 ? NAME_FIELD : 12;
+        std::string field(width, ' ');
+        for (char& c : field)
+            c = round % 3 ? pool[rng() % pool.size()] : char(rng() % 256);
+        const std::string text = DecodeAnsiField(field, width);
+        QCOMPARE(Bytes(EncodeAnsiField(text, width)), Bytes(field));
+        QCOMPARE(Bytes(FixedField(text, width)), Bytes(text));
+    }
+}
+
+void TestAnsiText::textsNoFileReadsAsAreKeptAsTheyReadBack() {
+    // U+F781 then "Î©" would be written 81 CE A9, which reads as Ω: the field keeps what a
+    // save and a read give back, so what the user sees is what the file holds.
+    const std::string text = "\xEF\x9E\x81\xC3\x8E\xC2\xA9";
+    QCOMPARE(Bytes(FixedField(text, 4)), QByteArray("Ω   "));
+    QCOMPARE(Bytes(DecodeAnsiField(EncodeAnsiField(text, 4), 4)), QByteArray("Ω   "));
+    // U+F781 before anything else keeps its single byte.
+    QCOMPARE(Bytes(EncodeAnsiField("\xEF\x9E\x81Ω", 5)), QByteArray("\x81\x81\xCE\xA9 "));
+    QCOMPARE(Bytes(FixedField("\xEF\x9E\x81Ω", 5)), QByteArray("\xEF\x9E\x81Ω   "));
 }
 
 void TestAnsiText::randomTextsRoundTrip() {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +18,7 @@
 
 #include "core/AnsiText.h"
 #include "core/FileErrors.h"
+#include "core/FileSystem.h"
 #include "core/HotSpotFile.h"
 #include "core/NumberText.h"
 
@@ -132,7 +134,63 @@ private:
     void (*oldHandler_)(int) = nullptr;
 };
 
+// Makes the real calls, except for the one step told to fail, which fails with `error`.
+// A failing write first lets `writeLimit` bytes through, then fails, as a disk that fills up.
+class FaultyFileSystem : public FileSystem {
+public:
+    enum class Step { None, Create, Write, Mode, Sync, Close, Rename, SyncFolder };
+    Step failing = Step::None;
+    int error = EIO;
+    std::size_t writeLimit = 0;
+
+    int createNew(const std::string& path, int& fd) override {
+        return failing == Step::Create ? error : FileSystem::createNew(path, fd);
+    }
+    int write(int fd, const char* data, std::size_t size, std::size_t& written) override {
+        if (failing != Step::Write)
+            return FileSystem::write(fd, data, size, written);
+        written = 0;
+        if (writtenSoFar_ >= writeLimit)
+            return error;
+        const int e = FileSystem::write(fd, data, std::min(size, writeLimit - writtenSoFar_),
+                                        written);
+        writtenSoFar_ += written;
+        return e;
+    }
+    int changeMode(int fd, mode_t mode) override {
+        return failing == Step::Mode ? error : FileSystem::changeMode(fd, mode);
+    }
+    int sync(int fd) override { return failing == Step::Sync ? error : FileSystem::sync(fd); }
+    int close(int fd) override {
+        const int e = FileSystem::close(fd);
+        return failing == Step::Close ? error : e;
+    }
+    int rename(const std::string& from, const std::string& to) override {
+        return failing == Step::Rename ? error : FileSystem::rename(from, to);
+    }
+    int syncFolder(const std::string& folder) override {
+        const int e = FileSystem::syncFolder(folder);
+        return failing == Step::SyncFolder ? error : e;
+    }
+
+private:
+    std::size_t writtenSoFar_ = 0;
+};
+
+mode_t ModeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(Std(path).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(FaultyFileSystem::Step)
 
 // Writing and reading hotspot files: the byte layout, damaged files and file-system errors.
 class TestHotSpotFile : public QObject {
@@ -147,7 +205,7 @@ private slots:
     void recordWithoutPointsIs40Bytes();
     void shortNameIsBlankPadded();
     void foreignSignatureReads();
-    void savingOverALongerFileKeepsItsTail();
+    void savingOverALongerFileLeavesNoTail();
     void overflowIsReportedAndClamped_data();
     void overflowIsReportedAndClamped();
     void badPointCountIsReportedAndClamped_data();
@@ -158,6 +216,20 @@ private slots:
     void saveOpenErrors_data();
     void saveOpenErrors();
     void saveWriteErrorIsReported();
+    void failedStepLeavesTheOldFile_data();
+    void failedStepLeavesTheOldFile();
+    void failedSaveOfANewFileLeavesNothing();
+    void folderFlushFailureAfterTheRename();
+    void readOnlyFolder();
+    void keepsThePermissions_data();
+    void keepsThePermissions();
+    void newFileTakesTheUmask();
+    void savesThroughASymbolicLink_data();
+    void savesThroughASymbolicLink();
+    void everyNameByteReadsAndSavesBack_data();
+    void everyNameByteReadsAndSavesBack();
+    void loneEscapeBytesSaveBackUnchanged();
+    void earlierEscapedNamesStillRead();
     void saveErrorMessages_data();
     void saveErrorMessages();
     void fileErrorNumbers_data();
@@ -176,6 +248,12 @@ private slots:
 
 private:
     QString tempPath(const QString& name) const { return dir_->filePath(name); }
+    // Everything in the test's folder, hidden files included.
+    QStringList FolderEntries() const {
+        return QDir(dir_->path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
+    }
     std::unique_ptr<QTemporaryDir> dir_;
 };
 
@@ -272,7 +350,7 @@ void TestHotSpotFile::foreignSignatureReads() {
     QCOMPARE(doc.AreaWidth, 50);
 }
 
-void TestHotSpotFile::savingOverALongerFileKeepsItsTail() {
+void TestHotSpotFile::savingOverALongerFileLeavesNoTail() {
     const QString path = tempPath("long.hsp");
     const QByteArray old(1000, '\xEE');
     QVERIFY(WriteBytes(path, old));
@@ -280,10 +358,8 @@ void TestHotSpotFile::savingOverALongerFileKeepsItsTail() {
     const SaveOutcome outcome = SaveHotSpotFile(doc, Std(path), 50, 50);
     QVERIFY(outcome.errors.empty());
     QVERIFY(outcome.written);
-    const QByteArray bytes = ReadBytes(path);
-    QCOMPARE(bytes.size(), 1000);
-    QCOMPARE(bytes.left(327), ExampleBytes());
-    QCOMPARE(bytes.mid(327), old.mid(327));
+    QCOMPARE(ReadBytes(path), ExampleBytes());
+    QCOMPARE(FolderEntries(), QStringList{"long.hsp"});
 
     HotSpotDocument back;
     QCOMPARE(ReadHotSpotFile(back, Std(path)), 0);
@@ -498,7 +574,271 @@ void TestHotSpotFile::saveWriteErrorIsReported() {
     QCOMPARE(QList<int>(outcome.errors.begin(), outcome.errors.end()), QList<int>{ERR_DISK_FULL});
     QVERIFY(!outcome.written);
     QVERIFY(doc.Modified);
-    QCOMPARE(ReadBytes(path), ExampleBytes().left(100));
+    // Nothing of the new file is left: no file of that name, no temporary beside it.
+    QCOMPARE(FolderEntries(), QStringList{});
+}
+
+void TestHotSpotFile::failedStepLeavesTheOldFile_data() {
+    using Step = FaultyFileSystem::Step;
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<int>("errnoValue");
+    QTest::addColumn<int>("writeLimit");
+    QTest::addColumn<int>("error");
+    QTest::newRow("folder is read-only") << Step::Create << EROFS << 0 << ERR_PATH_ACCESS;
+    QTest::newRow("folder may not be written") << Step::Create << EACCES << 0
+                                               << ERR_PERMISSION_DENIED;
+    QTest::newRow("no room for a new file") << Step::Create << ENOSPC << 0 << ERR_DISK_FULL;
+    for (int k : {0, 1, 7, 100, 270, 271, 300, 326})
+        QTest::newRow(qPrintable(QStringLiteral("disk full after %1 bytes").arg(k)))
+            << Step::Write << ENOSPC << k << ERR_DISK_FULL;
+    QTest::newRow("input/output error while writing") << Step::Write << EIO << 50 << ERR_IO;
+    QTest::newRow("permissions cannot be copied") << Step::Mode << EPERM << 0
+                                                  << ERR_PERMISSION_DENIED;
+    QTest::newRow("flush fails") << Step::Sync << EIO << 0 << ERR_IO;
+    QTest::newRow("flush finds the disk full") << Step::Sync << ENOSPC << 0 << ERR_DISK_FULL;
+    QTest::newRow("close fails") << Step::Close << EIO << 0 << ERR_IO;
+    QTest::newRow("rename refused") << Step::Rename << EACCES << 0 << ERR_PERMISSION_DENIED;
+    QTest::newRow("rename of a busy file") << Step::Rename << EBUSY << 0 << ERR_PATH_ACCESS;
+}
+
+void TestHotSpotFile::failedStepLeavesTheOldFile() {
+    QFETCH(FaultyFileSystem::Step, step);
+    QFETCH(int, errnoValue);
+    QFETCH(int, writeLimit);
+    QFETCH(int, error);
+    const QString path = tempPath("plan.hsp");
+    QByteArray old = ExampleBytes();
+    old[271] = 'B';  // the same layout as the new file, another name
+    old += QByteArray(100, '\xEE');
+    QVERIFY(WriteBytes(path, old));
+    QCOMPARE(::chmod(Std(path).c_str(), 0640), 0);
+
+    FaultyFileSystem fs;
+    fs.failing = step;
+    fs.error = errnoValue;
+    fs.writeLimit = std::size_t(writeLimit);
+    HotSpotDocument doc = ExampleDoc();
+    const SaveOutcome outcome = SaveHotSpotFile(doc, Std(path), 50, 50, fs);
+    QCOMPARE(QList<int>(outcome.errors.begin(), outcome.errors.end()), QList<int>{error});
+    QVERIFY(!outcome.written);
+    QVERIFY(doc.Modified);
+    QCOMPARE(ReadBytes(path), old);
+    QCOMPARE(ModeOf(path), mode_t(0640));
+    QCOMPARE(FolderEntries(), QStringList{"plan.hsp"});
+    // The message is the one every failure with that number shows.
+    QCOMPARE(QByteArray::fromStdString(SaveErrorMessage(outcome.errors[0])),
+             QByteArray("ERROR " + QByteArray::number(error) + " occurred."));
+}
+
+void TestHotSpotFile::failedSaveOfANewFileLeavesNothing() {
+    using Step = FaultyFileSystem::Step;
+    for (Step step : {Step::Create, Step::Write, Step::Sync, Step::Close, Step::Rename}) {
+        FaultyFileSystem fs;
+        fs.failing = step;
+        fs.writeLimit = 10;
+        HotSpotDocument doc = ExampleDoc();
+        const SaveOutcome outcome = SaveHotSpotFile(doc, Std(tempPath("new.hsp")), 50, 50, fs);
+        QCOMPARE(QList<int>(outcome.errors.begin(), outcome.errors.end()), QList<int>{ERR_IO});
+        QVERIFY(doc.Modified);
+        QCOMPARE(FolderEntries(), QStringList{});
+    }
+}
+
+void TestHotSpotFile::folderFlushFailureAfterTheRename() {
+    // The new file is in place but may not last a power cut: reported, and still modified.
+    const QString path = tempPath("plan.hsp");
+    QVERIFY(WriteBytes(path, "old"));
+    FaultyFileSystem fs;
+    fs.failing = FaultyFileSystem::Step::SyncFolder;
+    HotSpotDocument doc = ExampleDoc();
+    SaveOutcome outcome = SaveHotSpotFile(doc, Std(path), 50, 50, fs);
+    QCOMPARE(QList<int>(outcome.errors.begin(), outcome.errors.end()), QList<int>{ERR_IO});
+    QVERIFY(outcome.written);
+    QVERIFY(doc.Modified);
+    QCOMPARE(ReadBytes(path), ExampleBytes());
+    QCOMPARE(FolderEntries(), QStringList{"plan.hsp"});
+
+    // A file system that cannot flush folders at all is no failure.
+    fs.error = EINVAL;
+    outcome = SaveHotSpotFile(doc, Std(path), 50, 50, fs);
+    QVERIFY(outcome.errors.empty());
+    QVERIFY(!doc.Modified);
+}
+
+void TestHotSpotFile::readOnlyFolder() {
+    if (::geteuid() == 0)
+        QSKIP("permissions do not bind the super-user; the injected EROFS and EACCES cover it");
+    const QString folder = tempPath("locked");
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + "/plan.hsp";
+    QVERIFY(WriteBytes(path, "old"));
+    QCOMPARE(::chmod(Std(folder).c_str(), 0555), 0);
+    HotSpotDocument doc = ExampleDoc();
+    const SaveOutcome outcome = SaveHotSpotFile(doc, Std(path), 50, 50);
+    ::chmod(Std(folder).c_str(), 0755);
+    QCOMPARE(QList<int>(outcome.errors.begin(), outcome.errors.end()),
+             QList<int>{ERR_PERMISSION_DENIED});
+    QVERIFY(doc.Modified);
+    QCOMPARE(ReadBytes(path), QByteArray("old"));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"plan.hsp"});
+}
+
+void TestHotSpotFile::keepsThePermissions_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("owner only") << 0600;
+    QTest::newRow("group reads") << 0640;
+    QTest::newRow("everyone writes") << 0666;
+    QTest::newRow("unusual") << 0604;
+}
+
+void TestHotSpotFile::keepsThePermissions() {
+    QFETCH(int, mode);
+    const QString path = tempPath("plan.hsp");
+    QVERIFY(WriteBytes(path, QByteArray(500, 'x')));
+    QCOMPARE(::chmod(Std(path).c_str(), mode_t(mode)), 0);
+    HotSpotDocument doc = ExampleDoc();
+    QVERIFY(SaveHotSpotFile(doc, Std(path), 50, 50).errors.empty());
+    QCOMPARE(ModeOf(path), mode_t(mode));
+    QCOMPARE(ReadBytes(path), ExampleBytes());
+}
+
+void TestHotSpotFile::newFileTakesTheUmask() {
+    const mode_t saved = ::umask(027);
+    HotSpotDocument doc = ExampleDoc();
+    const SaveOutcome outcome = SaveHotSpotFile(doc, Std(tempPath("new.hsp")), 50, 50);
+    ::umask(saved);
+    QVERIFY(outcome.errors.empty());
+    QCOMPARE(ModeOf(tempPath("new.hsp")), mode_t(0640));
+    QCOMPARE(CurrentUmask(), saved);
+}
+
+void TestHotSpotFile::savesThroughASymbolicLink_data() {
+    QTest::addColumn<QString>("link");    // in the test's folder
+    QTest::addColumn<QString>("points");  // what the link holds; %1 is the test's folder
+    QTest::addColumn<QString>("target");  // the file that gets the bytes
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("absolute link") << "link.hsp" << "%1/real/plan.hsp" << "real/plan.hsp" << true;
+    QTest::newRow("relative link") << "link.hsp" << "real/plan.hsp" << "real/plan.hsp" << true;
+    QTest::newRow("link to a link") << "link.hsp" << "real/inner.hsp" << "real/plan.hsp" << true;
+    QTest::newRow("link to a file not yet there")
+        << "link.hsp" << "real/fresh.hsp" << "real/fresh.hsp" << false;
+}
+
+void TestHotSpotFile::savesThroughASymbolicLink() {
+    QFETCH(QString, link);
+    QFETCH(QString, points);
+    QFETCH(QString, target);
+    QFETCH(bool, targetExists);
+    QVERIFY(QDir(dir_->path()).mkdir("real"));
+    QVERIFY(WriteBytes(tempPath("real/plan.hsp"), QByteArray(1000, 'o')));
+    QCOMPARE(::chmod(Std(tempPath("real/plan.hsp")).c_str(), 0604), 0);
+    // inner.hsp, a link inside the folder, relative to that folder
+    QCOMPARE(::symlink("plan.hsp", Std(tempPath("real/inner.hsp")).c_str()), 0);
+    const std::string linkText = Std(points.contains("%1") ? points.arg(dir_->path()) : points);
+    QCOMPARE(::symlink(linkText.c_str(), Std(tempPath(link)).c_str()), 0);
+
+    HotSpotDocument doc = ExampleDoc();
+    const SaveOutcome outcome = SaveHotSpotFile(doc, Std(tempPath(link)), 50, 50);
+    QVERIFY(outcome.errors.empty());
+    QVERIFY(outcome.written);
+    QCOMPARE(ReadBytes(tempPath(target)), ExampleBytes());
+    if (targetExists)
+        QCOMPARE(ModeOf(tempPath(target)), mode_t(0604));
+    // The links are still links, and still say what they said.
+    char held[4096] = {};
+    QVERIFY(::readlink(Std(tempPath(link)).c_str(), held, sizeof held - 1) > 0);
+    QCOMPARE(QString::fromStdString(held), QString::fromStdString(linkText));
+    QVERIFY(::readlink(Std(tempPath("real/inner.hsp")).c_str(), held, sizeof held - 1) > 0);
+    QStringList expected{"inner.hsp", "plan.hsp"};
+    if (!targetExists)
+        expected.prepend("fresh.hsp");
+    QCOMPARE(QDir(tempPath("real"))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                QDir::NoDotAndDotDot,
+                            QDir::Name),
+             expected);
+    QCOMPARE(FolderEntries(), (QStringList{"link.hsp", "real"}));
+}
+
+void TestHotSpotFile::everyNameByteReadsAndSavesBack_data() {
+    QTest::addColumn<int>("byte");
+    for (int b = 0; b < 256; ++b)
+        QTest::newRow(qPrintable(QStringLiteral("0x%1").arg(b, 2, 16, QLatin1Char('0')))) << b;
+}
+
+void TestHotSpotFile::everyNameByteReadsAndSavesBack() {
+    // One file per byte value: a record for each position of the name, among blanks and
+    // among escape bytes, and an image path of nothing but that byte.
+    QFETCH(int, byte);
+    const char b = char(byte);
+    QByteArray bytes = "IQVH001";
+    const int count = 2 * 32;
+    bytes += char(count);
+    bytes += QByteArray("\x00\x00\x00\x32\x00\x32\x00", 7);
+    bytes += QByteArray(256, b);
+    for (const char filler : {' ', '\x81'}) {
+        for (int pos = 0; pos < 32; ++pos) {
+            QByteArray name(32, filler);
+            name[pos] = b;
+            bytes += name;
+            bytes += QByteArray("\x00\x00\x01\x00\x01\x00\x01\x00\x05\x00\x06\x00", 12);
+        }
+    }
+    const QString path = tempPath("names.hsp");
+    QVERIFY(WriteBytes(path, bytes));
+    HotSpotDocument doc;
+    QCOMPARE(ReadHotSpotFile(doc, Std(path)), 0);
+    QCOMPARE(doc.NumHotSpots(), count);
+    // Saved in file order (the table's order is the reader's, not re-sorted).
+    const SaveOutcome outcome = SaveHotSpotFile(doc, Std(path), 50, 50);
+    QCOMPARE(QList<int>(outcome.errors.begin(), outcome.errors.end()), QList<int>{});
+    const QByteArray saved = ReadBytes(path);
+    if (saved != bytes) {
+        int at = 0;
+        while (at < saved.size() && at < bytes.size() && saved[at] == bytes[at])
+            ++at;
+        QFAIL(qPrintable(QStringLiteral("first difference at byte %1").arg(at)));
+    }
+    HotSpotDocument back;
+    QCOMPARE(ReadHotSpotFile(back, Std(path)), 0);
+    QVERIFY(back.HotSpots == doc.HotSpots);
+    QCOMPARE(QByteArray::fromStdString(back.ImagePath), QByteArray::fromStdString(doc.ImagePath));
+}
+
+void TestHotSpotFile::loneEscapeBytesSaveBackUnchanged() {
+    const QString fixture = QString::fromStdString(FIXTURES + "lone-escape-bytes.hsp");
+    const QByteArray original = ReadBytes(fixture);
+    HotSpotDocument doc;
+    QCOMPARE(ReadHotSpotFile(doc, Std(fixture)), 0);
+    std::string expected;
+    for (int i = 0; i < 11; ++i)
+        expected += "\xEF\x9E\x81 ";  // U+F781 and a blank
+    expected += std::string(10, ' ');
+    QCOMPARE(QByteArray::fromStdString(doc.HotSpots.at(0).Name), QByteArray::fromStdString(expected));
+    QCOMPARE(CharCount(doc.HotSpots[0].Name), std::size_t(NAME_CHARS));
+    // The name is what the dialogs keep, so a change that leaves it alone saves it whole.
+    QCOMPARE(QByteArray::fromStdString(FixedField(doc.HotSpots[0].Name, NAME_CHARS)),
+             QByteArray::fromStdString(expected));
+    const QString path = tempPath("saved.hsp");
+    QVERIFY(SaveHotSpotFile(doc, Std(path), 50, 50).errors.empty());
+    QCOMPARE(ReadBytes(path), original);
+}
+
+void TestHotSpotFile::earlierEscapedNamesStillRead() {
+    const QString fixture = QString::fromStdString(FIXTURES + "escaped-names.hsp");
+    HotSpotDocument doc;
+    QCOMPARE(ReadHotSpotFile(doc, Std(fixture)), 0);
+    QCOMPARE(doc.NumHotSpots(), 3);
+    QCOMPARE(QByteArray::fromStdString(doc.HotSpots[0].Name),
+             QByteArray::fromStdString(FixedField("Ω", NAME_CHARS)));
+    QCOMPARE(QByteArray::fromStdString(doc.HotSpots[1].Name),
+             QByteArray::fromStdString(FixedField("\xC2\x81 control", NAME_CHARS)));
+    QCOMPARE(QByteArray::fromStdString(doc.HotSpots[2].Name),
+             QByteArray::fromStdString(FixedField("日本", NAME_CHARS)));
+    const QString path = tempPath("saved.hsp");
+    QVERIFY(SaveHotSpotFile(doc, Std(path), 50, 50).errors.empty());
+    QCOMPARE(ReadBytes(path), ReadBytes(fixture));
 }
 
 void TestHotSpotFile::saveErrorMessages_data() {
