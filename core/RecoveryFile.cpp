@@ -131,9 +131,9 @@ std::string RecoveryFileBytes(const RecoverySnapshot& snapshot) {
     out.append(SIGNATURE, SIGNATURE_BYTES);
     out.append(8, '\0');  // length and CRC, filled in below
 
-    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            snapshot.SavedAt.time_since_epoch())
-                            .count();
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(snapshot.SavedAt.time_since_epoch())
+            .count();
     Put(out, static_cast<int64_t>(millis));
     PutText(out, snapshot.FilePath);
     Put(out, doc.AreaWidth);
@@ -146,7 +146,8 @@ std::string RecoveryFileBytes(const RecoverySnapshot& snapshot) {
         Put(out, h.ID);
         Put(out, h.Priority);
         Put(out, h.Enabled);
-        const int16_t numPoints = static_cast<int16_t>(std::clamp<int>(h.NumPoints, 0, RECORD_POINTS));
+        const int16_t numPoints =
+            static_cast<int16_t>(std::clamp<int>(h.NumPoints, 0, RECORD_POINTS));
         Put(out, numPoints);
         for (int j = 0; j < numPoints; ++j) {
             Put(out, h.Points[static_cast<std::size_t>(j)].X);
@@ -163,8 +164,7 @@ std::string RecoveryFileBytes(const RecoverySnapshot& snapshot) {
 }
 
 int ParseRecoveryFile(std::string_view bytes, RecoverySnapshot& out) {
-    if (bytes.size() < PREAMBLE_BYTES ||
-        std::memcmp(bytes.data(), SIGNATURE, SIGNATURE_BYTES) != 0)
+    if (bytes.size() < PREAMBLE_BYTES || std::memcmp(bytes.data(), SIGNATURE, SIGNATURE_BYTES) != 0)
         return ERR_BAD_FILE_FORMAT;
     Fields preamble(bytes.substr(SIGNATURE_BYTES, 8));
     uint32_t length = 0, crc = 0;

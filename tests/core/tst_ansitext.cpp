@@ -230,13 +230,15 @@ void TestAnsiText::strayEscapeBytes_data() {
     QTest::addColumn<QByteArray>("field");
     QTest::addColumn<QByteArray>("expected");
     // A 0x81 that starts no escape reads as U+F781 (EF 9E 81 in UTF-8).
-    QTest::newRow("0x81 then ASCII A") << QByteArray("\x81\x41 ") << QByteArray("\xEF\x9E\x81\x41 ");
+    QTest::newRow("0x81 then ASCII A")
+        << QByteArray("\x81\x41 ") << QByteArray("\xEF\x9E\x81\x41 ");
     QTest::newRow("0x81 at the end") << QByteArray("AB\x81") << QByteArray("AB\xEF\x9E\x81");
     QTest::newRow("0x81 before a character the writer never escapes")
         << QByteArray("\x81\xC3\xA9") << QByteArray("\xEF\x9E\x81\xC3\x83\xC2\xA9");
     QTest::newRow("0x81 before a cut sequence")
         << QByteArray("\x81\xE6\x97") << QByteArray("\xEF\x9E\x81\xC3\xA6\xE2\x80\x94");
-    QTest::newRow("0x81 0x81") << QByteArray("\x81\x81 ") << QByteArray("\xEF\x9E\x81\xEF\x9E\x81 ");
+    QTest::newRow("0x81 0x81") << QByteArray("\x81\x81 ")
+                               << QByteArray("\xEF\x9E\x81\xEF\x9E\x81 ");
     QTest::newRow("0x81 before the UTF-8 of U+F781")
         << QByteArray("\x81\xEF\x9E") << QByteArray("\xEF\x9E\x81\xC3\xAF\xC5\xBE");
     QTest::newRow("escaped U+0081 as the earlier writer stored it")
@@ -295,7 +297,8 @@ void TestAnsiText::everyByteInEveryPosition() {
 void TestAnsiText::randomBytesRoundTrip() {
     // Fields of random bytes, weighted towards the ones that start, continue or look like an
     // escape.
-    const std::string pool = std::string("\x81\x81\x81\xC2\xCE\xE6\xEF\xF0\xF4\x80\x81\x9E\xA9\xBF\x97 aZ\x8D\x90\x9D\xFF\x00");
+    const std::string pool = std::string(
+        "\x81\x81\x81\xC2\xCE\xE6\xEF\xF0\xF4\x80\x81\x9E\xA9\xBF\x97 aZ\x8D\x90\x9D\xFF\x00");
     std::mt19937 rng(99);
     for (int round = 0; round < 20000; ++round) {
         const std::size_t width = round % 4 ? NAME_FIELD : 12;

@@ -152,8 +152,8 @@ public:
         written = 0;
         if (writtenSoFar_ >= writeLimit)
             return error;
-        const int e = FileSystem::write(fd, data, std::min(size, writeLimit - writtenSoFar_),
-                                        written);
+        const int e =
+            FileSystem::write(fd, data, std::min(size, writeLimit - writtenSoFar_), written);
         writtenSoFar_ += written;
         return e;
     }
@@ -585,15 +585,15 @@ void TestHotSpotFile::failedStepLeavesTheOldFile_data() {
     QTest::addColumn<int>("writeLimit");
     QTest::addColumn<int>("error");
     QTest::newRow("folder is read-only") << Step::Create << EROFS << 0 << ERR_PATH_ACCESS;
-    QTest::newRow("folder may not be written") << Step::Create << EACCES << 0
-                                               << ERR_PERMISSION_DENIED;
+    QTest::newRow("folder may not be written")
+        << Step::Create << EACCES << 0 << ERR_PERMISSION_DENIED;
     QTest::newRow("no room for a new file") << Step::Create << ENOSPC << 0 << ERR_DISK_FULL;
     for (int k : {0, 1, 7, 100, 270, 271, 300, 326})
         QTest::newRow(qPrintable(QStringLiteral("disk full after %1 bytes").arg(k)))
             << Step::Write << ENOSPC << k << ERR_DISK_FULL;
     QTest::newRow("input/output error while writing") << Step::Write << EIO << 50 << ERR_IO;
-    QTest::newRow("permissions cannot be copied") << Step::Mode << EPERM << 0
-                                                  << ERR_PERMISSION_DENIED;
+    QTest::newRow("permissions cannot be copied")
+        << Step::Mode << EPERM << 0 << ERR_PERMISSION_DENIED;
     QTest::newRow("flush fails") << Step::Sync << EIO << 0 << ERR_IO;
     QTest::newRow("flush finds the disk full") << Step::Sync << ENOSPC << 0 << ERR_DISK_FULL;
     QTest::newRow("close fails") << Step::Close << EIO << 0 << ERR_IO;
@@ -718,11 +718,18 @@ void TestHotSpotFile::savesThroughASymbolicLink_data() {
     QTest::addColumn<QString>("points");  // what the link holds; %1 is the test's folder
     QTest::addColumn<QString>("target");  // the file that gets the bytes
     QTest::addColumn<bool>("targetExists");
-    QTest::newRow("absolute link") << "link.hsp" << "%1/real/plan.hsp" << "real/plan.hsp" << true;
-    QTest::newRow("relative link") << "link.hsp" << "real/plan.hsp" << "real/plan.hsp" << true;
-    QTest::newRow("link to a link") << "link.hsp" << "real/inner.hsp" << "real/plan.hsp" << true;
-    QTest::newRow("link to a file not yet there")
-        << "link.hsp" << "real/fresh.hsp" << "real/fresh.hsp" << false;
+    QTest::newRow("absolute link") << "link.hsp"
+                                   << "%1/real/plan.hsp"
+                                   << "real/plan.hsp" << true;
+    QTest::newRow("relative link") << "link.hsp"
+                                   << "real/plan.hsp"
+                                   << "real/plan.hsp" << true;
+    QTest::newRow("link to a link") << "link.hsp"
+                                    << "real/inner.hsp"
+                                    << "real/plan.hsp" << true;
+    QTest::newRow("link to a file not yet there") << "link.hsp"
+                                                  << "real/fresh.hsp"
+                                                  << "real/fresh.hsp" << false;
 }
 
 void TestHotSpotFile::savesThroughASymbolicLink() {
@@ -754,8 +761,7 @@ void TestHotSpotFile::savesThroughASymbolicLink() {
     if (!targetExists)
         expected.prepend("fresh.hsp");
     QCOMPARE(QDir(tempPath("real"))
-                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                QDir::NoDotAndDotDot,
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                             QDir::Name),
              expected);
     QCOMPARE(FolderEntries(), (QStringList{"link.hsp", "real"}));
@@ -815,7 +821,8 @@ void TestHotSpotFile::loneEscapeBytesSaveBackUnchanged() {
     for (int i = 0; i < 11; ++i)
         expected += "\xEF\x9E\x81 ";  // U+F781 and a blank
     expected += std::string(10, ' ');
-    QCOMPARE(QByteArray::fromStdString(doc.HotSpots.at(0).Name), QByteArray::fromStdString(expected));
+    QCOMPARE(QByteArray::fromStdString(doc.HotSpots.at(0).Name),
+             QByteArray::fromStdString(expected));
     QCOMPARE(CharCount(doc.HotSpots[0].Name), std::size_t(NAME_CHARS));
     // The name is what the dialogs keep, so a change that leaves it alone saves it whole.
     QCOMPARE(QByteArray::fromStdString(FixedField(doc.HotSpots[0].Name, NAME_CHARS)),
