@@ -26,17 +26,29 @@ constexpr int RECORD_POINTS = MAX_POINTS + 1;
 // Far more than any document needs; a length beyond it is damage, not data.
 constexpr std::size_t MAX_FILE_BYTES = std::size_t(1) << 30;
 
-template <class T>
-void Put(std::string& out, T value) {
-    using U = std::make_unsigned_t<T>;
-    const auto u = static_cast<U>(value);
-    for (std::size_t k = 0; k < sizeof(T); ++k)
-        out += static_cast<char>((u >> (8 * k)) & 0xFF);
-}
+// Writes little-endian fields into a buffer sized beforehand.
+class FieldWriter {
+public:
+    explicit FieldWriter(char* at) : at_(at) {}
+    template <class T>
+    void put(T value) {
+        const auto u = static_cast<std::make_unsigned_t<T>>(value);
+        for (std::size_t k = 0; k < sizeof(T); ++k)
+            *at_++ = static_cast<char>((u >> (8 * k)) & 0xFF);
+    }
+    void text(std::string_view text) {
+        put(static_cast<uint32_t>(text.size()));
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+    }
+    char* position() const { return at_; }
 
-void PutText(std::string& out, std::string_view text) {
-    Put(out, static_cast<uint32_t>(text.size()));
-    out += text;
+private:
+    char* at_;
+};
+
+int16_t StoredPoints(const HotSpotType& h) {
+    return static_cast<int16_t>(std::clamp<int>(h.NumPoints, 0, RECORD_POINTS));
 }
 
 uint32_t Crc32(std::string_view bytes) {
@@ -121,45 +133,41 @@ int ReadRegularFile(const std::string& path, std::string& data) {
 
 std::string RecoveryFileBytes(const RecoverySnapshot& snapshot) {
     const HotSpotDocument& doc = snapshot.Document;
-    std::string out;
     std::size_t size = PREAMBLE_BYTES + 8 + 4 + snapshot.FilePath.size() + 4 + 4 + 2 + 4 +
                        doc.ImagePath.size() + 4;
     for (const HotSpotType& h : doc.HotSpots)
-        size += 4 + h.Name.size() + 8 +
-                static_cast<std::size_t>(std::clamp<int>(h.NumPoints, 0, RECORD_POINTS)) * 8;
-    out.reserve(size);
-    out.append(SIGNATURE, SIGNATURE_BYTES);
-    out.append(8, '\0');  // length and CRC, filled in below
+        size += 4 + h.Name.size() + 8 + static_cast<std::size_t>(StoredPoints(h)) * 8;
+    std::string out(size, '\0');
+    std::memcpy(out.data(), SIGNATURE, SIGNATURE_BYTES);
 
+    FieldWriter w(out.data() + PREAMBLE_BYTES);
     const auto millis =
         std::chrono::duration_cast<std::chrono::milliseconds>(snapshot.SavedAt.time_since_epoch())
             .count();
-    Put(out, static_cast<int64_t>(millis));
-    PutText(out, snapshot.FilePath);
-    Put(out, doc.AreaWidth);
-    Put(out, doc.AreaHeight);
-    Put(out, doc.HeaderReserved);
-    PutText(out, doc.ImagePath);
-    Put(out, static_cast<uint32_t>(doc.HotSpots.size()));
+    w.put(static_cast<int64_t>(millis));
+    w.text(snapshot.FilePath);
+    w.put(doc.AreaWidth);
+    w.put(doc.AreaHeight);
+    w.put(doc.HeaderReserved);
+    w.text(doc.ImagePath);
+    w.put(static_cast<uint32_t>(doc.HotSpots.size()));
     for (const HotSpotType& h : doc.HotSpots) {
-        PutText(out, h.Name);
-        Put(out, h.ID);
-        Put(out, h.Priority);
-        Put(out, h.Enabled);
-        const int16_t numPoints =
-            static_cast<int16_t>(std::clamp<int>(h.NumPoints, 0, RECORD_POINTS));
-        Put(out, numPoints);
+        w.text(h.Name);
+        w.put(h.ID);
+        w.put(h.Priority);
+        w.put(h.Enabled);
+        const int16_t numPoints = StoredPoints(h);
+        w.put(numPoints);
         for (int j = 0; j < numPoints; ++j) {
-            Put(out, h.Points[static_cast<std::size_t>(j)].X);
-            Put(out, h.Points[static_cast<std::size_t>(j)].Y);
+            w.put(h.Points[static_cast<std::size_t>(j)].X);
+            w.put(h.Points[static_cast<std::size_t>(j)].Y);
         }
     }
 
     const std::string_view content = std::string_view(out).substr(PREAMBLE_BYTES);
-    std::string preamble;
-    Put(preamble, static_cast<uint32_t>(content.size()));
-    Put(preamble, Crc32(content));
-    out.replace(SIGNATURE_BYTES, 8, preamble);
+    FieldWriter preamble(out.data() + SIGNATURE_BYTES);
+    preamble.put(static_cast<uint32_t>(content.size()));
+    preamble.put(Crc32(content));
     return out;
 }
 
