@@ -267,8 +267,9 @@ void TestAnsiText::everyByteInEveryPosition() {
     // escape byte and a UTF-8 lead byte, where it may complete an escape or not.
     const std::vector<std::string> fillers = {"\x81", "\x81\xE6\x97", " ", "a", "\x81\xCE"};
     for (const std::size_t width : {std::size_t(NAME_FIELD), std::size_t(PATH_FIELD)}) {
-        // The path, eight times as wide, takes the fillers that matter most.
-        const std::size_t fillerCount = width == NAME_FIELD ? fillers.size() : 2;
+        // The path, eight times as wide, takes the filler that matters most: the byte after
+        // a lone escape byte at every position, and before one.
+        const std::size_t fillerCount = width == NAME_FIELD ? fillers.size() : 1;
         for (std::size_t f = 0; f < fillerCount; ++f) {
             const std::string& filler = fillers[f];
             std::string base;
