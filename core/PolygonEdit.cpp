@@ -225,15 +225,36 @@ std::optional<SnapTarget> SnapVertex(const std::vector<HotSpotType>& hotSpots, i
                                      double x, double y, double maxDistance, SnapMode mode) {
     if (mode == SnapMode::Off || maxDistance < 0)
         return std::nullopt;
+    // Only hotspots whose box, widened by the distance, holds the point can attract it; a
+    // pass over whole-number boxes finds those few cheaply.
+    std::vector<int> near;
+    for (int i = 0; i < int(hotSpots.size()); ++i) {
+        const HotSpotType& h = hotSpots[i];
+        const int count = VertexCount(h);
+        if (i == dragged || count == 0)
+            continue;
+        int minX = h.Points[0].X, maxX = minX, minY = h.Points[0].Y, maxY = minY;
+        for (int v = 1; v < count; ++v) {
+            minX = std::min(minX, h.Points[v].X);
+            maxX = std::max(maxX, h.Points[v].X);
+            minY = std::min(minY, h.Points[v].Y);
+            maxY = std::max(maxY, h.Points[v].Y);
+        }
+        if (x >= minX - maxDistance && x <= maxX + maxDistance && y >= minY - maxDistance &&
+            y <= maxY + maxDistance)
+            near.push_back(i);
+    }
+
     std::optional<SnapTarget> best;
     double bestDistance = 0;
-    for (int i = 0; i < int(hotSpots.size()); ++i) {
-        if (i == dragged)
-            continue;
+    for (int i : near) {
         const HotSpotType& h = hotSpots[i];
         const int count = VertexCount(h);
         for (int v = 0; v < count; ++v) {
-            const double d = std::hypot(x - h.Points[v].X, y - h.Points[v].Y);
+            const double dx = x - h.Points[v].X, dy = y - h.Points[v].Y;
+            if (std::abs(dx) > maxDistance || std::abs(dy) > maxDistance)
+                continue;
+            const double d = std::sqrt(dx * dx + dy * dy);
             if (d <= maxDistance && (!best || d < bestDistance)) {
                 best = SnapTarget{SnapTarget::Kind::Vertex, i, v, h.Points[v]};
                 bestDistance = d;
@@ -243,16 +264,13 @@ std::optional<SnapTarget> SnapVertex(const std::vector<HotSpotType>& hotSpots, i
     if (best)
         return best;
 
-    for (int i = 0; i < int(hotSpots.size()); ++i) {
-        if (i == dragged)
-            continue;
+    for (int i : near) {
         const HotSpotType& h = hotSpots[i];
         const int count = VertexCount(h);
         if (count < 2)
             continue;
         for (int e = 0; e < count; ++e) {
             const HSPoint a = h.Points[e], b = h.Points[(e + 1) % count];
-            // Edges whose box, widened by the distance, misses the point cannot be near.
             if (x < std::min(a.X, b.X) - maxDistance || x > std::max(a.X, b.X) + maxDistance ||
                 y < std::min(a.Y, b.Y) - maxDistance || y > std::max(a.Y, b.Y) + maxDistance)
                 continue;
