@@ -162,7 +162,9 @@ ViewTransform CentredView(Zoom zoom) {
     return view;
 }
 
-const Zoom Zooms[] = {{1, 16}, {1, 1}, {8, 1}, {32, 1}};
+// The four budgeted levels, then 1/4 and 1/2 for information: there the whole picture or
+// most of it is in view.
+const Zoom Zooms[] = {{1, 16}, {1, 1}, {8, 1}, {32, 1}, {1, 4}, {1, 2}};
 
 // A paint event of the whole window: the visible part of the picture at the zoom, with Test
 // mode's outlines of 100 hotspots and a rubber band over it.
@@ -194,7 +196,7 @@ void BM_ZoomedRepaint(benchmark::State& state) {
     state.SetLabel(zoom.den == 1 ? std::to_string(zoom.num) + "x"
                                  : "1/" + std::to_string(zoom.den));
 }
-BENCHMARK(BM_ZoomedRepaint)->ArgName("zoom")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZoomedRepaint)->ArgName("zoom")->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 // A click in Edit mode over 1000 hotspots of 100 points: the overlap order at the pixel and
 // the entry it selects, beside the hit test of Test mode at the same pixels.
@@ -313,7 +315,7 @@ public:
 
     void print() const {
         std::printf("\n");
-        const char* names[] = {"1/16x", "1x", "8x", "32x"};
+        const char* names[] = {"1/16x", "1x", "8x", "32x", "1/4x", "1/2x"};
         const double one = find("BM_ZoomedRepaint/zoom:1");
         const double onePeak = findPeak("BM_ZoomedRepaint/zoom:1");
         for (int i = 0; i < 4; ++i) {

@@ -211,6 +211,32 @@ inline std::uint32_t Average(std::uint32_t rb, std::uint32_t ag, std::uint32_t m
            avg(rb & 0xffff);
 }
 
+// Premultiplied p over the opaque fill.
+inline std::uint32_t Over(std::uint32_t p, std::uint32_t fill) {
+    const std::uint32_t alpha = p >> 24;
+    return alpha == 255 ? p : (p + ByteMul(fill, 255 - alpha)) | 0xff000000;
+}
+
+// One screen row below 1x where every sample lies in the source: K rows of K samples each, the
+// source column of sample (r, t) of screen pixel i at columns[(i * K + r) * K + t].
+template <int K>
+void DownscaleRow(std::uint32_t* line, const std::uint32_t* const* rows, const int* columns,
+                  int width, std::uint32_t mul, bool opaque, std::uint32_t fill) {
+    for (int i = 0; i < width; ++i, columns += K * K) {
+        std::uint32_t rb = 0, ag = 0;
+        for (int r = 0; r < K; ++r) {
+            const std::uint32_t* src = rows[r];
+            for (int t = 0; t < K; ++t) {
+                const std::uint32_t p = src[columns[r * K + t]];
+                rb += p & 0x00ff00ff;
+                ag += (p >> 8) & 0x00ff00ff;
+            }
+        }
+        const std::uint32_t p = Average(rb, ag, mul);
+        line[i] = opaque ? (p | 0xff000000) : Over(p, fill);
+    }
+}
+
 }  // namespace
 
 std::size_t InvertLayer::SegmentHash::operator()(const Segment& s) const {
@@ -545,6 +571,9 @@ void InvertLayer::paintZoomed(QPainter& painter, const QImage& picture, const QR
                           origin.x(), srcWidth);
     }
 
+    const bool allColumns =
+        std::all_of(columns.begin(), columns.end(), [](int c) { return c >= 0; });
+
     // The segments that can show, mapped to content coordinates once for every strip.
     const QRect contentArea = area.translated(off);
     const QRect pictureArea = view.widgetRectToPicture(area).adjusted(-1, -1, 1, 1);
@@ -597,6 +626,27 @@ void InvertLayer::paintZoomed(QPainter& painter, const QImage& picture, const QR
             for (int r = 0; r < k; ++r)
                 rows[r] =
                     sourceRow(local(at(cy, 2 * r + 1, 2 * k), height_, origin.y(), srcHeight));
+            bool allRows = true;
+            for (int r = 0; r < k; ++r)
+                allRows = allRows && rows[r] != nullptr;
+            if (allColumns && allRows) {
+                switch (k) {
+                    case 2:
+                        DownscaleRow<2>(line, rows, columns.data(), area.width(), mul, opaque,
+                                        fill);
+                        continue;
+                    case 3:
+                        DownscaleRow<3>(line, rows, columns.data(), area.width(), mul, opaque,
+                                        fill);
+                        continue;
+                    case 4:
+                        DownscaleRow<4>(line, rows, columns.data(), area.width(), mul, opaque,
+                                        fill);
+                        continue;
+                    default:
+                        break;
+                }
+            }
             const int* col = columns.data();
             for (int i = 0; i < area.width(); ++i, col += kk) {
                 std::uint32_t rb = 0, ag = 0;
