@@ -113,6 +113,16 @@ void ForEachSegmentPixelIn(HSPoint a, HSPoint b, const QRect& clip, F&& f) {
     }
 }
 
+// Adds changed to dirty; past MaxDirtyRects rectangles dirty grows by bounding rectangles.
+void AddDirty(QRegion& dirty, const QRegion& changed) {
+    if (changed.isEmpty())
+        return;
+    if (dirty.rectCount() > MaxDirtyRects)
+        dirty = dirty.boundingRect() | changed.boundingRect();
+    else
+        dirty += changed;
+}
+
 // Gathers the pixels of one segment, in drawing order, into small rectangles: at most
 // RunMajorSpan along the segment and RunMinorSpan across it.
 class RunCollector {
@@ -154,10 +164,7 @@ public:
         QRegion changed;
         for (const QRect& r : runs_)
             changed += r;
-        if (dirty.rectCount() > MaxDirtyRects)
-            dirty = dirty.boundingRect() | changed.boundingRect();
-        else
-            dirty += changed;
+        AddDirty(dirty, changed);
     }
 
 private:
@@ -347,7 +354,7 @@ void InvertLayer::invertSegment(HSPoint a, HSPoint b, const ViewTransform& view,
         invertSegment(a, b, widgetDirty ? &dirty : nullptr);
         if (widgetDirty && !dirty.isEmpty()) {
             dirty.translate(-view.offset());
-            *widgetDirty += dirty & visible;
+            AddDirty(*widgetDirty, dirty & visible);
         }
         return;
     }
@@ -395,7 +402,7 @@ void InvertLayer::clear(const ViewTransform& view, const QRect& visible, QRegion
         clear(widgetDirty ? &dirty : nullptr);
         if (widgetDirty && !dirty.isEmpty()) {
             dirty.translate(-view.offset());
-            *widgetDirty += dirty & visible;
+            AddDirty(*widgetDirty, dirty & visible);
         }
         return;
     }

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/AnsiText.h"
+#include "core/HotSpotFile.h"
 #include "core/HotSpotTable.h"
 #include "core/NumberText.h"
 #include "core/Polygon.h"
@@ -89,6 +91,7 @@ private slots:
     void copyName_data();
     void copyName();
     void duplicate();
+    void editedTableReadsBack();
 };
 
 void TestPolygonEdit::vertexCount_data() {
@@ -406,6 +409,38 @@ void TestPolygonEdit::duplicate() {
         QCOMPARE(copy.Points[i],
                  (HSPoint{doc.HotSpots[0].Points[i].X + 10, doc.HotSpots[0].Points[i].Y + 4}));
     QVERIFY(HasClosingCopy(copy));
+}
+
+// Every kind of edit, saved and read back by the reader: the same points, closing copies and
+// all, and the copy with its new ID and name.
+void TestPolygonEdit::editedTableReadsBack() {
+    HotSpotDocument doc;
+    AddHotSpot(doc, Named("Cup", 0));
+    AddHotSpot(doc, Named("Saucer", 1));
+    HotSpotType& cup = doc.HotSpots[0];
+    QCOMPARE(InsertVertex(cup, 1, {30, 20}), EditResult::Done);
+    QCOMPARE(MoveVertex(cup, 0, {2, 3}, 200, 100), EditResult::Done);
+    QCOMPARE(RemoveVertex(cup, 3), EditResult::Done);
+    MovePolygon(doc.HotSpots[1], 500, -500, 200, 100);
+    AddHotSpot(doc, DuplicateHotSpot(doc, 0, 10, 200, 100));
+    while (InsertVertex(doc.HotSpots[1], 0, {15, 5}) == EditResult::Done) {
+    }
+    QCOMPARE(int(doc.HotSpots[1].NumPoints), MAX_RECORD_POINTS);
+
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("edited.hsp").toStdString();
+    QVERIFY(SaveHotSpotFile(doc, path, 200, 100).errors.empty());
+    HotSpotDocument back;
+    QCOMPARE(ReadHotSpotFile(back, path), 0);
+    QCOMPARE(back.NumHotSpots(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(Stored(back.HotSpots[i]), Stored(doc.HotSpots[i]));
+        QCOMPARE(back.HotSpots[i].ID, doc.HotSpots[i].ID);
+        QCOMPARE(back.HotSpots[i].Name, doc.HotSpots[i].Name);
+        QVERIFY(HasClosingCopy(back.HotSpots[i]));
+    }
+    QCOMPARE(Trim(back.HotSpots[1].Name), std::string("Cup copy"));
+    QCOMPARE(int(back.HotSpots[1].ID), 2);
 }
 
 QTEST_APPLESS_MAIN(TestPolygonEdit)
