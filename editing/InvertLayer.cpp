@@ -50,7 +50,229 @@ void BlendOver(std::uint32_t* dst, const std::uint32_t* src, int count) {
     }
 }
 
+// Floor of n / d for d > 0.
+inline std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {
+    const std::int64_t q = n / d;
+    return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
+// The first step in [lo, hi) at which pred (false, then true from some step on) holds; hi when
+// it never does.
+template <class Pred>
+std::int64_t FirstTrue(std::int64_t lo, std::int64_t hi, Pred pred) {
+    while (lo < hi) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        if (pred(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+// The pixels of ForEachSegmentPixel(a, b) that lie in clip, found without walking the rest:
+// the steps along the major axis are cut to the clip's span, and, as the minor coordinate only
+// grows (or only shrinks) along the segment, further to where it lies in the clip's span.
+template <class F>
+void ForEachSegmentPixelIn(HSPoint a, HSPoint b, const QRect& clip, F&& f) {
+    const std::int64_t adx = std::llabs(std::int64_t(b.X) - a.X);
+    const std::int64_t ady = std::llabs(std::int64_t(b.Y) - a.Y);
+    if ((adx == 0 && ady == 0) || clip.isEmpty())
+        return;
+    const bool xMajor = adx >= ady;
+    const auto major = [&](HSPoint p) { return std::int64_t(xMajor ? p.X : p.Y); };
+    const auto minor = [&](HSPoint p) { return std::int64_t(xMajor ? p.Y : p.X); };
+    const std::int64_t dMajor = xMajor ? adx : ady;
+    const bool forward = major(a) <= major(b);
+    const HSPoint s = forward ? a : b, e = forward ? b : a;
+    const std::int64_t minor0 = minor(s), dMinor = minor(e) - minor(s), major0 = major(s);
+    const std::int64_t clipLo = xMajor ? clip.left() : clip.top();
+    const std::int64_t clipHi = xMajor ? clip.right() : clip.bottom();
+    const std::int64_t crossLo = xMajor ? clip.top() : clip.left();
+    const std::int64_t crossHi = xMajor ? clip.bottom() : clip.right();
+    std::int64_t first = std::max<std::int64_t>(forward ? 0 : 1, clipLo - major0);
+    std::int64_t end = std::min<std::int64_t>(forward ? dMajor : dMajor + 1, clipHi - major0 + 1);
+    if (first >= end)
+        return;
+    const auto minorAt = [&](std::int64_t step) {
+        return detail::MinorAt(minor0, dMinor, dMajor, step);
+    };
+    if (dMinor >= 0) {
+        first = FirstTrue(first, end, [&](std::int64_t t) { return minorAt(t) >= crossLo; });
+        end = FirstTrue(first, end, [&](std::int64_t t) { return minorAt(t) > crossHi; });
+    } else {
+        first = FirstTrue(first, end, [&](std::int64_t t) { return minorAt(t) <= crossHi; });
+        end = FirstTrue(first, end, [&](std::int64_t t) { return minorAt(t) < crossLo; });
+    }
+    for (std::int64_t step = first; step < end; ++step) {
+        const int m = int(major0 + step), n = int(minorAt(step));
+        if (xMajor)
+            f(m, n);
+        else
+            f(n, m);
+    }
+}
+
+// Adds changed to dirty; past MaxDirtyRects rectangles dirty grows by bounding rectangles.
+void AddDirty(QRegion& dirty, const QRegion& changed) {
+    if (changed.isEmpty())
+        return;
+    if (dirty.rectCount() > MaxDirtyRects)
+        dirty = dirty.boundingRect() | changed.boundingRect();
+    else
+        dirty += changed;
+}
+
+// Gathers the pixels of one segment, in drawing order, into small rectangles: at most
+// RunMajorSpan along the segment and RunMinorSpan across it.
+class RunCollector {
+public:
+    explicit RunCollector(bool xMajor) : xMajor_(xMajor) {}
+
+    void add(int x, int y) {
+        if (open_) {
+            const int nMinX = std::min(minX_, x), nMaxX = std::max(maxX_, x);
+            const int nMinY = std::min(minY_, y), nMaxY = std::max(maxY_, y);
+            const int majorSpan = xMajor_ ? nMaxX - nMinX : nMaxY - nMinY;
+            const int minorSpan = xMajor_ ? nMaxY - nMinY : nMaxX - nMinX;
+            if (majorSpan < RunMajorSpan && minorSpan < RunMinorSpan) {
+                minX_ = nMinX, maxX_ = nMaxX, minY_ = nMinY, maxY_ = nMaxY;
+                return;
+            }
+            close();
+        }
+        open_ = true;
+        minX_ = maxX_ = x;
+        minY_ = maxY_ = y;
+    }
+
+    void close() {
+        if (open_)
+            runs_.append(QRect(QPoint(minX_, minY_), QPoint(maxX_, maxY_)));
+        open_ = false;
+    }
+
+    // Adds the rectangles to dirty (closing the last one first).
+    void addTo(QRegion& dirty) {
+        close();
+        if (runs_.isEmpty())
+            return;
+        // Rectangles added top to bottom are appended to a region cheaply; out of order, each
+        // one costs a full union.
+        if (runs_.front().top() > runs_.back().top())
+            std::reverse(runs_.begin(), runs_.end());
+        QRegion changed;
+        for (const QRect& r : runs_)
+            changed += r;
+        AddDirty(dirty, changed);
+    }
+
+private:
+    bool xMajor_;
+    bool open_ = false;
+    int minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
+    QVarLengthArray<QRect, 64> runs_;
+};
+
+bool XMajor(HSPoint a, HSPoint b) {
+    return std::llabs(std::int64_t(b.X) - a.X) >= std::llabs(std::int64_t(b.Y) - a.Y);
+}
+
+// overlayCoordinate for every coordinate of a paint: a table over the layer's extent where the
+// zoom needs a division, so that thousands of segments are mapped without one each.
+class OverlayMapper {
+public:
+    OverlayMapper(const ViewTransform& view, int extent) : view_(view) {
+        const Zoom z = view.zoom();
+        if (z.den == 1) {
+            scale_ = z.num;
+            half_ = (z.num - 1) / 2;
+            return;
+        }
+        table_.resize(std::size_t(std::max(extent, 0)));
+        for (int p = 0; p < extent; ++p)
+            table_[std::size_t(p)] = view.overlayCoordinate(p);
+    }
+
+    int operator()(int p) const {
+        if (scale_ != 0)
+            return int(
+                std::clamp<std::int64_t>(std::int64_t(p) * scale_ + half_, INT32_MIN, INT32_MAX));
+        if (p >= 0 && std::size_t(p) < table_.size())
+            return table_[std::size_t(p)];
+        return view_.overlayCoordinate(p);
+    }
+    HSPoint operator()(HSPoint p) const { return {(*this)(p.X), (*this)(p.Y)}; }
+
+private:
+    const ViewTransform& view_;
+    int scale_ = 0;
+    int half_ = 0;
+    std::vector<int> table_;
+};
+
+// The average of n = count samples whose channels were summed in two lanes each.
+inline std::uint32_t Average(std::uint32_t rb, std::uint32_t ag, std::uint32_t mul) {
+    const auto avg = [mul](std::uint32_t sum) { return (sum * mul + (1u << 19)) >> 20; };
+    return (avg(ag >> 16) << 24) | (avg(rb >> 16) << 16) | (avg(ag & 0xffff) << 8) |
+           avg(rb & 0xffff);
+}
+
+// Premultiplied p over the opaque fill.
+inline std::uint32_t Over(std::uint32_t p, std::uint32_t fill) {
+    const std::uint32_t alpha = p >> 24;
+    return alpha == 255 ? p : (p + ByteMul(fill, 255 - alpha)) | 0xff000000;
+}
+
+// One screen row below 1x where every sample lies in the source: K rows of K samples each, the
+// source column of sample (r, t) of screen pixel i at columns[(i * K + r) * K + t].
+template <int K>
+void DownscaleRow(std::uint32_t* line, const std::uint32_t* const* rows, const int* columns,
+                  int width, std::uint32_t mul, bool opaque, std::uint32_t fill) {
+    for (int i = 0; i < width; ++i, columns += K * K) {
+        std::uint32_t rb = 0, ag = 0;
+        for (int r = 0; r < K; ++r) {
+            const std::uint32_t* src = rows[r];
+            for (int t = 0; t < K; ++t) {
+                const std::uint32_t p = src[columns[r * K + t]];
+                rb += p & 0x00ff00ff;
+                ag += (p >> 8) & 0x00ff00ff;
+            }
+        }
+        const std::uint32_t p = Average(rb, ag, mul);
+        line[i] = opaque ? (p | 0xff000000) : Over(p, fill);
+    }
+}
+
 }  // namespace
+
+std::size_t InvertLayer::SegmentHash::operator()(const Segment& s) const {
+    std::uint64_t h = (std::uint64_t(std::uint32_t(s.a.X)) << 32) | std::uint32_t(s.a.Y);
+    h ^= ((std::uint64_t(std::uint32_t(s.b.X)) << 32) | std::uint32_t(s.b.Y)) *
+         0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return std::size_t(h ^ (h >> 32));
+}
+
+void InvertLayer::toggleSegment(HSPoint a, HSPoint b) {
+    if (a == b)
+        return;
+    const Segment seg{a, b};
+    const auto it = segmentSlots_.find(seg);
+    if (it == segmentSlots_.end()) {
+        segmentSlots_.emplace(seg, std::uint32_t(segments_.size()));
+        segments_.push_back(seg);
+        return;
+    }
+    const std::uint32_t slot = it->second;
+    segmentSlots_.erase(it);
+    if (slot + 1 != segments_.size()) {
+        segments_[slot] = segments_.back();
+        segmentSlots_[segments_[slot]] = slot;
+    }
+    segments_.pop_back();
+}
 
 void InvertLayer::resize(int width, int height) {
     width_ = std::clamp(width, 0, MaxSide);
@@ -61,6 +283,8 @@ void InvertLayer::resize(int width, int height) {
     std::vector<std::unique_ptr<Tile>>().swap(tiles_);
     std::vector<std::uint32_t>().swap(freeSlots_);
     setPixels_ = 0;
+    std::vector<Segment>().swap(segments_);
+    decltype(segmentSlots_)().swap(segmentSlots_);
 }
 
 QRect InvertLayer::tileRect(std::uint32_t tileNo) const {
@@ -107,55 +331,45 @@ void InvertLayer::invertSegment(HSPoint a, HSPoint b, QRegion* dirty) {
     if ((a.X < 0 && b.X < 0) || (a.Y < 0 && b.Y < 0) || (a.X >= width_ && b.X >= width_) ||
         (a.Y >= height_ && b.Y >= height_))
         return;
+    toggleSegment(a, b);
 
-    const bool xMajor = std::llabs(std::int64_t(b.X) - a.X) >= std::llabs(std::int64_t(b.Y) - a.Y);
-    QVarLengthArray<QRect, 64> runs;
-    bool open = false;
-    int minX = 0, minY = 0, maxX = 0, maxY = 0;
-    auto closeRun = [&] {
-        if (open)
-            runs.append(QRect(QPoint(minX, minY), QPoint(maxX, maxY)));
-        open = false;
-    };
-
+    RunCollector runs(XMajor(a, b));
     ForEachSegmentPixel(a, b, [&](int x, int y) {
         if (x < 0 || y < 0 || x >= width_ || y >= height_) {
-            closeRun();
+            runs.close();
             return;
         }
         togglePixel(x, y);
-        if (!dirty)
-            return;
-        if (open) {
-            const int nMinX = std::min(minX, x), nMaxX = std::max(maxX, x);
-            const int nMinY = std::min(minY, y), nMaxY = std::max(maxY, y);
-            const int majorSpan = xMajor ? nMaxX - nMinX : nMaxY - nMinY;
-            const int minorSpan = xMajor ? nMaxY - nMinY : nMaxX - nMinX;
-            if (majorSpan < RunMajorSpan && minorSpan < RunMinorSpan) {
-                minX = nMinX, maxX = nMaxX, minY = nMinY, maxY = nMaxY;
-                return;
-            }
-            closeRun();
-        }
-        open = true;
-        minX = maxX = x;
-        minY = maxY = y;
+        if (dirty)
+            runs.add(x, y);
     });
-    closeRun();
+    if (dirty)
+        runs.addTo(*dirty);
+}
 
-    if (!dirty || runs.isEmpty())
+void InvertLayer::invertSegment(HSPoint a, HSPoint b, const ViewTransform& view,
+                                const QRect& visible, QRegion* widgetDirty) {
+    if (view.isActualSize() || !widgetDirty) {
+        QRegion dirty;
+        invertSegment(a, b, widgetDirty ? &dirty : nullptr);
+        if (widgetDirty && !dirty.isEmpty()) {
+            dirty.translate(-view.offset());
+            AddDirty(*widgetDirty, dirty & visible);
+        }
         return;
-    // Rectangles added top to bottom are appended to a region cheaply; out of order, each one
-    // costs a full union.
-    if (runs.front().top() > runs.back().top())
-        std::reverse(runs.begin(), runs.end());
-    QRegion changed;
-    for (const QRect& r : runs)
-        changed += r;
-    if (dirty->rectCount() > MaxDirtyRects)
-        *dirty = dirty->boundingRect() | changed.boundingRect();
-    else
-        *dirty += changed;
+    }
+    const int before = segmentCount();
+    invertSegment(a, b, nullptr);
+    if (segmentCount() == before)
+        return;  // beside the layer, or of zero length: nothing shows
+    ViewTransform v = view;
+    v.setPictureSize(QSize(width_, height_));
+    const QRect shown = (visible & QRect(-v.offset(), v.contentSize())).translated(v.offset());
+    const HSPoint sa = v.overlayPoint(a), sb = v.overlayPoint(b);
+    RunCollector runs(XMajor(sa, sb));
+    ForEachSegmentPixelIn(sa, sb, shown,
+                          [&](int x, int y) { runs.add(x - v.offset().x(), y - v.offset().y()); });
+    runs.addTo(*widgetDirty);
 }
 
 void InvertLayer::clear(QRegion* dirty) {
@@ -170,6 +384,8 @@ void InvertLayer::clear(QRegion* dirty) {
     std::vector<std::unique_ptr<Tile>>().swap(tiles_);
     std::vector<std::uint32_t>().swap(freeSlots_);
     setPixels_ = 0;
+    std::vector<Segment>().swap(segments_);
+    decltype(segmentSlots_)().swap(segmentSlots_);
     if (!dirty || used.empty())
         return;
     // Row by row, left to right: each tile's rectangle then extends the region at its end.
@@ -178,6 +394,25 @@ void InvertLayer::clear(QRegion* dirty) {
     for (std::uint32_t tileNo : used)
         cleared += tileRect(tileNo);
     *dirty += cleared;
+}
+
+void InvertLayer::clear(const ViewTransform& view, const QRect& visible, QRegion* widgetDirty) {
+    if (view.isActualSize() || !widgetDirty) {
+        QRegion dirty;
+        clear(widgetDirty ? &dirty : nullptr);
+        if (widgetDirty && !dirty.isEmpty()) {
+            dirty.translate(-view.offset());
+            AddDirty(*widgetDirty, dirty & visible);
+        }
+        return;
+    }
+    const bool drawn = !segments_.empty() || !isEmpty();
+    clear(nullptr);
+    if (drawn) {
+        ViewTransform v = view;
+        v.setPictureSize(QSize(width_, height_));
+        *widgetDirty += visible & QRect(-v.offset(), v.contentSize());
+    }
 }
 
 bool InvertLayer::isSet(int x, int y) const {
@@ -196,7 +431,9 @@ bool InvertLayer::isEmpty() const {
 std::size_t InvertLayer::memoryBytes() const {
     return sizeof(*this) + table_.capacity() * sizeof(std::uint32_t) +
            tiles_.capacity() * sizeof(std::unique_ptr<Tile>) + tiles_.size() * sizeof(Tile) +
-           freeSlots_.capacity() * sizeof(std::uint32_t);
+           freeSlots_.capacity() * sizeof(std::uint32_t) + segments_.capacity() * sizeof(Segment) +
+           segmentSlots_.bucket_count() * sizeof(void*) +
+           segmentSlots_.size() * (sizeof(Segment) + sizeof(std::uint32_t) + 2 * sizeof(void*));
 }
 
 void InvertLayer::paint(QPainter& painter, const QImage& picture, const QRect& rect,
@@ -269,6 +506,184 @@ void InvertLayer::paint(QPainter& painter, const QImage& picture, const QRect& r
                     bits &= bits - 1;
                 }
             }
+        }
+
+        painter.drawImage(stripRect.topLeft(), strip,
+                          QRect(0, 0, stripRect.width(), stripRect.height()));
+    }
+}
+
+void InvertLayer::paint(QPainter& painter, const QImage& picture, const QRect& rect,
+                        const ViewTransform& view, const QColor& background) const {
+    ViewTransform v = view;
+    v.setPictureSize(QSize(width_, height_));
+    const QRect area = rect & QRect(-v.offset(), v.contentSize());
+    if (area.isEmpty())
+        return;
+    if (v.isActualSize()) {
+        painter.translate(-v.offset());
+        paint(painter, picture, area.translated(v.offset()), background);
+        painter.translate(v.offset());
+        return;
+    }
+    paintZoomed(painter, picture, area, v, background);
+}
+
+void InvertLayer::paintZoomed(QPainter& painter, const QImage& picture, const QRect& area,
+                              const ViewTransform& view, const QColor& background) const {
+    const Zoom z = view.zoom();
+    const QPoint off = view.offset();
+    const bool up = z.num > z.den;
+    const std::uint32_t fill = 0xff000000 | (background.rgb() & 0x00ffffff);
+
+    // The source pixels: the picture itself in the two formats the picture box keeps, else the
+    // visible part converted.
+    QImage converted;
+    const QImage* src = &picture;
+    QPoint origin(0, 0);
+    if (!picture.isNull() && picture.format() != QImage::Format_RGB32 &&
+        picture.format() != QImage::Format_ARGB32_Premultiplied) {
+        const QRect needed = view.widgetRectToPicture(area) & picture.rect();
+        converted = picture.copy(needed).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        src = &converted;
+        origin = needed.topLeft();
+    }
+    const bool opaque = src->format() == QImage::Format_RGB32;
+    const int srcWidth = src->isNull() ? 0 : src->width();
+    const int srcHeight = src->isNull() ? 0 : src->height();
+
+    // Samples per axis: one above 1x; below it k rows of k samples over the footprint. Sample
+    // (r, t) sits at ((t + (r + 0.5) / k) / k, (r + 0.5) / k) of it, so no two samples share a
+    // column: fine patterns (dither, one-pixel lines) average out instead of aliasing. From
+    // 1/2 to 1/4 every pixel of the footprint is sampled once, an exact box filter.
+    const int k = up ? 1 : std::min(4, (z.den + z.num - 1) / z.num);
+    const int kk = k * k;
+    const std::uint32_t mul = ((1u << 20) + std::uint32_t(kk) - 1) / std::uint32_t(kk);
+    // The source index of a picture coordinate p, or -1 outside the source.
+    const auto local = [](std::int64_t p, int extent, int originAt, int srcExtent) {
+        const std::int64_t l = std::clamp<std::int64_t>(p, 0, extent - 1) - originAt;
+        return l >= 0 && l < srcExtent ? int(l) : -1;
+    };
+    // Picture coordinate of content coordinate c plus frac / den2 of a screen pixel.
+    const auto at = [&](std::int64_t c, std::int64_t frac, std::int64_t den2) {
+        return FloorDiv((c * den2 + frac) * z.den, den2 * z.num);
+    };
+    std::vector<int> columns(std::size_t(area.width()) * kk);
+    for (int i = 0; i < area.width(); ++i) {
+        const std::int64_t c = std::int64_t(area.left()) + i + off.x();
+        for (int r = 0; r < k; ++r)
+            for (int t = 0; t < k; ++t)
+                columns[std::size_t(i) * kk + r * k + t] =
+                    local(up ? at(c, 0, 1) : at(c, 2 * t * k + 2 * r + 1, 2 * kk), width_,
+                          origin.x(), srcWidth);
+    }
+
+    const bool allColumns =
+        std::all_of(columns.begin(), columns.end(), [](int c) { return c >= 0; });
+
+    // The segments that can show, mapped to content coordinates once for every strip.
+    const QRect contentArea = area.translated(off);
+    const QRect pictureArea = view.widgetRectToPicture(area).adjusted(-1, -1, 1, 1);
+    const OverlayMapper mapper(view, std::max(width_, height_));
+    std::vector<Segment> shown;
+    for (const Segment& seg : segments_) {
+        if (std::max(seg.a.X, seg.b.X) < pictureArea.left() ||
+            std::min(seg.a.X, seg.b.X) > pictureArea.right() ||
+            std::max(seg.a.Y, seg.b.Y) < pictureArea.top() ||
+            std::min(seg.a.Y, seg.b.Y) > pictureArea.bottom())
+            continue;
+        shown.push_back({mapper(seg.a), mapper(seg.b)});
+    }
+
+    const int stripRows = std::clamp(StripPixels / area.width(), 1, area.height());
+    QImage strip(area.width(), stripRows, QImage::Format_RGB32);
+    if (strip.isNull())
+        return;
+    const auto over = [&](std::uint32_t p) {
+        const std::uint32_t alpha = p >> 24;
+        return alpha == 255 ? p : (p + ByteMul(fill, 255 - alpha)) | 0xff000000;
+    };
+    const auto sourceRow = [&](int row) {
+        return row < 0 ? nullptr : reinterpret_cast<const std::uint32_t*>(src->constScanLine(row));
+    };
+
+    for (int top = area.top(); top <= area.bottom(); top += stripRows) {
+        const QRect stripRect(area.left(), top, area.width(),
+                              std::min(stripRows, area.bottom() + 1 - top));
+        int previousRow = -2;
+        for (int y = 0; y < stripRect.height(); ++y) {
+            auto* line = reinterpret_cast<std::uint32_t*>(strip.scanLine(y));
+            const std::int64_t cy = std::int64_t(stripRect.top()) + y + off.y();
+            if (up) {
+                const int row = local(at(cy, 0, 1), height_, origin.y(), srcHeight);
+                if (row == previousRow && y > 0) {
+                    std::memcpy(line, strip.constScanLine(y - 1), std::size_t(area.width()) * 4);
+                    continue;
+                }
+                previousRow = row;
+                const std::uint32_t* srcLine = sourceRow(row);
+                for (int i = 0; i < area.width(); ++i) {
+                    const int c = columns[std::size_t(i)];
+                    const std::uint32_t p = srcLine && c >= 0 ? srcLine[c] : fill;
+                    line[i] = opaque ? p : over(p);
+                }
+                continue;
+            }
+            const std::uint32_t* rows[4] = {};
+            for (int r = 0; r < k; ++r)
+                rows[r] =
+                    sourceRow(local(at(cy, 2 * r + 1, 2 * k), height_, origin.y(), srcHeight));
+            bool allRows = true;
+            for (int r = 0; r < k; ++r)
+                allRows = allRows && rows[r] != nullptr;
+            if (allColumns && allRows) {
+                switch (k) {
+                    case 2:
+                        DownscaleRow<2>(line, rows, columns.data(), area.width(), mul, opaque,
+                                        fill);
+                        continue;
+                    case 3:
+                        DownscaleRow<3>(line, rows, columns.data(), area.width(), mul, opaque,
+                                        fill);
+                        continue;
+                    case 4:
+                        DownscaleRow<4>(line, rows, columns.data(), area.width(), mul, opaque,
+                                        fill);
+                        continue;
+                    default:
+                        break;
+                }
+            }
+            const int* col = columns.data();
+            for (int i = 0; i < area.width(); ++i, col += kk) {
+                std::uint32_t rb = 0, ag = 0;
+                for (int r = 0; r < k; ++r) {
+                    const std::uint32_t* srcLine = rows[r];
+                    const int* rowCols = col + r * k;
+                    for (int t = 0; t < k; ++t) {
+                        const int c = rowCols[t];
+                        const std::uint32_t p = srcLine && c >= 0 ? srcLine[c] : fill;
+                        rb += p & 0x00ff00ff;
+                        ag += (p >> 8) & 0x00ff00ff;
+                    }
+                }
+                const std::uint32_t p = Average(rb, ag, mul);
+                line[i] = opaque ? (p | 0xff000000) : over(p);
+            }
+        }
+
+        const QRect stripContent = stripRect.translated(off) & contentArea;
+        for (const Segment& seg : shown) {
+            if (std::max(seg.a.Y, seg.b.Y) < stripContent.top() ||
+                std::min(seg.a.Y, seg.b.Y) > stripContent.bottom() ||
+                std::max(seg.a.X, seg.b.X) < stripContent.left() ||
+                std::min(seg.a.X, seg.b.X) > stripContent.right())
+                continue;
+            ForEachSegmentPixelIn(seg.a, seg.b, stripContent, [&](int x, int y) {
+                auto* line =
+                    reinterpret_cast<std::uint32_t*>(strip.scanLine(y - stripContent.top()));
+                line[x - stripContent.left()] ^= InvertMask;
+            });
         }
 
         painter.drawImage(stripRect.topLeft(), strip,

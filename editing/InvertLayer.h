@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <QColor>
@@ -10,6 +11,7 @@
 #include <QRegion>
 
 #include "core/HotSpotTypes.h"
+#include "editing/ViewTransform.h"
 
 class QPainter;
 
@@ -19,6 +21,21 @@ namespace hse {
 // allocated when first touched, so a huge picture costs almost nothing until drawn on and
 // clearing only frees what was used. Toggling a pixel twice restores it. paint() composes the
 // picture and the layer for one rectangle: layer pixels show the picture's colour inverted.
+//
+// Zoomed views. Overlays stay one screen pixel wide at every zoom, so away from 1x they are not
+// the mask scaled up or down. Beside the mask the layer keeps the segments currently drawn:
+// drawing a segment that is already there removes it, so the list holds exactly the segments
+// drawn an odd number of times (a segment a-b and its reverse b-a are different segments, as
+// they cover different end pixels). A zoomed paint inverts, in the screen image, the pixels of
+// the screen segment between the overlay points (ViewTransform::overlayPoint) of each listed
+// segment's ends, chosen by the same rule as at 1x; where segments cross, the inversions
+// cancel as they do in the mask. At 1x the overlay point of a pixel is the pixel itself, so
+// this gives exactly the mask, and a 1x view paints from the mask as before.
+//
+// The picture is scaled at paint time for the visible rectangle only, through a strip buffer of
+// at most 1 MiB: above 1x each screen pixel shows the picture pixel under it (crisp squares),
+// below 1x the average of a grid of up to 4x4 samples spread over its footprint (a box filter,
+// exact up to 1/4 and sampled beyond, so that the cost follows the screen, not the picture).
 class InvertLayer {
 public:
     // Also clears. Each side is clamped to 0..MaxSide.
@@ -31,8 +48,16 @@ public:
     // Once dirty holds many rectangles it grows by bounding rectangles instead, so gathering
     // many segments into one region stays cheap.
     void invertSegment(HSPoint a, HSPoint b, QRegion* dirty = nullptr);
+    // The same for a zoomed view: adds to widgetDirty the rectangles of view (widget
+    // coordinates, within visible) that change on screen.
+    void invertSegment(HSPoint a, HSPoint b, const ViewTransform& view, const QRect& visible,
+                       QRegion* widgetDirty);
     // Removes every drawn pixel; adds the rectangles that held any to dirty.
     void clear(QRegion* dirty = nullptr);
+    // The same for a zoomed view: adds the visible part of the picture when anything was drawn.
+    void clear(const ViewTransform& view, const QRect& visible, QRegion* widgetDirty);
+    // Segments currently drawn (each drawn an odd number of times, none of zero length).
+    int segmentCount() const { return int(segments_.size()); }
 
     bool isSet(int x, int y) const;
     bool isEmpty() const;
@@ -43,6 +68,11 @@ public:
     // Where picture is null or smaller, background stands in for it.
     void paint(QPainter& painter, const QImage& picture, const QRect& rect,
                const QColor& background) const;
+    // Paints rect (widget coordinates of view) of the zoomed picture with the layer's segments
+    // over it, at the same place in painter's coordinates; only the part that shows the picture
+    // is painted. The view's picture size is taken to be the layer's.
+    void paint(QPainter& painter, const QImage& picture, const QRect& rect,
+               const ViewTransform& view, const QColor& background) const;
 
     // Largest layer side: pictures and blank areas are at most this many pixels wide and high.
     static constexpr int MaxSide = 32767;
@@ -58,8 +88,19 @@ private:
         std::uint32_t tileNo = 0;  // its entry in table_
     };
 
+    struct Segment {
+        HSPoint a, b;
+        friend bool operator==(const Segment&, const Segment&) = default;
+    };
+    struct SegmentHash {
+        std::size_t operator()(const Segment& s) const;
+    };
+
     void togglePixel(int x, int y);
+    void toggleSegment(HSPoint a, HSPoint b);
     QRect tileRect(std::uint32_t tileNo) const;
+    void paintZoomed(QPainter& painter, const QImage& picture, const QRect& area,
+                     const ViewTransform& view, const QColor& background) const;
 
     int width_ = 0;
     int height_ = 0;
@@ -71,6 +112,9 @@ private:
     std::vector<std::unique_ptr<Tile>> tiles_;
     std::vector<std::uint32_t> freeSlots_;
     std::size_t setPixels_ = 0;
+    // The segments drawn an odd number of times, and where each stands in segments_.
+    std::vector<Segment> segments_;
+    std::unordered_map<Segment, std::uint32_t, SegmentHash> segmentSlots_;
 };
 
 }  // namespace hse
