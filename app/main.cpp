@@ -2,7 +2,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QScreen>
 
 #include "platform/AppPaths.h"
@@ -18,8 +17,6 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("hotspot-editor"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HSE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("net.hotspoteditor.HotspotEditor"));
-    QGuiApplication::setWindowIcon(
-        QIcon::fromTheme(QStringLiteral("net.hotspoteditor.HotspotEditor")));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(

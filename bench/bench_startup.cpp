@@ -32,8 +32,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 5;
 constexpr double kBudget = 1.1;
 
-// Starts argv with extra environment entries; its standard output goes to *out when given,
-// its error output to /dev/null. Returns the child's id, or -1.
+// Starts argv with extra environment entries; its standard output goes to *out when given
+// (else to /dev/null), its error output to /dev/null. Returns the child's id, or -1.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
             int* out = nullptr) {
     std::vector<std::string> envStrings;
@@ -62,6 +62,8 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
         if (pipe2(pipeFds, O_CLOEXEC) != 0)
             return -1;
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     }
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
