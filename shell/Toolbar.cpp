@@ -13,12 +13,19 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 
-// One look per icon: the same pixmap in every mode, so Qt adds no greying of its own.
+// One look per icon: the same pixmaps in every mode, so Qt adds no greying of its own. Each
+// picture comes at its size and at twice it ("name@2x.png", read with a device pixel ratio of
+// 2), and the icon picks the one that suits the screen.
 QIcon Look(const QString& path) {
     QIcon icon;
     const QPixmap pm(path);
-    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+    QString doublePath = path;
+    doublePath.insert(doublePath.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+    const QPixmap doubleSize(doublePath);
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
         icon.addPixmap(pm, mode);
+        icon.addPixmap(doubleSize, mode);
+    }
     return icon;
 }
 

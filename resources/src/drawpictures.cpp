@@ -1,4 +1,5 @@
-// Draws the editor's pictures: the toolbar button pictures (an enabled and a greyed look each),
+// Draws the editor's pictures: the toolbar button pictures (an enabled and a greyed look each,
+// at their size and at twice it),
 // the toolbar background and the About logo. Not part of the build: the PNGs it writes are
 // committed, and this program is run again only when a picture changes (see draw-pictures.sh).
 //
@@ -225,8 +226,9 @@ void drawHelp(QPainter& p) {
 }
 
 // The greyed look of a button picture: the picture in light greys, etched with a white copy one
-// pixel down and right, as buttons that cannot be pressed usually look.
-QImage disabledLook(const QImage& enabled) {
+// pixel down and right (two in the double-size picture), as buttons that cannot be pressed
+// usually look.
+QImage disabledLook(const QImage& enabled, int scale) {
     QImage src = enabled.convertToFormat(QImage::Format_ARGB32);
     QImage grey(src.size(), QImage::Format_ARGB32);
     QImage etch(src.size(), QImage::Format_ARGB32);
@@ -244,7 +246,7 @@ QImage disabledLook(const QImage& enabled) {
     }
     QImage out = blank(src.width(), src.height());
     QPainter p(&out);
-    p.drawImage(1, 1, etch);
+    p.drawImage(scale, scale, etch);
     p.drawImage(0, 0, grey);
     p.end();
     return out;
@@ -350,15 +352,21 @@ int main(int argc, char** argv) {
                           {"create", drawCreate}, {"test", drawTest}, {"inspect", drawInspect},
                           {"help", drawHelp}};
     bool ok = true;
+    // Each picture at its size and at twice its size, for screens with a device pixel ratio of
+    // 2; Qt's "@2x" names pair the two.
     for (const Icon& icon : icons) {
-        QImage img = blank(kIconSize, kIconSize);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        icon.draw(p);
-        p.end();
-        const QString base = dir + "/icons/" + icon.name;
-        ok = save(img, base + ".png") && ok;
-        ok = save(disabledLook(img), base + "-disabled.png") && ok;
+        for (int scale : {1, 2}) {
+            QImage img = blank(kIconSize * scale, kIconSize * scale);
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(scale, scale);
+            icon.draw(p);
+            p.end();
+            const QString base = dir + "/icons/" + icon.name;
+            const QString suffix = scale == 1 ? QString(".png") : QString("@2x.png");
+            ok = save(img, base + suffix) && ok;
+            ok = save(disabledLook(img, scale), base + "-disabled" + suffix) && ok;
+        }
     }
     ok = save(toolbarBackground(), dir + "/toolbar/background.png") && ok;
     ok = save(aboutLogo(), dir + "/about/logo.png") && ok;
