@@ -63,7 +63,7 @@ void BM_UndoRedo(benchmark::State& state) {
     switch (step) {
         case Step::Create: {
             HotSpotType h = Spot(middle);
-            h.Name = "hotspot number 0" + std::to_string(middle) + "x";  // sorts into the middle
+            h.Name += "x";  // sorts right after the entry in the middle
             doc->addHotSpot(h);
             break;
         }
@@ -108,7 +108,7 @@ std::size_t HeapInUse() {
 }
 
 // The heap of 10,000 change steps on the 1000-hotspot table, less the records they hold
-// (each change keeps the entry before and after: two records with their name texts).
+// (each change keeps the one entry the table does not: a record with its name text).
 void BM_HistoryMemory(benchmark::State& state) {
     for (auto _ : state) {
         auto doc = Table(1000);
@@ -121,10 +121,10 @@ void BM_HistoryMemory(benchmark::State& state) {
             doc->changeHotSpot(index, h);
         }
         const std::size_t after = HeapInUse();
-        const double records = double(steps) * 2 * sizeof(HotSpotType);
+        const double records = double(steps) * sizeof(HotSpotType);
         // The name text of a record lives on the heap: 32 characters and the terminator in a
         // 48-byte block.
-        const double names = double(steps) * 2 * 48;
+        const double names = double(steps) * 48;
         const double total = double(after - before);
         state.counters["history_bytes"] = total;
         state.counters["record_bytes"] = records + names;
