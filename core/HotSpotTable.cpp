@@ -1,5 +1,7 @@
 #include "core/HotSpotTable.h"
 
+#include <algorithm>
+
 #include "core/AnsiText.h"
 
 namespace hse {
@@ -8,7 +10,7 @@ void ClearHotSpots(HotSpotDocument& doc) {
     doc.HotSpots.clear();
 }
 
-void AddHotSpot(HotSpotDocument& doc, const HotSpotType& rec) {
+int AddHotSpot(HotSpotDocument& doc, const HotSpotType& rec) {
     HotSpotType copy = rec;
     copy.Name = FixedField(rec.Name, NAME_CHARS);
     const std::string key = UpperCase(copy.Name);
@@ -20,13 +22,54 @@ void AddHotSpot(HotSpotDocument& doc, const HotSpotType& rec) {
         --pos;
     doc.HotSpots.insert(doc.HotSpots.begin() + static_cast<std::ptrdiff_t>(pos), std::move(copy));
     doc.Modified = true;
+    return static_cast<int>(pos);
 }
 
-void DeleteHotSpot(HotSpotDocument& doc, int index) {
+std::optional<HotSpotType> DeleteHotSpot(HotSpotDocument& doc, int index) {
     if (index < 0 || index >= doc.NumHotSpots())
-        return;
-    doc.HotSpots.erase(doc.HotSpots.begin() + index);
+        return std::nullopt;
+    const auto at = doc.HotSpots.begin() + index;
+    HotSpotType removed = std::move(*at);
+    doc.HotSpots.erase(at);
     doc.Modified = true;
+    return removed;
+}
+
+void RestoreHotSpot(HotSpotDocument& doc, int index, HotSpotType rec) {
+    index = std::clamp(index, 0, doc.NumHotSpots());
+    doc.HotSpots.insert(doc.HotSpots.begin() + index, std::move(rec));
+    doc.Modified = true;
+}
+
+int ChangeHotSpot(HotSpotDocument& doc, int index, const HotSpotType& rec) {
+    if (!DeleteHotSpot(doc, index))
+        return -1;
+    return AddHotSpot(doc, rec);
+}
+
+HotSpotType MoveHotSpot(HotSpotDocument& doc, int from, int to, HotSpotType rec) {
+    auto& table = doc.HotSpots;
+    const auto first = table.begin();
+    if (from < to)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    else if (to < from)
+        std::rotate(first + to, first + from, first + from + 1);
+    std::swap(table[static_cast<std::size_t>(to)], rec);
+    doc.Modified = true;
+    return rec;
+}
+
+std::vector<HotSpotType> TakeHotSpots(HotSpotDocument& doc) {
+    std::vector<HotSpotType> taken;
+    taken.swap(doc.HotSpots);
+    return taken;
+}
+
+AreaSize SetArea(HotSpotDocument& doc, AreaSize size) {
+    const AreaSize previous{doc.AreaWidth, doc.AreaHeight};
+    doc.AreaWidth = size.width;
+    doc.AreaHeight = size.height;
+    return previous;
 }
 
 int NextFreeID(const HotSpotDocument& doc) {

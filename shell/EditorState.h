@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "core/HotSpotTable.h"
 #include "editing/CaptureState.h"
 
 namespace hse {
@@ -12,15 +11,17 @@ namespace hse {
 enum class ToolButton { OpenFile, Load, SaveFile, Create, Test, Inspect, Help };
 inline constexpr int TOOL_BUTTON_COUNT = 7;
 
-// The one record of editor state for the whole run: the document (hotspot table, area size,
-// image path, Modified), the capture buffer, the paths, the mode and the flags.
-struct EditorState : HotSpotDocument, CaptureState {
+// The editor's modes. None is the idle state, also at start-up.
+enum class Mode { None, Create, Test, Inspect };
+
+// The editor's state beside the document (which is a Document of its own): the capture
+// buffer, the selection of the list window, the toolbar flags, the mode.
+struct EditorState : CaptureState {
     int SelectedIndex = 0;
     std::string AppTitle;
     std::array<bool, TOOL_BUTTON_COUNT> ButtonState{};
-    std::string FilePath;
     std::string LastHover;
-    std::string CurrentMode;
+    Mode CurrentMode = Mode::None;
 
     bool& buttonState(ToolButton b) { return ButtonState[static_cast<int>(b)]; }
 };

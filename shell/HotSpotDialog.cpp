@@ -10,12 +10,10 @@
 #include <QVBoxLayout>
 
 #include "core/AnsiText.h"
-#include "core/HotSpotTable.h"
+#include "core/EditRules.h"
 #include "core/NumberText.h"
 #include "platform/HelpEngine.h"
 #include "platform/MessageBoxes.h"
-#include "shell/EditorState.h"
-
 #include "shell/ScreenPlacement.h"
 
 namespace hse {
@@ -34,9 +32,9 @@ int16_t Field16(double value) {
 
 }  // namespace
 
-HotSpotDialog::HotSpotDialog(EditorState& state, MessageBoxes& boxes, HelpEngine& help,
-                             QWidget* parent)
-    : QDialog(parent), state_(state), boxes_(boxes), help_(help) {
+HotSpotDialog::HotSpotDialog(Purpose purpose, const HotSpotDocument& table, int self,
+                             MessageBoxes& boxes, HelpEngine& help, QWidget* parent)
+    : QDialog(parent), purpose_(purpose), table_(table), self_(self), boxes_(boxes), help_(help) {
     setObjectName(QStringLiteral("frmHSName"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // Modal to the window it belongs to, so the help window stays usable beside it.
@@ -93,76 +91,66 @@ HotSpotDialog::HotSpotDialog(EditorState& state, MessageBoxes& boxes, HelpEngine
 
     // Load: the caption says what the dialog does; creation fills its own fields.
     setWindowTitle(QStringLiteral("Create Hotspot"));
-    if (inspecting()) {
+    if (changing()) {
         setWindowTitle(QStringLiteral("Change Hotspot"));
     } else {
-        lblHSID_->setText(Q(SignedText(NextFreeID(state_))));
+        lblHSID_->setText(Q(SignedText(NextFreeID(table_))));
         chkEnabled_->setChecked(true);
         txtPriority_->setText(Q(PlainText(1)));
     }
     CentreOnScreen(this);
 }
 
-bool HotSpotDialog::inspecting() const {
-    return state_.CurrentMode == "INSPECT";
-}
-
 void HotSpotDialog::setFields(const QString& name, int enabled, const QString& priority,
                               const QString& id) {
-    // A stored name may use all 32 characters; showing it must not cut any of them.
-    txtHSName_->setMaxLength(
-        qMax<int>(NAME_TYPING_LIMIT, int(CharCount(Trim(name.toStdString())))));
+    // A stored name may use all 32 characters, leading blanks included; showing it must not
+    // cut any of them. Only the blanks that pad it on the right may go.
+    qsizetype used = name.size();
+    while (used > 0 && name.at(used - 1) == QLatin1Char(' '))
+        --used;
+    txtHSName_->setMaxLength(qMax<int>(NAME_TYPING_LIMIT, int(used)));
     txtHSName_->setText(name);
+    shownName_ = name;
     chkEnabled_->setChecked(enabled != 0);
     txtPriority_->setText(priority);
     lblHSID_->setText(id);
 }
 
+std::optional<HotSpotFields> HotSpotDialog::run() {
+    result_.reset();
+    exec();
+    return result_;
+}
+
 void HotSpotDialog::accept() {
-    const double p = TextValue(Trim(txtPriority_->text().toStdString()));
-    const double priority = RoundHalfEven(p);
-    if (!(priority >= 1 && priority <= 100)) {
+    const std::optional<int> priority = PriorityFromText(txtPriority_->text().toStdString());
+    if (!priority) {
         boxes_.show(QStringLiteral("Priority must be in the range 1-100."), MsgButtons::OK,
                     MsgIcon::None, QStringLiteral("Hotspot Editor"));
         txtPriority_->setFocus();
         return;
     }
-    const std::string name = Trim(txtHSName_->text().toStdString());
-    bool clash = false;
-    for (int i = 0; i < state_.NumHotSpots(); ++i) {
-        if (Trim(state_.HotSpots[i].Name) == name && !(i == state_.SelectedIndex && inspecting())) {
-            boxes_.show(
-                QStringLiteral("Hotspot ") + Q(name) +
-                    QStringLiteral(" already exists.  Please enter another name for this hotspot!"),
-                MsgButtons::OK, MsgIcon::None, QStringLiteral("Error saving Hotspot"));
-            clash = true;
-        }
-    }
-    if (clash)
+    // A name the user did not edit comes back exactly as it was stored.
+    const bool nameEdited =
+        !changing() || txtHSName_->text() != shownName_.left(txtHSName_->maxLength());
+    const QString typed = nameEdited ? txtHSName_->text() : shownName_;
+    const std::string name = Trim(typed.toStdString());
+    const std::vector<int> clashes = NameClashes(table_, name, changing() ? self_ : -1);
+    for (std::size_t i = 0; i < clashes.size(); ++i)
+        boxes_.show(
+            QStringLiteral("Hotspot ") + Q(name) +
+                QStringLiteral(" already exists.  Please enter another name for this hotspot!"),
+            MsgButtons::OK, MsgIcon::None, QStringLiteral("Error saving Hotspot"));
+    if (!clashes.empty())
         return;
 
-    const int16_t id = Field16(RoundHalfEven(TextValue(Trim(lblHSID_->text().toStdString()))));
-    const int16_t enabled = chkEnabled_->isChecked() ? 1 : 0;
-    if (!inspecting()) {
-        HotSpotType rec;
-        rec.Points = {};
-        rec.NumPoints = int16_t(state_.LastPoint + 1);
-        rec.ID = id;
-        rec.Priority = Field16(priority);
-        rec.Enabled = enabled;
-        rec.Name = FixedField(name, NAME_CHARS);
-        for (int i = 0; i <= state_.LastPoint && i <= MAX_POINTS; ++i)
-            rec.Points[i] = state_.Pts[i];
-        AddHotSpot(state_, rec);
-        if (onCreated)
-            onCreated();
-    } else if (state_.SelectedIndex >= 0 && state_.SelectedIndex < state_.NumHotSpots()) {
-        HotSpotType& entry = state_.HotSpots[state_.SelectedIndex];
-        entry.Name = FixedField(txtHSName_->text().toStdString(), NAME_CHARS);
-        entry.ID = id;
-        entry.Priority = Field16(priority);
-        entry.Enabled = enabled;
-    }
+    HotSpotFields fields;
+    // A new hotspot takes the trimmed name; a change keeps the name as typed.
+    fields.name = FixedField(changing() ? typed.toStdString() : name, NAME_CHARS);
+    fields.id = Field16(RoundHalfEven(TextValue(Trim(lblHSID_->text().toStdString()))));
+    fields.priority = int16_t(*priority);
+    fields.enabled = chkEnabled_->isChecked() ? 1 : 0;
+    result_ = fields;
     QDialog::accept();
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
-#include <functional>
+#include <optional>
+#include <string>
 
 #include <QDialog>
+
+#include "core/HotSpotTable.h"
 
 class QCheckBox;
 class QLabel;
@@ -11,27 +14,39 @@ class QPushButton;
 
 namespace hse {
 
-struct EditorState;
 class HelpEngine;
 class MessageBoxes;
 
-// frmHSName: the name, priority and enabled flag of a hotspot, and its ID. In Create mode OK
-// turns the captured polygon into a new hotspot; in Inspect mode it rewrites the selected
-// hotspot's fields. Both checks (priority range, unique name) keep the dialog open.
+// What the user entered in the properties dialog.
+struct HotSpotFields {
+    std::string name;  // NAME_CHARS characters, blank-padded
+    int16_t id = 0;
+    int16_t priority = 0;
+    int16_t enabled = 0;
+};
+
+// frmHSName: the name, priority and enabled flag of a hotspot, and its ID. It creates
+// (the fields of a new hotspot, with the next free ID) or changes (the fields the caller
+// fills in). OK checks the priority range and that the name is unique in the table, keeping
+// the dialog open on a failure; it changes nothing itself: run() returns what was entered.
 class HotSpotDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int HELP_TOPIC = 140;
     static constexpr int NAME_TYPING_LIMIT = 31;
 
-    HotSpotDialog(EditorState& state, MessageBoxes& boxes, HelpEngine& help,
-                  QWidget* parent = nullptr);
+    enum class Purpose { Create, Change };
 
-    // Run by OK in Create mode once the entries are valid, with the new hotspot already added.
-    std::function<void()> onCreated;
+    // `self` is the index of the entry being changed (its own name is no clash); -1 when
+    // creating.
+    HotSpotDialog(Purpose purpose, const HotSpotDocument& table, int self, MessageBoxes& boxes,
+                  HelpEngine& help, QWidget* parent = nullptr);
 
     // Fills the fields for a change (the inspector's Change).
     void setFields(const QString& name, int enabled, const QString& priority, const QString& id);
+
+    // Shows the dialog modally; the entries on OK, nothing on Cancel.
+    std::optional<HotSpotFields> run();
 
     QLineEdit* nameEdit() const { return txtHSName_; }
     QLineEdit* priorityEdit() const { return txtPriority_; }
@@ -45,9 +60,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool inspecting() const;
+    bool changing() const { return purpose_ == Purpose::Change; }
 
-    EditorState& state_;
+    Purpose purpose_;
+    const HotSpotDocument& table_;
+    int self_;
+    QString shownName_;
+    std::optional<HotSpotFields> result_;
     MessageBoxes& boxes_;
     HelpEngine& help_;
     QLineEdit* txtHSName_;

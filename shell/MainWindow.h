@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <memory>
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -7,22 +10,29 @@
 #include "shell/EditorState.h"
 
 class QAction;
-class QLabel;
+class QImage;
 class QMdiArea;
-class QMenu;
 class QPushButton;
+class QUndoView;
 
 namespace hse {
 
+class CommandState;
+class CreateMode;
+class Document;
+class EditorMode;
+class FileCommands;
 class FileDialogs;
 class HelpEngine;
 class HotSpotListWindow;
+class InspectMode;
 class MessageBoxes;
 class NewOptionsDialog;
 class PictureBox;
 class PictureWindow;
 class Regions;
 class SizeDialog;
+class StatusStrip;
 class Toolbar;
 
 // The outside services the editor works through; tests hand in scripted ones.
@@ -33,8 +43,10 @@ struct Services {
     Regions& regions;
 };
 
-// mdiHotSpot: the main window. It holds the editor state, the toolbar strip, the picture
-// window, the status strip and the menus, and routes every command.
+// mdiHotSpot: the main window. It builds the strips, the menus and the picture window, and
+// routes every command and every picture event: to the file commands, the picture loading
+// steps, or the current mode. The document, the command state and the status strip are
+// objects of their own.
 class MainWindow : public QMainWindow, private CaptureView {
     Q_OBJECT
 public:
@@ -47,14 +59,30 @@ public:
 
     EditorState& state() { return state_; }
     const EditorState& state() const { return state_; }
+    Document& document() const { return *document_; }
+    CommandState& commands() const { return *commands_; }
+    Services& services() { return services_; }
     Toolbar* toolbar() const { return toolbar_; }
-    int helpTopic() const { return helpTopic_; }
+    StatusStrip* statusStrip() const { return statusStrip_; }
+    QPushButton* okButton() const { return cmdOK_; }
+    QPushButton* cancelButton() const { return cmdCancel_; }
+    // The main window's help topic: the current mode's.
+    int helpTopic() const;
     // The picture window while it exists.
     PictureWindow* pictureWindow() const;
+    PictureBox* pictureBox() const;
     QMdiArea* workspace() const { return mdi_; }
     HotSpotListWindow* listWindow() const;
     NewOptionsDialog* newOptions() const { return newOptions_; }
     SizeDialog* sizeDialog() const;
+    // The History window, once opened.
+    QWidget* historyWindow() const { return history_; }
+
+    Mode mode() const { return state_.CurrentMode; }
+    // Leaves the current mode and enters `mode`: the one way between modes.
+    void setMode(Mode mode);
+    // A command replaces the document: a capture or a test in progress ends.
+    void endModeForNewDocument();
 
     // Commands, as the menus and buttons run them.
     void NewFile();
@@ -70,6 +98,9 @@ public:
     void AboutCommand();
     void OkCommand();
     void CancelCommand();
+    void UndoCommand();
+    void RedoCommand();
+    void ShowHistory();
 
     // Shared steps.
     void SetButtonState(bool newState, ToolButton button);
@@ -81,10 +112,17 @@ public:
     void ShowSizeDialog();
     // Clears the picture box's drawings, when there is a picture box.
     void ClearPicture();
+    PictureWindow* ensurePictureWindow();
+    // Gives the picture box a picture; with auto-size on, the area takes its size.
+    void showPicture(const QImage& picture);
+    void setCaption(const QString& caption);
+    // The polygon capture over the editor state, the picture box and the status strip.
+    PolygonCapture capture();
+
+    static bool isBitmapPath(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -92,27 +130,11 @@ private:
     void buildMenus();
     void buildStrips();
     void startUp();
-    QLabel* addLabel(const char* name, int left, int top, int width, int height,
-                     const QString& caption, const char* description);
     QAction* action(const char* name) const;
-    void setMode(const std::string& mode);
-    void setCaption(const QString& caption);
-    void setInstruction(const QString& text);
-    void setImageLabel(const QString& text);
-    void showCaptureLabels(bool visible);
-
-    PictureWindow* ensurePictureWindow();
-    PictureBox* pictureBox() const;
-    QSize pictureBoxSize() const;
-    bool saveHotSpotFile();
+    EditorMode& current() const;
     bool sizeDialogOk(const QString& heightText, const QString& widthText);
     void connectPicture(PictureWindow* window);
-    void pictureMoved(double x, double y);
-    void picturePressed(Qt::MouseButton button, double x, double y);
-    void pictureKey(int character);
-    void hotSpotCreated();
-    void finishInspect();
-    PolygonCapture capture();
+    void historyStepped();
 
     // CaptureView
     void setStartText(const QString& text) override;
@@ -125,28 +147,22 @@ private:
 
     Services services_;
     EditorState state_;
-    int helpTopic_ = 0;
+    std::unique_ptr<Document> document_;
+    std::unique_ptr<CommandState> commands_;
+    std::unique_ptr<FileCommands> files_;
+    std::array<std::unique_ptr<EditorMode>, 4> modes_;
+    CreateMode* createMode_ = nullptr;
+    InspectMode* inspectMode_ = nullptr;
 
     Toolbar* toolbar_ = nullptr;
     QMdiArea* mdi_ = nullptr;
-    QWidget* statusStrip_ = nullptr;
+    StatusStrip* statusStrip_ = nullptr;
     QPushButton* cmdOK_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
-    QLabel* lblInstruct_ = nullptr;
-    QLabel* lblImage_ = nullptr;
-    QLabel* lblHSTitle_ = nullptr;
-    QLabel* lblHSName_ = nullptr;
-    QLabel* lblTitle1_ = nullptr;
-    QLabel* lblTitle2_ = nullptr;
-    QLabel* lblTitle3_ = nullptr;
-    QLabel* lblStart_ = nullptr;
-    QLabel* lblPosition_ = nullptr;
-    QLabel* lblPoints_ = nullptr;
-    QLabel* lblConnect_ = nullptr;
 
     QPointer<PictureWindow> picture_;
     QPointer<SizeDialog> size_;
-    QPointer<HotSpotListWindow> list_;
+    QPointer<QWidget> history_;
     NewOptionsDialog* newOptions_ = nullptr;
 };
 

@@ -29,8 +29,6 @@ void PictureBox::setPicture(const QImage& picture) {
         picture_ = picture_.convertToFormat(picture_.hasAlphaChannel()
                                                 ? QImage::Format_ARGB32_Premultiplied
                                                 : QImage::Format_RGB32);
-    if (autoSize_ && !picture_.isNull())
-        setBoxSize(picture_.width(), picture_.height());
     update();
 }
 
@@ -102,15 +100,24 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
     emit buttonPressed(event->button(), event->position().x(), event->position().y());
 }
 
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    emit buttonReleased(event->button(), event->position().x(), event->position().y());
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+    emit doubleClicked(event->button(), event->position().x(), event->position().y());
+}
+
 void PictureBox::keyPressEvent(QKeyEvent* event) {
+    int character = 0;
     const QString text = event->text();
-    if (event->key() == Qt::Key_Escape) {
-        emit characterTyped(27);
-        event->accept();
-        return;
-    }
-    if (!text.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        emit characterTyped(text.at(0).unicode());
+    if (event->key() == Qt::Key_Escape)
+        character = 27;
+    else if (!text.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        character = text.at(0).unicode();
+    const bool used = keyHandler && keyHandler(event->key(), event->modifiers(), character);
+    if (used || character != 0) {
         event->accept();
         return;
     }

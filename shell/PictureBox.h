@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
@@ -11,7 +13,8 @@ namespace hse {
 
 // picPicture: the picture under the hotspots with a persistent invert-drawing layer over it.
 // The picture itself is never changed by drawing; each repaint composes the two for the area
-// that needs it. With auto-size on, the box takes the size of each picture assigned to it.
+// that needs it. Its size is the document's area, which the main window keeps it at; with
+// auto-size on, a picture assigned through the main window sets that area.
 class PictureBox : public QWidget, public DrawingSurface {
     Q_OBJECT
 public:
@@ -34,16 +37,24 @@ public:
 
     const InvertLayer& layer() const { return layer_; }
 
+    // Runs for every key pressed on the box with the character it produces (Escape is 27; 0
+    // for none, or with Ctrl or Alt held); true when the key was used. A key that produces
+    // a character is always taken; any other key the handler leaves goes on to the window.
+    std::function<bool(int key, Qt::KeyboardModifiers modifiers, int character)> keyHandler;
+
 signals:
     void pointerMoved(Qt::MouseButtons buttons, double x, double y);
     void buttonPressed(Qt::MouseButton button, double x, double y);
-    // A key that produces a character; Escape is 27.
-    void characterTyped(int character);
+    void buttonReleased(Qt::MouseButton button, double x, double y);
+    // After the press that a double-click also is.
+    void doubleClicked(Qt::MouseButton button, double x, double y);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

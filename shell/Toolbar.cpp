@@ -130,8 +130,8 @@ void Toolbar::hoverButton(int index) {
 }
 
 void Toolbar::hoverBackground() {
-    if (state_.LastHover != "ToolBox" && state_.CurrentMode != "CREATE" &&
-        state_.CurrentMode != "TEST") {
+    if (state_.LastHover != "ToolBox" && state_.CurrentMode != Mode::Create &&
+        state_.CurrentMode != Mode::Test) {
         if (showInstruction)
             showInstruction(QString());
         state_.LastHover = "ToolBox";

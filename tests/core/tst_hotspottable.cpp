@@ -27,6 +27,16 @@ QList<QByteArray> TrimmedNames(const HotSpotDocument& doc) {
     return names;
 }
 
+// A table of these names, in name order, with IDs 0, 1, ... in the order given.
+HotSpotDocument Table(const QList<QByteArray>& names) {
+    HotSpotDocument doc;
+    int id = 0;
+    for (const QByteArray& n : names)
+        AddHotSpot(doc, Spot(n.toStdString(), id++));
+    doc.Modified = false;
+    return doc;
+}
+
 QList<int> Ids(const HotSpotDocument& doc) {
     QList<int> ids;
     for (const HotSpotType& h : doc.HotSpots)
@@ -56,6 +66,16 @@ private slots:
     void nextFreeID();
     void nextFreeIDReusesDeletedIDs();
     void nextFreeIDOnALargeTable();
+    void addReturnsItsPlace_data();
+    void addReturnsItsPlace();
+    void deleteAndRestoreGiveBackTheSameTable();
+    void change_data();
+    void change();
+    void changeOutsideTheTable();
+    void move_data();
+    void move();
+    void takeEmptiesAndKeepsModified();
+    void setAreaReturnsThePreviousSize();
 };
 
 void TestHotSpotTable::nameOrder_data() {
@@ -247,6 +267,140 @@ void TestHotSpotTable::nextFreeIDOnALargeTable() {
     QCOMPARE(NextFreeID(doc), 32768);
     doc.HotSpots[10].ID = -1;  // frees ID 32757
     QCOMPARE(NextFreeID(doc), 32757);
+}
+
+void TestHotSpotTable::addReturnsItsPlace_data() {
+    QTest::addColumn<QList<QByteArray>>("before");
+    QTest::addColumn<QByteArray>("added");
+    QTest::addColumn<int>("index");
+    QTest::newRow("into an empty table") << QList<QByteArray>{} << QByteArray("a") << 0;
+    QTest::newRow("before every entry") << QList<QByteArray>{"b", "c"} << QByteArray("A") << 0;
+    QTest::newRow("between, ignoring case")
+        << QList<QByteArray>{"alpha", "Gamma"} << QByteArray("Beta") << 1;
+    QTest::newRow("after every entry") << QList<QByteArray>{"a", "b"} << QByteArray("z") << 2;
+    QTest::newRow("after an equal name")
+        << QList<QByteArray>{"door", "zoo"} << QByteArray("DOOR") << 1;
+}
+
+void TestHotSpotTable::addReturnsItsPlace() {
+    QFETCH(QList<QByteArray>, before);
+    QFETCH(QByteArray, added);
+    QFETCH(int, index);
+    HotSpotDocument doc = Table(before);
+    QCOMPARE(AddHotSpot(doc, Spot(added.toStdString(), 99)), index);
+    QCOMPARE(doc.HotSpots[index].ID, int16_t(99));
+    QVERIFY(doc.Modified);
+}
+
+void TestHotSpotTable::deleteAndRestoreGiveBackTheSameTable() {
+    // Equal names keep their order only if a restore puts the entry back where it was, not
+    // at its place in name order.
+    const HotSpotDocument start = Table({"a", "Door", "door", "DOOR", "z"});
+    for (int i = 0; i < start.NumHotSpots(); ++i) {
+        HotSpotDocument doc = start;
+        const std::optional<HotSpotType> removed = DeleteHotSpot(doc, i);
+        QVERIFY(removed);
+        QCOMPARE(removed->ID, start.HotSpots[i].ID);
+        QCOMPARE(doc.NumHotSpots(), start.NumHotSpots() - 1);
+        RestoreHotSpot(doc, i, *removed);
+        QCOMPARE(doc.HotSpots, start.HotSpots);
+    }
+    HotSpotDocument doc = start;
+    QVERIFY(!DeleteHotSpot(doc, -1));
+    QVERIFY(!DeleteHotSpot(doc, start.NumHotSpots()));
+    QCOMPARE(doc.HotSpots, start.HotSpots);
+}
+
+void TestHotSpotTable::change_data() {
+    QTest::addColumn<QList<QByteArray>>("before");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QList<QByteArray>>("after");
+    QTest::addColumn<int>("newIndex");
+    QTest::newRow("a rename to the top")
+        << QList<QByteArray>{"Apple", "Pear", "Zebra"} << 2 << QByteArray("Aardvark")
+        << QList<QByteArray>{"Aardvark", "Apple", "Pear"} << 0;
+    QTest::newRow("a rename to the end")
+        << QList<QByteArray>{"Apple", "Pear", "Zebra"} << 0 << QByteArray("Zz")
+        << QList<QByteArray>{"Pear", "Zebra", "Zz"} << 2;
+    QTest::newRow("same name stays")
+        << QList<QByteArray>{"Apple", "Pear", "Zebra"} << 1 << QByteArray("Pear")
+        << QList<QByteArray>{"Apple", "Pear", "Zebra"} << 1;
+    QTest::newRow("same name goes after its equals")
+        << QList<QByteArray>{"door", "Door", "z"} << 0 << QByteArray("door")
+        << QList<QByteArray>{"Door", "door", "z"} << 1;
+    QTest::newRow("table of one") << QList<QByteArray>{"only"} << 0 << QByteArray("other")
+                                  << QList<QByteArray>{"other"} << 0;
+}
+
+void TestHotSpotTable::change() {
+    QFETCH(QList<QByteArray>, before);
+    QFETCH(int, index);
+    QFETCH(QByteArray, name);
+    QFETCH(QList<QByteArray>, after);
+    QFETCH(int, newIndex);
+    HotSpotDocument doc = Table(before);
+    HotSpotType rec = doc.HotSpots[index];
+    rec.Name = name.toStdString();
+    rec.Priority = 7;
+    QCOMPARE(ChangeHotSpot(doc, index, rec), newIndex);
+    QCOMPARE(TrimmedNames(doc), after);
+    QCOMPARE(doc.HotSpots[newIndex].ID, rec.ID);
+    QCOMPARE(doc.HotSpots[newIndex].Priority, int16_t(7));
+    QVERIFY(doc.Modified);
+}
+
+void TestHotSpotTable::changeOutsideTheTable() {
+    HotSpotDocument doc = Table({"a", "b"});
+    QCOMPARE(ChangeHotSpot(doc, 2, Spot("c")), -1);
+    QCOMPARE(ChangeHotSpot(doc, -1, Spot("c")), -1);
+    QCOMPARE(TrimmedNames(doc), (QList<QByteArray>{"a", "b"}));
+    QVERIFY(!doc.Modified);
+}
+
+void TestHotSpotTable::move_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QList<QByteArray>>("after");
+    // The table: a b c d; the entry moved is replaced by "x".
+    QTest::newRow("forward") << 0 << 2 << QList<QByteArray>{"b", "c", "x", "d"};
+    QTest::newRow("backward") << 3 << 1 << QList<QByteArray>{"a", "x", "b", "c"};
+    QTest::newRow("in place") << 2 << 2 << QList<QByteArray>{"a", "b", "x", "d"};
+    QTest::newRow("last to first") << 3 << 0 << QList<QByteArray>{"x", "a", "b", "c"};
+}
+
+void TestHotSpotTable::move() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QList<QByteArray>, after);
+    HotSpotDocument doc = Table({"a", "b", "c", "d"});
+    const HotSpotType replaced = MoveHotSpot(doc, from, to, Spot("x", 9));
+    QCOMPARE(replaced.ID, int16_t(from));
+    QCOMPARE(TrimmedNames(doc), after);
+    QVERIFY(doc.Modified);
+    // Moving back with the replaced entry restores the table.
+    MoveHotSpot(doc, to, from, replaced);
+    QCOMPARE(TrimmedNames(doc), (QList<QByteArray>{"a", "b", "c", "d"}));
+    QCOMPARE(Ids(doc), (QList<int>{0, 1, 2, 3}));
+}
+
+void TestHotSpotTable::takeEmptiesAndKeepsModified() {
+    HotSpotDocument doc = Table({"b", "a", "c"});
+    const std::vector<HotSpotType> taken = TakeHotSpots(doc);
+    QCOMPARE(doc.NumHotSpots(), 0);
+    QVERIFY(!doc.Modified);
+    QCOMPARE(taken.size(), std::size_t(3));
+    QCOMPARE(QByteArray::fromStdString(Trim(taken[0].Name)), QByteArray("a"));
+    QCOMPARE(taken[0].ID, int16_t(1));
+}
+
+void TestHotSpotTable::setAreaReturnsThePreviousSize() {
+    HotSpotDocument doc;
+    QCOMPARE(SetArea(doc, {50, 40}), (AreaSize{0, 0}));
+    QCOMPARE(SetArea(doc, {85, 32}), (AreaSize{50, 40}));
+    QCOMPARE(doc.AreaWidth, 85);
+    QCOMPARE(doc.AreaHeight, 32);
+    QVERIFY(!doc.Modified);
 }
 
 QTEST_APPLESS_MAIN(TestHotSpotTable)

@@ -54,7 +54,7 @@ void TestCapture::startCreateShowsCaptureState() {
     EditorFixture e;
     e.blankArea(100, 80);
     e.window().StartCreate();
-    QCOMPARE(e.state().CurrentMode, std::string("CREATE"));
+    QCOMPARE(e.state().CurrentMode, Mode::Create);
     QCOMPARE(e.state().LastPoint, -1);
     QVERIFY(e.state().Drawing);
     QVERIFY(e.ok()->isVisible() && !e.ok()->isEnabled());
@@ -206,7 +206,7 @@ void TestCapture::closedPolygonShowsEveryVertex() {
     // Cancel clears every drawn pixel and keeps the picture.
     e.cancel()->click();
     QVERIFY(Drawn(e.box()).isEmpty());
-    QCOMPARE(e.state().CurrentMode, std::string("NONE"));
+    QCOMPARE(e.state().CurrentMode, Mode::None);
 }
 
 void TestCapture::warningAtNinetyFivePoints() {
@@ -272,7 +272,7 @@ void TestCapture::cancelAbandonsPolygon() {
     QCOMPARE(e.window().helpTopic(), 10);
     QVERIFY(e.button("cmdCreate")->isEnabled());
     QVERIFY(!e.button("cmdTest")->isEnabled());
-    QCOMPARE(e.state().NumHotSpots(), 0);
+    QCOMPARE(e.document().count(), 0);
 }
 
 void TestCapture::escapeOnMainWindowDoesNothingWhileOkDisabled() {

@@ -97,7 +97,7 @@ void TestFileCommands::typicalRunEndToEnd() {
         d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     });
     e.ok()->click();
-    QCOMPARE(e.state().NumHotSpots(), 1);
+    QCOMPARE(e.document().count(), 1);
     e.button("cmdTest")->click();
     e.click(25, 20);
     QCOMPARE(e.label("lblHSName")->text().trimmed(), QStringLiteral("A"));
@@ -110,22 +110,22 @@ void TestFileCommands::typicalRunEndToEnd() {
     QCOMPARE(Read(saved), ExampleFile());
     QCOMPARE(e.files.requests.last().filter, QStringLiteral("Hotspot files *.HSP|*.HSP"));
     QCOMPARE(e.window().windowTitle(), QStringLiteral("Quorvel Hotspot Editor    ") + saved);
-    QVERIFY(!e.state().Modified);
+    QVERIFY(!e.document().isModified());
 
     // New with the third option and an empty area, then Open gives the same hotspot back.
     ChooseNewOption(3);
     e.boxes.answers << MsgResult::Yes;  // remove the previous hotspot information
     e.action("mnuNew")->trigger();
-    QCOMPARE(e.state().NumHotSpots(), 0);
+    QCOMPARE(e.document().count(), 0);
     QVERIFY(e.window().sizeDialog());
     e.window().sizeDialog()->close();
 
     e.files.answers << saved;
     e.button("cmdOpenFile")->click();
-    QCOMPARE(e.state().NumHotSpots(), 1);
-    QCOMPARE(e.state().HotSpots[0].Name, FixedField("A", NAME_CHARS));
-    QCOMPARE(int(e.state().HotSpots[0].NumPoints), 4);
-    QCOMPARE(e.state().HotSpots[0].Points[2], (HSPoint{25, 40}));
+    QCOMPARE(e.document().count(), 1);
+    QCOMPARE(e.document().hotSpots()[0].Name, FixedField("A", NAME_CHARS));
+    QCOMPARE(int(e.document().hotSpots()[0].NumPoints), 4);
+    QCOMPARE(e.document().hotSpots()[0].Points[2], (HSPoint{25, 40}));
     QCOMPARE(e.box()->size(), QSize(50, 50));
     QCOMPARE(e.window().windowTitle(), QStringLiteral("Quorvel Hotspot Editor    ") + saved);
     QVERIFY(e.button("cmdTest")->isEnabled() && e.action("mnuInspectHotSpots")->isEnabled());
@@ -154,7 +154,7 @@ void TestFileCommands::saveAsNameRule() {
     e.blankArea(50, 50);
     e.files.answers << dir.filePath(typed);
     QVERIFY(e.window().SaveFileAs());
-    QCOMPARE(QString::fromStdString(e.state().FilePath), dir.filePath(file));
+    QCOMPARE(QString::fromStdString(e.document().filePath()), dir.filePath(file));
     QCOMPARE(QFileInfo(dir.filePath(file)).size(), 271);
 }
 
@@ -174,7 +174,7 @@ void TestFileCommands::saveAsReplaceAnsweredNoThenCancel() {
     QCOMPARE(e.boxes.prompts[0].title, QStringLiteral("Save As"));
     QCOMPARE(e.boxes.prompts[0].buttons, MsgButtons::YesNoCancel);
     QCOMPARE(Read(existing), QByteArray("keep me"));
-    QVERIFY(e.state().Modified);
+    QVERIFY(e.document().isModified());
 
     e.files.answers << existing;
     e.boxes.answers << MsgResult::Yes;
@@ -196,13 +196,13 @@ void TestFileCommands::saveFailureMessages() {
     QFETCH(QString, message);
     EditorFixture e;
     e.blankArea(50, 50);
-    e.state().FilePath = path.toStdString();
+    e.document().setFilePath(path.toStdString());
     e.boxes.answers << MsgResult::OK;
     QVERIFY(!e.window().Save());
     QCOMPARE(e.boxes.texts(), QStringList{message});
     QCOMPARE(e.boxes.prompts[0].buttons, MsgButtons::OK);
     QCOMPARE(e.boxes.prompts[0].title, QStringLiteral("Quorvel Hotspot Editor"));
-    QVERIFY(e.state().Modified);
+    QVERIFY(e.document().isModified());
     QCOMPARE(e.window().windowTitle(), QStringLiteral("Quorvel Hotspot Editor"));
 }
 
@@ -210,16 +210,16 @@ void TestFileCommands::openCancelledLeavesDocument() {
     EditorFixture e;
     e.blankArea(50, 50);
     e.createHotSpot(QStringLiteral("A"), kTriangle);
-    e.state().FilePath = "Unknown.hsp";
+    e.document().setFilePath("Unknown.hsp");
     e.boxes.answers << MsgResult::No;
     e.files.answers << std::nullopt;
     e.window().OpenHotSpotFile();
     QCOMPARE(e.boxes.prompts[0].text,
              QStringLiteral("Do you want to save changes to Unknown.hsp?"));
     QCOMPARE(e.boxes.prompts[0].title, QStringLiteral("Save Previous HotSpot File?"));
-    QCOMPARE(e.state().NumHotSpots(), 1);
-    QVERIFY(e.state().Modified);
-    QCOMPARE(e.state().FilePath, std::string("Unknown.hsp"));
+    QCOMPARE(e.document().count(), 1);
+    QVERIFY(e.document().isModified());
+    QCOMPARE(e.document().filePath(), std::string("Unknown.hsp"));
 }
 
 void TestFileCommands::openMissingNameLeavesDocument() {
@@ -233,9 +233,9 @@ void TestFileCommands::openMissingNameLeavesDocument() {
              QStringLiteral("File /nonexistent-hse/gone.HSP not found."));
     QCOMPARE(e.boxes.prompts.last().title, QStringLiteral("Open File"));
     QCOMPARE(e.boxes.prompts.last().icon, MsgIcon::Exclamation);
-    QCOMPARE(e.state().NumHotSpots(), 1);
-    QVERIFY(e.state().Modified);
-    QCOMPARE(e.state().FilePath, std::string());
+    QCOMPARE(e.document().count(), 1);
+    QVERIFY(e.document().isModified());
+    QCOMPARE(e.document().filePath(), std::string());
 }
 
 void TestFileCommands::openDamagedFileReportsAndStartsNew() {
@@ -252,7 +252,7 @@ void TestFileCommands::openDamagedFileReportsAndStartsNew() {
     QCOMPARE(e.boxes.prompts[0].text,
              QStringLiteral("An error occurred opening ") + damaged + QLatin1Char('.'));
     QCOMPARE(e.boxes.prompts[0].title, QStringLiteral("Open File"));
-    QCOMPARE(e.state().FilePath, std::string("Unknown.hsp"));
+    QCOMPARE(e.document().filePath(), std::string("Unknown.hsp"));
     QVERIFY(e.window().sizeDialog());  // New ran, here with its third option
     e.window().sizeDialog()->close();
 }
@@ -264,8 +264,8 @@ void TestFileCommands::openAskingCancelLeavesDocument() {
     e.boxes.answers << MsgResult::Cancel;
     e.window().OpenHotSpotFile();
     QVERIFY(e.files.requests.isEmpty());
-    QCOMPARE(e.state().NumHotSpots(), 1);
-    QVERIFY(e.state().Modified);
+    QCOMPARE(e.document().count(), 1);
+    QVERIFY(e.document().isModified());
 }
 
 void TestFileCommands::newWithoutPictureOffersOnlyTwoOptions() {
@@ -281,7 +281,7 @@ void TestFileCommands::newWithoutPictureOffersOnlyTwoOptions() {
     e.window().NewFile();
     QVERIFY(!option2Enabled);
     QVERIFY(e.boxes.prompts.isEmpty());
-    QCOMPARE(e.state().FilePath, std::string("Unknown.hsp"));
+    QCOMPARE(e.document().filePath(), std::string("Unknown.hsp"));
     QVERIFY(!e.window().pictureWindow());
     QVERIFY(!e.window().sizeDialog());
     // The dialog keeps the last choice.
@@ -292,7 +292,7 @@ void TestFileCommands::newSecondOptionKeepsHotSpots() {
     EditorFixture e;
     e.blankArea(50, 50);
     e.createHotSpot(QStringLiteral("A"), kTriangle);
-    e.state().Modified = false;
+    e.document().setModified(false);
     // A blank area has no picture, so the window closes; an image keeps it. Give it one.
     QImage img(50, 50, QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -306,8 +306,8 @@ void TestFileCommands::newSecondOptionKeepsHotSpots() {
     });
     e.window().NewFile();
     QVERIFY(option2Enabled);
-    QCOMPARE(e.state().NumHotSpots(), 1);
-    QCOMPARE(e.state().FilePath, std::string("Unknown.hsp"));
+    QCOMPARE(e.document().count(), 1);
+    QCOMPARE(e.document().filePath(), std::string("Unknown.hsp"));
     QVERIFY(e.window().pictureWindow());
 }
 
@@ -323,7 +323,7 @@ void TestFileCommands::newThirdOptionAsksToRemoveThenSize() {
     QCOMPARE(
         e.boxes.prompts[0].text,
         QStringLiteral("Would you like to save the last HotSpot File before creating a new one?"));
-    QCOMPARE(e.state().NumHotSpots(), 0);
+    QCOMPARE(e.document().count(), 0);
     QCOMPARE(e.boxes.prompts.size(), 2);
     QCOMPARE(e.boxes.prompts[1].text,
              QStringLiteral("Do you wish to remove the previous HotSpot information."));
@@ -343,8 +343,8 @@ void TestFileCommands::newSaveCancelledStopsNew() {
     e.boxes.answers << MsgResult::Yes;
     e.files.answers << std::nullopt;  // Save As cancelled
     e.window().NewFile();
-    QCOMPARE(e.state().NumHotSpots(), 1);
-    QVERIFY(e.state().Modified);
+    QCOMPARE(e.document().count(), 1);
+    QVERIFY(e.document().isModified());
     QVERIFY(e.window().pictureWindow());
     QCOMPARE(e.boxes.unexpected, 0);
 }
@@ -361,10 +361,10 @@ void TestFileCommands::newFirstOptionLoadsAnImage() {
     QCOMPARE(e.boxes.prompts.size(), 1);
     QCOMPARE(e.files.requests.size(), 1);
     QVERIFY(e.files.requests[0].filter.startsWith(QStringLiteral("BMP|*.BMP|")));
-    QCOMPARE(e.state().NumHotSpots(), 0);
+    QCOMPARE(e.document().count(), 0);
     QCOMPARE(e.label("lblImage")->text(), QStringLiteral(HSE_FIXTURES_DIR "/images/rgb.png"));
     QVERIFY(!e.box()->picture().isNull());
-    QCOMPARE(e.state().FilePath, std::string("Unknown.hsp"));
+    QCOMPARE(e.document().filePath(), std::string("Unknown.hsp"));
 }
 
 QTEST_MAIN(TestFileCommands)

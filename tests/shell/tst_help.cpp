@@ -29,7 +29,7 @@ void TestHelp::f1FollowsTheMode() {
     e.click(10, 10);
     e.cancel()->click();
     QTest::keyClick(&e.window(), Qt::Key_F1);
-    e.state().HotSpots.resize(1);  // something to test
+    e.document().addHotSpot(HotSpotType{});  // something to test
     e.window().StartTest();
     QTest::keyClick(e.box(), Qt::Key_F1);
     e.ok()->click();

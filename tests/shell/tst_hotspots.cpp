@@ -62,8 +62,8 @@ void TestHotSpots::dialogStartsForCreation() {
     QCOMPARE(limit, 31);
     QCOMPARE(e.help.topics, QList<int>{140});
     // Cancel keeps the capture going.
-    QCOMPARE(e.state().CurrentMode, std::string("CREATE"));
-    QCOMPARE(e.state().NumHotSpots(), 0);
+    QCOMPARE(e.state().CurrentMode, Mode::Create);
+    QCOMPARE(e.document().count(), 0);
 }
 
 void TestHotSpots::validation_data() {
@@ -114,7 +114,7 @@ void TestHotSpots::validation() {
     EditorFixture e;
     e.blankArea(60, 60);
     e.createHotSpot(QStringLiteral("Door"), {{5, 5}, {20, 5}, {12, 20}});
-    QCOMPARE(e.state().NumHotSpots(), 1);
+    QCOMPARE(e.document().count(), 1);
 
     e.window().StartCreate();
     e.drawPolygon(kTriangle);
@@ -134,13 +134,13 @@ void TestHotSpots::validation() {
     if (message.isEmpty()) {
         QVERIFY(!stayedOpen);
         QVERIFY(e.boxes.prompts.isEmpty());
-        QCOMPARE(e.state().NumHotSpots(), 2);
+        QCOMPARE(e.document().count(), 2);
         int found = -1;
         for (int i = 0; i < 2; ++i)
-            if (Trim(e.state().HotSpots[i].Name) == Trim(name.toStdString()))
+            if (Trim(e.document().hotSpots()[i].Name) == Trim(name.toStdString()))
                 found = i;
         QVERIFY(found >= 0);
-        QCOMPARE(int(e.state().HotSpots[found].Priority), stored);
+        QCOMPARE(int(e.document().hotSpots()[found].Priority), stored);
     } else {
         QVERIFY(stayedOpen);
         QCOMPARE(keptName, name);
@@ -149,7 +149,7 @@ void TestHotSpots::validation() {
         QCOMPARE(e.boxes.prompts[0].title, isRange ? QStringLiteral("Hotspot Editor")
                                                    : QStringLiteral("Error saving Hotspot"));
         QCOMPARE(e.boxes.prompts[0].icon, MsgIcon::None);
-        QCOMPARE(e.state().NumHotSpots(), 1);
+        QCOMPARE(e.document().count(), 1);
     }
 }
 
@@ -157,20 +157,20 @@ void TestHotSpots::emptyNamesClash() {
     EditorFixture e;
     e.blankArea(60, 60);
     e.createHotSpot(QStringLiteral("   "), kTriangle);
-    QCOMPARE(e.state().HotSpots[0].Name, std::string(32, ' '));
+    QCOMPARE(e.document().hotSpots()[0].Name, std::string(32, ' '));
     e.boxes.answers << MsgResult::OK;
     e.createHotSpot(QString(), {{30, 30}, {50, 30}, {40, 50}});
     QCOMPARE(e.boxes.texts(),
              QStringList{QStringLiteral(
                  "Hotspot  already exists.  Please enter another name for this hotspot!")});
-    QCOMPARE(e.state().NumHotSpots(), 1);
+    QCOMPARE(e.document().count(), 1);
 }
 
 void TestHotSpots::creationInsertsInNameOrderAndReturnsToIdle() {
     EditorFixture e;
     e.blankArea(100, 100);
     e.createHotSpot(QStringLiteral("beta"), kTriangle, QStringLiteral("5"));
-    QCOMPARE(e.state().CurrentMode, std::string("NONE"));
+    QCOMPARE(e.state().CurrentMode, Mode::None);
     QVERIFY(!e.ok()->isVisible() && !e.cancel()->isVisible());
     QVERIFY(e.button("cmdTest")->isEnabled() && e.button("cmdInspect")->isEnabled());
     QVERIFY(e.action("mnuTestHotSpots")->isEnabled());
@@ -179,7 +179,7 @@ void TestHotSpots::creationInsertsInNameOrderAndReturnsToIdle() {
     QCOMPARE(e.label("lblInstruct")->text(), QString());
     QCOMPARE(e.window().helpTopic(), 10);
     QVERIFY(e.box()->layer().isEmpty());
-    const HotSpotType& h = e.state().HotSpots[0];
+    const HotSpotType& h = e.document().hotSpots()[0];
     QCOMPARE(int(h.NumPoints), 4);
     QCOMPARE(h.Points[0], (HSPoint{10, 10}));
     QCOMPARE(h.Points[3], (HSPoint{10, 10}));
@@ -189,24 +189,24 @@ void TestHotSpots::creationInsertsInNameOrderAndReturnsToIdle() {
     e.createHotSpot(QStringLiteral("Alpha"), {{50, 50}, {90, 50}, {70, 90}}, "1", false);
     e.createHotSpot(QStringLiteral("gamma"), {{50, 10}, {90, 10}, {70, 40}});
     QStringList names;
-    for (const HotSpotType& s : e.state().HotSpots)
+    for (const HotSpotType& s : e.document().hotSpots())
         names << QString::fromStdString(Trim(s.Name));
     QCOMPARE(names, (QStringList{"Alpha", "beta", "gamma"}));
-    QCOMPARE(int(e.state().HotSpots[0].ID), 1);
-    QCOMPARE(int(e.state().HotSpots[0].Enabled), 0);
-    QVERIFY(e.state().Modified);
+    QCOMPARE(int(e.document().hotSpots()[0].ID), 1);
+    QCOMPARE(int(e.document().hotSpots()[0].Enabled), 0);
+    QVERIFY(e.document().isModified());
 }
 
 void TestHotSpots::hundredthHotSpotSwitchesCreateOff() {
     EditorFixture e;
     e.blankArea(100, 100);
     for (int i = 0; i < 99; ++i)
-        AddHotSpot(e.state(), Square(qPrintable(QStringLiteral("h%1").arg(i)), 1, 1, 5, 1, i));
+        e.document().addHotSpot(Square(qPrintable(QStringLiteral("h%1").arg(i)), 1, 1, 5, 1, i));
     e.createHotSpot(QStringLiteral("last"), kTriangle);
-    QCOMPARE(e.state().NumHotSpots(), 100);
+    QCOMPARE(e.document().count(), 100);
     QVERIFY(!e.button("cmdCreate")->isEnabled());
     QVERIFY(!e.action("mnuCreateHotSpot")->isEnabled());
-    QCOMPARE(int(e.state().HotSpots[e.state().NumHotSpots() - 1].ID), 99);
+    QCOMPARE(int(e.document().hotSpots()[e.document().count() - 1].ID), 99);
 }
 
 void TestHotSpots::fullPolygonStoredWithAllEntries() {
@@ -221,9 +221,9 @@ void TestHotSpots::fullPolygonStoredWithAllEntries() {
         d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     });
     e.ok()->click();
-    QCOMPARE(e.state().NumHotSpots(), 1);
-    QCOMPARE(int(e.state().HotSpots[0].NumPoints), 101);
-    QCOMPARE(e.state().HotSpots[0].Points[100], e.state().HotSpots[0].Points[0]);
+    QCOMPARE(e.document().count(), 1);
+    QCOMPARE(int(e.document().hotSpots()[0].NumPoints), 101);
+    QCOMPARE(e.document().hotSpots()[0].Points[100], e.document().hotSpots()[0].Points[0]);
 }
 
 void TestHotSpots::testModeReportsWinner_data() {
@@ -243,14 +243,14 @@ void TestHotSpots::testModeReportsWinner() {
     QFETCH(QString, shown);
     EditorFixture e;
     e.blankArea(200, 200);
-    AddHotSpot(e.state(), Square("High", 10, 10, 40, 5, 0));
-    AddHotSpot(e.state(), Square("Low", 30, 30, 30, 2, 1));
-    AddHotSpot(e.state(), Square("Banana", 110, 10, 20, 3, 2));
-    AddHotSpot(e.state(), Square("apple", 105, 5, 20, 3, 3));
-    AddHotSpot(e.state(), Square("Off", 10, 110, 20, 1, 4, 0));
+    e.document().addHotSpot(Square("High", 10, 10, 40, 5, 0));
+    e.document().addHotSpot(Square("Low", 30, 30, 30, 2, 1));
+    e.document().addHotSpot(Square("Banana", 110, 10, 20, 3, 2));
+    e.document().addHotSpot(Square("apple", 105, 5, 20, 3, 3));
+    e.document().addHotSpot(Square("Off", 10, 110, 20, 1, 4, 0));
     HotSpotType line = Square("Line", 140, 110, 20, 1, 5);
     line.NumPoints = 2;
-    AddHotSpot(e.state(), line);
+    e.document().addHotSpot(line);
     e.window().SetToolbarState(true);
     e.window().StartTest();
     e.click(click.x(), click.y());
@@ -267,7 +267,7 @@ void TestHotSpots::testModeEntryAndExit() {
     QCOMPARE(e.label("lblHSName")->text(), QStringLiteral("None"));
     // From the menu and from the toolbar alike.
     e.action("mnuTestHotSpots")->trigger();
-    QCOMPARE(e.state().CurrentMode, std::string("TEST"));
+    QCOMPARE(e.state().CurrentMode, Mode::Test);
     QVERIFY(e.ok()->isVisible() && e.ok()->isEnabled());
     QVERIFY(e.label("lblHSTitle")->isVisible() && e.label("lblHSName")->isVisible());
     QCOMPARE(e.label("lblInstruct")->text(),
@@ -280,7 +280,7 @@ void TestHotSpots::testModeEntryAndExit() {
     e.click(25, 20);
     QCOMPARE(e.label("lblHSName")->text().trimmed(), QStringLiteral("A"));
     e.ok()->click();
-    QCOMPARE(e.state().CurrentMode, std::string("NONE"));
+    QCOMPARE(e.state().CurrentMode, Mode::None);
     QVERIFY(!e.label("lblHSName")->isVisible());
     QCOMPARE(e.label("lblHSName")->text(), QString());
     QVERIFY(e.box()->layer().isEmpty());
@@ -288,7 +288,7 @@ void TestHotSpots::testModeEntryAndExit() {
     QCOMPARE(e.window().helpTopic(), 10);
 
     e.button("cmdTest")->click();
-    QCOMPARE(e.state().CurrentMode, std::string("TEST"));
+    QCOMPARE(e.state().CurrentMode, Mode::Test);
     QVERIFY(e.ok()->isVisible() && e.ok()->isEnabled());
     QCOMPARE(e.label("lblHSName")->text(), QString());
 }
@@ -299,7 +299,7 @@ void TestHotSpots::escapeOnMainWindowLeavesTestMode() {
     e.createHotSpot(QStringLiteral("A"), kTriangle);
     e.window().StartTest();
     QTest::keyClick(&e.window(), Qt::Key_Escape);
-    QCOMPARE(e.state().CurrentMode, std::string("NONE"));
+    QCOMPARE(e.state().CurrentMode, Mode::None);
 }
 
 QTEST_MAIN(TestHotSpots)

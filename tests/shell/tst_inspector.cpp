@@ -26,7 +26,7 @@ struct Inspecting : EditorFixture {
     explicit Inspecting(std::initializer_list<HotSpotType> hotSpots) {
         blankArea(200, 60);
         for (const HotSpotType& h : hotSpots)
-            AddHotSpot(state(), h);
+            document().addHotSpot(h);
         window().SetToolbarState(true);
         window().StartInspect();
     }
@@ -67,7 +67,7 @@ private slots:
 
 void TestInspector::opensWithMainWindowLocked() {
     Inspecting e({Square("Zebra", 10, 0), Square("apple", 50, 1)});
-    QCOMPARE(e.state().CurrentMode, std::string("INSPECT"));
+    QCOMPARE(e.state().CurrentMode, Mode::Inspect);
     QVERIFY(e.list()->isVisible());
     QCOMPARE(e.list()->windowTitle(), QStringLiteral("Hotspot Inspector"));
     QCOMPARE(e.lines(), (QStringList{QString::fromStdString(FixedField("apple", 32)),
@@ -85,7 +85,7 @@ void TestInspector::opensWithMainWindowLocked() {
     for (const char* b :
          {"cmdOpenFile", "cmdLoad", "cmdSaveFile", "cmdCreate", "cmdTest", "cmdInspect", "cmdHelp"})
         QVERIFY2(e.button(b)->isEnabled(), b);
-    QCOMPARE(e.state().CurrentMode, std::string("NONE"));
+    QCOMPARE(e.state().CurrentMode, Mode::None);
 }
 
 void TestInspector::clickOutlinesOneAndShowsDetails() {
@@ -129,7 +129,7 @@ void TestInspector::renameMovesEntryAndKeepsItSelected() {
     QCOMPARE(e.list()->list()->currentRow(), 0);
     QCOMPARE(e.list()->idLabel()->text(), QStringLiteral(" 1"));
     QCOMPARE(e.list()->priorityLabel()->text(), QStringLiteral(" 1"));
-    QVERIFY(e.state().Modified);
+    QVERIFY(e.document().isModified());
     QVERIFY(e.box()->layer().isSet(50, 10));
 }
 
@@ -158,7 +158,7 @@ void TestInspector::deleteLastHotSpot() {
     e.list()->deleteButton()->click();
     QCOMPARE(e.boxes.prompts[0].text, QStringLiteral("Are you sure you want to delete Only?"));
     QCOMPARE(e.boxes.prompts[0].title, QStringLiteral("Warning!"));
-    QCOMPARE(e.state().NumHotSpots(), 0);
+    QCOMPARE(e.document().count(), 0);
     QVERIFY(e.lines().isEmpty());
     QVERIFY(!e.list()->deleteButton()->isEnabled());
     QVERIFY(!e.list()->details()->isVisible());
@@ -178,7 +178,7 @@ void TestInspector::escapePressesDelete() {
     e.boxes.answers << MsgResult::No;
     QTest::keyClick(e.list(), Qt::Key_Escape);
     QCOMPARE(e.boxes.texts(), QStringList{QStringLiteral("Are you sure you want to delete A?")});
-    QCOMPARE(e.state().NumHotSpots(), 2);
+    QCOMPARE(e.document().count(), 2);
     QVERIFY(e.list()->isVisible());
 }
 
@@ -186,7 +186,7 @@ void TestInspector::changeOnOneHotSpotRunsEmptyTableReaction() {
     Inspecting e({Square("One", 10, 0)});
     e.clickLine(0);
     e.change([](QWidget* d) { d->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click(); });
-    QCOMPARE(e.state().NumHotSpots(), 1);
+    QCOMPARE(e.document().count(), 1);
     QVERIFY(!e.action("mnuTestHotSpots")->isEnabled());
     QVERIFY(!e.action("mnuInspectHotSpots")->isEnabled());
     QVERIFY(e.list()->deleteButton()->isEnabled());  // the re-selection enables it again

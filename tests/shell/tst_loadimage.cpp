@@ -89,11 +89,11 @@ void TestLoadImage::everyReadableFormat() {
     QCOMPARE(e.box()->size(), e.box()->picture().size());
     QCOMPARE(e.label("lblImage")->text(), path);
     QCOMPARE(w->windowTitle(), QStringLiteral(" "));
-    QCOMPARE(Trim(e.state().ImagePath), path.toStdString());
-    QCOMPARE(CharCount(e.state().ImagePath), std::size_t(256));
-    QCOMPARE(e.state().AreaWidth, e.box()->width());
-    QCOMPARE(e.state().AreaHeight, e.box()->height());
-    QVERIFY(e.state().Modified);
+    QCOMPARE(Trim(e.document().imagePath()), path.toStdString());
+    QCOMPARE(CharCount(e.document().imagePath()), std::size_t(256));
+    QCOMPARE(e.document().area().width, e.box()->width());
+    QCOMPARE(e.document().area().height, e.box()->height());
+    QVERIFY(e.document().isModified());
     QVERIFY(e.button("cmdCreate")->isEnabled() && e.button("cmdSaveFile")->isEnabled());
     QVERIFY(e.action("mnuSaveAs")->isEnabled() && e.action("mnuCreateHotSpot")->isEnabled());
     QVERIFY(!e.button("cmdTest")->isEnabled());
@@ -119,7 +119,7 @@ void TestLoadImage::undecodableFileChangesNothing() {
     EditorFixture e;
     Load(e, Fixture("rgb.png"));
     e.createHotSpot(QStringLiteral("A"), {{1, 1}, {10, 1}, {5, 10}});
-    const std::string path = e.state().ImagePath;
+    const std::string path = e.document().imagePath();
     const QImage picture = e.box()->picture();
     e.boxes.prompts.clear();
     e.boxes.answers << MsgResult::Yes << MsgResult::Yes << MsgResult::OK;
@@ -134,8 +134,8 @@ void TestLoadImage::undecodableFileChangesNothing() {
              qPrintable(message));
     QVERIFY(message.size() > (QStringLiteral("The image ") + file).size() + 22);
     QCOMPARE(e.boxes.prompts[2].icon, MsgIcon::Exclamation);
-    QCOMPARE(e.state().NumHotSpots(), 1);
-    QCOMPARE(e.state().ImagePath, path);
+    QCOMPARE(e.document().count(), 1);
+    QCOMPARE(e.document().imagePath(), path);
     QCOMPARE(e.box()->picture(), picture);
     QVERIFY(e.window().pictureWindow()->isVisible());
 }
@@ -147,7 +147,7 @@ void TestLoadImage::cancelledDialogKeepsEverything() {
     e.boxes.answers << MsgResult::Yes << MsgResult::Yes;
     e.files.answers << std::nullopt;
     e.window().LoadImageCommand();
-    QCOMPARE(e.state().NumHotSpots(), 1);
+    QCOMPARE(e.document().count(), 1);
     QVERIFY(!e.box()->picture().isNull());
 }
 
@@ -159,13 +159,13 @@ void TestLoadImage::removeQuestion() {
     e.boxes.answers << MsgResult::Yes << MsgResult::No;
     e.files.answers << Fixture("palette.gif");
     e.window().LoadImageCommand();
-    QCOMPARE(e.state().NumHotSpots(), 1);
+    QCOMPARE(e.document().count(), 1);
     QCOMPARE(e.label("lblImage")->text(), Fixture("palette.gif"));
     // Yes removes them.
     e.boxes.answers << MsgResult::Yes << MsgResult::Yes;
     e.files.answers << Fixture("rgb.png");
     e.window().LoadImageCommand();
-    QCOMPARE(e.state().NumHotSpots(), 0);
+    QCOMPARE(e.document().count(), 0);
 }
 
 void TestLoadImage::sizeDialogDefaultsAndCentre() {
@@ -180,9 +180,9 @@ void TestLoadImage::sizeDialogDefaultsAndCentre() {
     QCoreApplication::processEvents();
     QVERIFY(!e.window().sizeDialog());
     QCOMPARE(e.box()->size(), QSize(50, 50));
-    QCOMPARE(e.state().AreaWidth, 50);
-    QCOMPARE(e.state().ImagePath, std::string(256, ' '));
-    QVERIFY(e.state().Modified);
+    QCOMPARE(e.document().area().width, 50);
+    QCOMPARE(e.document().imagePath(), std::string(256, ' '));
+    QVERIFY(e.document().isModified());
     PictureWindow* w = e.window().pictureWindow();
     QVERIFY(w->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral(" "));
@@ -227,7 +227,7 @@ void TestLoadImage::sizeDialogRefusesBadEntries() {
     QCOMPARE(e.boxes.prompts.size(), 2);
     QVERIFY(e.boxes.prompts[1].text.contains(QStringLiteral("32767")));
     QVERIFY(!e.window().pictureWindow() || !e.window().pictureWindow()->isVisible());
-    QVERIFY(!e.state().Modified);
+    QVERIFY(!e.document().isModified());
     size->close();
 }
 
@@ -249,7 +249,7 @@ void TestLoadImage::sizeAboveTwoThousandAsks() {
              QStringLiteral("Height= 2500; Width =50.  Are you sure this is correct?"));
     QCOMPARE(e.boxes.prompts[1].title, QStringLiteral("Quorvel Hotspot Editor"));
     QCOMPARE(e.boxes.prompts[1].buttons, MsgButtons::YesNo);
-    QVERIFY(!e.state().Modified);
+    QVERIFY(!e.document().isModified());
     QVERIFY(!e.window().pictureWindow() || !e.window().pictureWindow()->isVisible());
 
     e.boxes.answers << MsgResult::Yes;
@@ -273,13 +273,17 @@ void TestLoadImage::sizeOkChangesNoButtons() {
     Load(e, Fixture("rgb.png"));
     SizeOk(e, QStringLiteral("40"), QStringLiteral("30"));
     QCOMPARE(e.label("lblImage")->text(), Fixture("rgb.png"));
-    QCOMPARE(e.state().ImagePath, std::string(256, ' '));
+    QCOMPARE(e.document().imagePath(), std::string(256, ' '));
     QVERIFY(e.box()->picture().isNull());
 
+    // At start-up the blank area the user just asked for can be drawn on: Create alone is
+    // switched on, button and menu item.
     EditorFixture f;
     f.blankArea(50, 50);
-    QVERIFY(!f.button("cmdCreate")->isEnabled());
-    QVERIFY(!f.action("mnuCreateHotSpot")->isEnabled());
+    QVERIFY(f.button("cmdCreate")->isEnabled());
+    QVERIFY(f.action("mnuCreateHotSpot")->isEnabled());
+    QVERIFY(!f.button("cmdTest")->isEnabled() && !f.button("cmdSaveFile")->isEnabled());
+    QVERIFY(!f.action("mnuTestHotSpots")->isEnabled() && !f.action("mnuSaveFile")->isEnabled());
 }
 
 void TestLoadImage::autoSizeOffAfterBlankAreaOnAfterNew() {

@@ -207,7 +207,7 @@ void TestMainWindow::closeWithoutChangesCloses() {
 void TestMainWindow::closeAnsweredNoClosesWithoutSaving() {
     EditorFixture e;
     e.blankArea(50, 50);
-    QVERIFY(e.state().Modified);
+    QVERIFY(e.document().isModified());
     e.boxes.answers << MsgResult::No;
     QVERIFY(e.window().close());
     QCOMPARE(e.boxes.prompts.last().text, QStringLiteral("Save HotSpot Before Exit?"));
@@ -221,7 +221,7 @@ void TestMainWindow::closeAnsweredNoClosesWithoutSaving() {
 void TestMainWindow::closeYesOnNewDocumentOffersSaveAsAndStaysWhenCancelled() {
     EditorFixture e;
     e.blankArea(50, 50);
-    e.state().FilePath = "Unknown.hsp";
+    e.document().setFilePath("Unknown.hsp");
     e.boxes.answers << MsgResult::Yes;
     e.files.answers << std::nullopt;
     QVERIFY(!e.window().close());
@@ -229,7 +229,7 @@ void TestMainWindow::closeYesOnNewDocumentOffersSaveAsAndStaysWhenCancelled() {
     QVERIFY(e.files.requests[0].save);
     QCOMPARE(e.files.requests[0].fileName, QStringLiteral("Unknown.hsp"));
     QVERIFY(e.window().isVisible());
-    QVERIFY(e.state().Modified);
+    QVERIFY(e.document().isModified());
     QVERIFY(e.window().pictureWindow());
 }
 
@@ -239,7 +239,7 @@ void TestMainWindow::closeYesSavesToKnownPath() {
     const QString path = QDir::temp().filePath(
         QStringLiteral("hse-close-%1.HSP").arg(QCoreApplication::applicationPid()));
     QFile::remove(path);
-    e.state().FilePath = path.toStdString();
+    e.document().setFilePath(path.toStdString());
     e.boxes.answers << MsgResult::Yes;
     QVERIFY(e.window().close());
     QCOMPARE(QFileInfo(path).size(), 271);
@@ -249,11 +249,11 @@ void TestMainWindow::closeYesSavesToKnownPath() {
     // A save that fails keeps the editor open with the document.
     EditorFixture f;
     f.blankArea(50, 50);
-    f.state().FilePath = "/nonexistent-folder/x.HSP";
+    f.document().setFilePath("/nonexistent-folder/x.HSP");
     f.boxes.answers << MsgResult::Yes << MsgResult::OK;
     QVERIFY(!f.window().close());
     QCOMPARE(f.boxes.prompts.last().text, QStringLiteral("ERROR 76: Path does not exist."));
-    QVERIFY(f.state().Modified);
+    QVERIFY(f.document().isModified());
 }
 
 QTEST_MAIN(TestMainWindow)

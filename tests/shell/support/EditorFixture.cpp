@@ -17,7 +17,7 @@ EditorFixture::EditorFixture() {
 
 EditorFixture::~EditorFixture() {
     // Leave without the close question: the tests that want it close the window themselves.
-    state().Modified = false;
+    document().setModified(false);
     window_.reset();
 }
 

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "editing/Document.h"
 #include "platform/Regions.h"
 #include "platform/ScriptedFileDialogs.h"
 #include "platform/ScriptedHelpEngine.h"
@@ -31,6 +32,7 @@ public:
 
     MainWindow& window() const { return *window_; }
     EditorState& state() const { return window_->state(); }
+    Document& document() const { return window_->document(); }
 
     template <class T = QWidget>
     T* find(const char* name) const {

@@ -1,0 +1,129 @@
+#include "editing/Document.h"
+
+#include "core/HotSpotTypes.h"
+#include "editing/HotSpotCommands.h"
+
+namespace hse {
+
+Document::Document(QObject* parent) : QObject(parent) {
+    SetArea(data_, DESIGN_AREA);
+    connect(&undo_, &QUndoStack::cleanChanged, this, &Document::updateModified);
+    connect(&undo_, &QUndoStack::indexChanged, this, [this] {
+        if (!pushing_)
+            emit historyStepped();
+    });
+}
+
+Document::~Document() {
+    // The commands refer to this document; they go before its table does.
+    undo_.clear();
+}
+
+void Document::push(QUndoCommand* command) {
+    pushing_ = true;
+    undo_.push(command);
+    pushing_ = false;
+    updateModified();
+}
+
+void Document::addHotSpot(const HotSpotType& rec) {
+    push(new AddHotSpotCommand(*this, rec));
+}
+
+void Document::changeHotSpot(int index, const HotSpotType& rec, Merge merge) {
+    if (index < 0 || index >= count())
+        return;
+    push(new ChangeHotSpotCommand(*this, index, rec, merge));
+}
+
+void Document::deleteHotSpot(int index) {
+    if (index < 0 || index >= count())
+        return;
+    push(new DeleteHotSpotCommand(*this, index));
+}
+
+void Document::clearHotSpots() {
+    push(new ClearHotSpotsCommand(*this));
+}
+
+void Document::setArea(AreaSize size) {
+    if (SetArea(data_, size) != size)
+        emit areaChanged(size);
+}
+
+void Document::setImagePath(const std::string& path) {
+    if (data_.ImagePath == path)
+        return;
+    data_.ImagePath = path;
+    emit imagePathChanged(path);
+}
+
+void Document::setFilePath(const std::string& path) {
+    if (filePath_ == path)
+        return;
+    filePath_ = path;
+    emit filePathChanged(path);
+}
+
+void Document::setModified(bool modified) {
+    modifiedFlag_ = modified;
+    if (!modified)
+        undo_.setClean();
+    updateModified();
+}
+
+QString Document::stepText(const char* verb, const std::string& name) {
+    const QString text = StepText(verb, name);
+    const auto known = texts_.constFind(text);
+    if (known != texts_.constEnd())
+        return *known;
+    texts_.insert(text);
+    return text;
+}
+
+void Document::resetHistory() {
+    modifiedFlag_ = isModified();
+    undo_.clear();
+    texts_.clear();
+    updateModified();
+}
+
+void Document::clearWithoutHistory() {
+    if (count() == 0)
+        return;
+    TakeHotSpots(data_);
+    emit tableChanged();
+}
+
+void Document::updateModified() {
+    const bool now = isModified();
+    if (now != lastModified_) {
+        lastModified_ = now;
+        emit modifiedChanged(now);
+    }
+}
+
+int Document::read(const std::string& path) {
+    resetHistory();
+    const AreaSize area = this->area();
+    const std::string image = data_.ImagePath;
+    const int error = ReadHotSpotFile(data_, path);
+    emit tableChanged();
+    if (this->area() != area)
+        emit areaChanged(this->area());
+    if (data_.ImagePath != image)
+        emit imagePathChanged(data_.ImagePath);
+    return error;
+}
+
+SaveOutcome Document::save() {
+    if (data_.ImagePath.empty())
+        data_.ImagePath = std::string(IMAGE_PATH_CHARS, ' ');
+    const AreaSize area = this->area();
+    SaveOutcome outcome = SaveHotSpotFile(data_, filePath_, area.width, area.height);
+    if (outcome.written && outcome.errors.empty())
+        setModified(false);
+    return outcome;
+}
+
+}  // namespace hse

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <vector>
+
+#include <QUndoCommand>
+
+#include "core/HotSpotTable.h"
+#include "editing/Document.h"
+
+namespace hse {
+
+// The undo commands of a document's table. Each wraps one change function of core and keeps
+// only the records it changes, never a copy of the table.
+
+// The text a step shows: "Create Hotspot “Cup”", with the name blank-trimmed.
+QString StepText(const char* verb, const std::string& name);
+
+// A new hotspot at its place in name order. While undone the command holds the record;
+// while done the table does.
+class AddHotSpotCommand : public QUndoCommand {
+public:
+    AddHotSpotCommand(Document& doc, HotSpotType rec);
+    void redo() override;
+    void undo() override;
+
+private:
+    Document& doc_;
+    HotSpotType rec_;
+    int index_ = -1;  // where the first redo put it
+};
+
+// New fields for one hotspot, moving it to its new place in name order. The command holds
+// the one record the table does not: the entry before the change while done, after it while
+// undone; each undo or redo swaps the two. Changes of the same kind (a drag, a run of
+// nudges) on the same hotspot merge into one step.
+class ChangeHotSpotCommand : public QUndoCommand {
+public:
+    static constexpr int ID_DRAG = 0x4853'0001;
+    static constexpr int ID_NUDGE = 0x4853'0002;
+
+    ChangeHotSpotCommand(Document& doc, int index, HotSpotType rec, Document::Merge merge);
+    void redo() override;
+    void undo() override;
+    int id() const override;
+    bool mergeWith(const QUndoCommand* other) override;
+
+private:
+    Document& doc_;
+    HotSpotType other_;
+    // The hotspot's ID before and after the change, to tell merging steps apart.
+    int16_t oldId_;
+    int16_t newId_;
+    int oldIndex_;
+    int newIndex_ = -1;
+    Document::Merge merge_;
+};
+
+// One hotspot removed; undo puts it back at exactly its place, so equal names keep their order.
+class DeleteHotSpotCommand : public QUndoCommand {
+public:
+    DeleteHotSpotCommand(Document& doc, int index);
+    void redo() override;
+    void undo() override;
+
+private:
+    Document& doc_;
+    HotSpotType rec_;
+    int index_;
+};
+
+// Every hotspot removed; the command holds the removed entries while it is done.
+class ClearHotSpotsCommand : public QUndoCommand {
+public:
+    explicit ClearHotSpotsCommand(Document& doc);
+    void redo() override;
+    void undo() override;
+
+private:
+    Document& doc_;
+    std::vector<HotSpotType> removed_;
+};
+
+}  // namespace hse

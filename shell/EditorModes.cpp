@@ -1,0 +1,332 @@
+#include "shell/EditorModes.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include "core/NumberText.h"
+#include "editing/Document.h"
+#include "editing/HotSpotTesting.h"
+#include "editing/PolygonCapture.h"
+#include "platform/MessageBoxes.h"
+#include "shell/CommandState.h"
+#include "shell/HotSpotDialog.h"
+#include "shell/HotSpotListWindow.h"
+#include "shell/MainWindow.h"
+#include "shell/PictureBox.h"
+#include "shell/PictureWindow.h"
+#include "shell/StatusStrip.h"
+
+namespace hse {
+
+namespace {
+
+constexpr int kTwips = 15;
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+PolygonCapture::Button CaptureButton(Qt::MouseButton button) {
+    return button == Qt::RightButton    ? PolygonCapture::Button::Right
+           : button == Qt::MiddleButton ? PolygonCapture::Button::Middle
+                                        : PolygonCapture::Button::Left;
+}
+
+void DrawOutline(PictureBox* box, const HotSpotType& h) {
+    if (box)
+        DrawPolygon(*box, h.Points.data(), qMin<int>(h.NumPoints, MAX_POINTS + 1) - 1, false);
+}
+
+}  // namespace
+
+// ---- every mode ----
+
+// The picture box's own handlers run in every mode and capture only in Create mode.
+void EditorMode::pointerMoved(const PointerInput& p) {
+    editor_.capture().pointerMove(p.x, p.y, mode() == Mode::Create);
+}
+
+void EditorMode::pressed(const PointerInput& p) {
+    editor_.capture().press(CaptureButton(p.button), p.x, p.y, mode() == Mode::Create);
+}
+
+bool EditorMode::keyPressed(const KeyInput& k) {
+    if (k.character == 0)
+        return false;
+    editor_.capture().keyPress(k.character, mode() == Mode::Create);
+    return true;
+}
+
+int IdleMode::helpTopic() const {
+    return MainWindow::TOPIC_CONTENTS;
+}
+
+// ---- Create ----
+
+int CreateMode::helpTopic() const {
+    return MainWindow::TOPIC_CREATE;
+}
+
+QString CreateMode::instruction() const {
+    return QStringLiteral(
+        "Press ESC to delete the previous point.\nPress F1 or click on the HELP "
+        "icon for help.\nPress the right mouse button to close the polygon.");
+}
+
+void CreateMode::enter() {
+    editor_.ResetPolygon();
+    editor_.ensurePictureWindow()->pictureBox()->SetPointer(PointerShape::Crosshair);
+    editor_.okButton()->setEnabled(false);
+    editor_.cancelButton()->show();
+    editor_.okButton()->show();
+    editor_.SetToolbarState(false);
+    StatusStrip* status = editor_.statusStrip();
+    status->setInstruction(instruction());
+    status->points()->setText(QString());
+    status->position()->setText(QString());
+    status->start()->setText(QString());
+    status->showCaptureLabels(true);
+}
+
+void CreateMode::leave() {
+    EditorState& state = editor_.state();
+    state.Drawing = false;
+    editor_.okButton()->hide();
+    editor_.cancelButton()->hide();
+    editor_.ClearPicture();
+    if (PictureBox* box = editor_.pictureBox())
+        box->SetPointer(PointerShape::Default);
+    editor_.SetToolbarState(true);
+    editor_.statusStrip()->showCaptureLabels(false);
+    editor_.statusStrip()->setInstruction(QString());
+}
+
+void CreateMode::finish() {
+    EditorState& state = editor_.state();
+    Document& doc = editor_.document();
+    // A hotspot is at least a line: without a capture of two points or more there is
+    // nothing to store.
+    if (editor_.mode() != Mode::Create || state.LastPoint < 1)
+        return;
+    HotSpotDialog dialog(HotSpotDialog::Purpose::Create, doc.data(), -1, editor_.services().boxes,
+                         editor_.services().help, &editor_);
+    const std::optional<HotSpotFields> fields = dialog.run();
+    if (!fields)
+        return;
+    HotSpotType rec;
+    rec.NumPoints = int16_t(state.LastPoint + 1);
+    rec.ID = fields->id;
+    rec.Priority = fields->priority;
+    rec.Enabled = fields->enabled;
+    rec.Name = fields->name;
+    for (int i = 0; i <= state.LastPoint && i <= MAX_POINTS; ++i)
+        rec.Points[i] = state.Pts[i];
+    doc.addHotSpot(rec);
+
+    CommandState& commands = editor_.commands();
+    commands.setEnabled(Command::Test, true);
+    commands.setEnabled(Command::Inspect, true);
+    editor_.setMode(Mode::None);
+    if (doc.count() == 100)
+        commands.setEnabled(Command::Create, false);
+}
+
+// ---- Test ----
+
+int TestMode::helpTopic() const {
+    return MainWindow::TOPIC_TEST;
+}
+
+QString TestMode::instruction() const {
+    return QStringLiteral("Test hotspots by clicking on the image.");
+}
+
+void TestMode::enter() {
+    editor_.okButton()->setEnabled(true);
+    editor_.okButton()->show();
+    editor_.SetToolbarState(false);
+    PictureBox* box = editor_.ensurePictureWindow()->pictureBox();
+    box->SetPointer(PointerShape::Default);
+    editor_.statusStrip()->setInstruction(instruction());
+    editor_.statusStrip()->showTestLabels(true);
+    for (const HotSpotType& h : editor_.document().hotSpots())
+        DrawOutline(box, h);
+}
+
+void TestMode::leave() {
+    // The instruction text stays: leaving a test does not clear it, unlike leaving a capture.
+    editor_.state().Drawing = false;
+    editor_.okButton()->hide();
+    editor_.cancelButton()->hide();
+    editor_.statusStrip()->showTestLabels(false);
+    editor_.statusStrip()->hotSpotName()->setText(QString());
+    editor_.ClearPicture();
+    if (PictureBox* box = editor_.pictureBox())
+        box->SetPointer(PointerShape::Default);
+    editor_.SetToolbarState(true);
+}
+
+void TestMode::pressed(const PointerInput& p) {
+    EditorMode::pressed(p);
+    const Document& doc = editor_.document();
+    const int best =
+        HitTest(doc.hotSpots(), p.x, p.y, editor_.services().regions, editor_.services().boxes);
+    editor_.statusStrip()->hotSpotName()->setText(best < 0 ? QStringLiteral("None")
+                                                           : Q(doc.hotSpot(best).Name));
+}
+
+bool TestMode::keyPressed(const KeyInput& k) {
+    // Escape leaves the test from the picture as it does from the main window.
+    if (k.character == PolygonCapture::KEY_ESCAPE) {
+        editor_.setMode(Mode::None);
+        return true;
+    }
+    return EditorMode::keyPressed(k);
+}
+
+// ---- Inspect ----
+
+int InspectMode::helpTopic() const {
+    // The list window has a topic of its own; the main window keeps the idle one.
+    return MainWindow::TOPIC_CONTENTS;
+}
+
+void InspectMode::enter() {
+    EditorState& state = editor_.state();
+    Document& doc = editor_.document();
+    if (PictureBox* box = editor_.pictureBox())
+        box->SetPointer(PointerShape::Default);
+    delete list_;
+    list_ = new HotSpotListWindow(editor_.services().help);
+    list_->setWindowTitle(QStringLiteral("Hotspot Inspector"));
+    list_->fill(doc.hotSpots());
+    state.SelectedIndex = -1;
+    list_->changeButton()->setEnabled(false);
+    list_->deleteButton()->setEnabled(false);
+    list_->details()->hide();
+
+    // Beside the picture window, or near the screen's left edge when it would not fit there.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    int right = 0;
+    if (PictureWindow* picture = editor_.pictureWindow())
+        right = picture->mapToGlobal(QPoint(picture->width(), 0)).x();
+    const int left = right > screen.width() - list_->width() ? 500 / kTwips : right;
+    list_->move(left, (screen.height() - list_->height()) / 2);
+
+    // The list follows the table: a delete or a change shows at once.
+    QObject::connect(&doc, &Document::tableChanged, list_,
+                     [this] { list_->fill(editor_.document().hotSpots()); });
+    QObject::connect(list_, &HotSpotListWindow::lineClicked, list_,
+                     [this](int row) { lineClicked(row); });
+    QObject::connect(list_, &HotSpotListWindow::lineDoubleClicked, list_,
+                     [this](int row) { editor_.state().SelectedIndex = row; });
+    QObject::connect(list_, &HotSpotListWindow::deleteClicked, list_, [this] { deleteClicked(); });
+    QObject::connect(list_, &HotSpotListWindow::changeClicked, list_, [this] { changeClicked(); });
+    QObject::connect(list_, &HotSpotListWindow::okClicked, list_,
+                     [this] { editor_.setMode(Mode::None); });
+
+    list_->show();
+    for (int i = 0; i < TOOL_BUTTON_COUNT; ++i)
+        editor_.commands().setButton(ToolButton(i), false);
+    editor_.setEnabled(false);
+}
+
+void InspectMode::leave() {
+    for (int i = 0; i < TOOL_BUTTON_COUNT; ++i)
+        editor_.commands().setButton(ToolButton(i), true);
+    editor_.setEnabled(true);
+    editor_.ClearPicture();
+    editor_.state().SelectedIndex = list_ ? list_->selectedLine() : -1;
+    if (list_) {
+        list_->hide();
+        list_->deleteLater();
+    }
+}
+
+void InspectMode::closeWindow() {
+    if (list_)
+        list_->close();
+}
+
+void InspectMode::lineClicked(int row) {
+    EditorState& state = editor_.state();
+    const Document& doc = editor_.document();
+    editor_.ClearPicture();
+    state.SelectedIndex = row;
+    if (row < 0 || row >= doc.count())
+        return;
+    const HotSpotType& h = doc.hotSpot(row);
+    DrawOutline(editor_.pictureBox(), h);
+    list_->okButton()->setEnabled(true);
+    list_->showDetails(Q(PlainText(h.ID)), Q(PlainText(h.Priority)), h.Enabled);
+    list_->changeButton()->setEnabled(true);
+    list_->deleteButton()->setEnabled(true);
+    list_->details()->show();
+}
+
+void InspectMode::deleteClicked() {
+    EditorState& state = editor_.state();
+    Document& doc = editor_.document();
+    if (state.SelectedIndex < 0 || state.SelectedIndex >= doc.count())
+        return;
+    const QString name = Q(Trim(doc.hotSpot(state.SelectedIndex).Name));
+    if (editor_.services().boxes.show(
+            QStringLiteral("Are you sure you want to delete ") + name + QLatin1Char('?'),
+            MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Warning!")) != MsgResult::Yes)
+        return;
+    doc.deleteHotSpot(state.SelectedIndex);  // the list refills from the table
+    if (doc.count() == 0)
+        editor_.EmptyTableReaction();
+    state.SelectedIndex = -1;
+    list_->changeButton()->setEnabled(false);
+    list_->deleteButton()->setEnabled(false);
+    list_->details()->hide();
+    list_->showDetails(QString(), QString(), list_->enabledBox()->isChecked());
+    editor_.ClearPicture();
+}
+
+void InspectMode::changeClicked() {
+    EditorState& state = editor_.state();
+    Document& doc = editor_.document();
+    const int index = state.SelectedIndex;
+    if (index < 0 || index >= doc.count())
+        return;
+    HotSpotType changed = doc.hotSpot(index);
+    std::optional<HotSpotFields> fields;
+    {
+        HotSpotDialog dialog(HotSpotDialog::Purpose::Change, doc.data(), index,
+                             editor_.services().boxes, editor_.services().help, list_);
+        dialog.setFields(Q(changed.Name), changed.Enabled, Q(SignedText(changed.Priority)),
+                         Q(SignedText(changed.ID)));
+        fields = dialog.run();
+    }
+    // The entry is taken out and put back in name order whether or not the dialog was
+    // cancelled, so the empty-table reaction runs for a table of one as the entry leaves,
+    // and the document counts as modified either way.
+    if (doc.count() == 1)
+        editor_.EmptyTableReaction();
+    if (fields) {
+        changed.Name = fields->name;
+        changed.ID = fields->id;
+        changed.Priority = fields->priority;
+        changed.Enabled = fields->enabled;
+        doc.changeHotSpot(index, changed);  // one step; the list refills from the table
+    } else {
+        doc.setModified(true);
+    }
+    state.SelectedIndex = -1;
+    for (int i = 0; i < doc.count(); ++i)
+        if (doc.hotSpot(i).ID == changed.ID)
+            state.SelectedIndex = i;
+    list_->selectLine(state.SelectedIndex);
+    if (state.SelectedIndex >= 0) {
+        const HotSpotType& h = doc.hotSpot(state.SelectedIndex);
+        list_->showDetails(Q(SignedText(h.ID)), Q(SignedText(h.Priority)), h.Enabled);
+    }
+}
+
+}  // namespace hse

@@ -1,0 +1,239 @@
+#include "shell/FileCommands.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QRadioButton>
+
+#include "core/AnsiText.h"
+#include "core/HotSpotFile.h"
+#include "core/NumberText.h"
+#include "editing/Document.h"
+#include "platform/FileDialogs.h"
+#include "platform/ImageDecoder.h"
+#include "platform/MessageBoxes.h"
+#include "platform/QVImage.h"
+#include "shell/CommandState.h"
+#include "shell/MainWindow.h"
+#include "shell/NewOptionsDialog.h"
+#include "shell/PictureBox.h"
+#include "shell/PictureWindow.h"
+#include "shell/StatusStrip.h"
+#include "shell/WaitCursor.h"
+
+namespace hse {
+
+namespace {
+
+const QString kHspFilter = QStringLiteral("Hotspot files *.HSP|*.HSP");
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string S(const QString& s) {
+    return s.toStdString();
+}
+
+}  // namespace
+
+bool FileCommands::saveHotSpotFile() {
+    Document& doc = editor_.document();
+    SaveOutcome outcome;
+    {
+        WaitCursor wait;
+        outcome = doc.save();
+    }
+    for (int error : outcome.errors)
+        editor_.services().boxes.show(Q(SaveErrorMessage(error)), MsgButtons::OK, MsgIcon::None);
+    if (outcome.written)
+        editor_.setCaption(Q(editor_.state().AppTitle) + QStringLiteral("    ") +
+                           Q(doc.filePath()));
+    return outcome.written && outcome.errors.empty();
+}
+
+bool FileCommands::Save() {
+    const std::string& path = editor_.document().filePath();
+    if (path.empty() || path == UNKNOWN_FILE)
+        return SaveFileAs();
+    return saveHotSpotFile();
+}
+
+bool FileCommands::SaveFileAs() {
+    Document& doc = editor_.document();
+    MessageBoxes& boxes = editor_.services().boxes;
+    for (;;) {
+        const std::optional<QString> chosen =
+            editor_.services().files.save(Q(doc.filePath()), kHspFilter);
+        if (!chosen || chosen->isEmpty())
+            return false;
+        QString path = *chosen;
+        const QString lastFour = path.right(4);
+        if (lastFour.toUpper() != QLatin1String(".HSP") && !lastFour.contains(QLatin1Char('.')))
+            path += QStringLiteral(".HSP");
+        if (FileExists(S(path))) {
+            const MsgResult answer = boxes.show(
+                QStringLiteral("Do you want to replace the existing ") + *chosen + QLatin1Char('?'),
+                MsgButtons::YesNoCancel, MsgIcon::Question, QStringLiteral("Save As"));
+            if (answer == MsgResult::Cancel)
+                return false;
+            if (answer == MsgResult::No)
+                continue;
+        }
+        doc.setFilePath(S(path));
+        return saveHotSpotFile();
+    }
+}
+
+bool FileCommands::closeRequest() {
+    Document& doc = editor_.document();
+    if (!doc.isModified())
+        return true;
+    const MsgResult answer = editor_.services().boxes.show(
+        QStringLiteral("Save HotSpot Before Exit?"), MsgButtons::YesNo, MsgIcon::Question,
+        QStringLiteral("OK to Exit?"));
+    if (answer != MsgResult::Yes)
+        return true;
+    // A save that did not happen must not lose the document: the editor stays open.
+    return doc.filePath() != UNKNOWN_FILE ? Save() : SaveFileAs();
+}
+
+void FileCommands::NewFile() {
+    Document& doc = editor_.document();
+    MessageBoxes& boxes = editor_.services().boxes;
+    if (doc.isModified()) {
+        const MsgResult answer = boxes.show(
+            QStringLiteral(
+                "Would you like to save the last HotSpot File before creating a new one?"),
+            MsgButtons::YesNo, MsgIcon::Question);
+        // A save that did not happen stops New, so the unsaved document is not thrown away.
+        if (answer == MsgResult::Yes && !Save())
+            return;
+        doc.clearWithoutHistory();
+    }
+    // The document is replaced from here on: a capture or a test in progress ends, and the
+    // history starts anew.
+    editor_.endModeForNewDocument();
+    doc.resetHistory();
+    doc.setFilePath(UNKNOWN_FILE);
+    editor_.state().SelectedIndex = -1;
+
+    NewOptionsDialog* options = editor_.newOptions();
+    PictureBox* box = editor_.pictureBox();
+    const bool hasPicture = box && QVImage::handleOf(box->picture()) != 0;
+    options->option2()->setEnabled(hasPicture);
+    if (!hasPicture)
+        editor_.ClosePictureWindow();
+    options->exec();
+
+    if (options->option1()->isChecked()) {
+        doc.setModified(false);
+        doc.clearWithoutHistory();
+        editor_.LoadImage();
+        return;
+    }
+    if (!options->option3()->isChecked())
+        return;
+    CommandState& commands = editor_.commands();
+    editor_.statusStrip()->setImageLabel(QString());
+    // As described: the three buttons, then only the two menu items.
+    commands.setButton(ToolButton::Create, true);
+    commands.setButton(ToolButton::Test, false);
+    commands.setButton(ToolButton::Inspect, false);
+    commands.setMenuItem(Command::Inspect, false);
+    commands.setMenuItem(Command::Test, false);
+    editor_.setCaption(Q(editor_.state().AppTitle) + QLatin1Char(' ') +
+                       QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                       Q(doc.filePath()));
+    if (doc.count() > 0 || doc.isModified()) {
+        if (boxes.show(QStringLiteral("Do you wish to remove the previous HotSpot information."),
+                       MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes)
+            doc.clearWithoutHistory();  // part of New, whose history has just begun
+    }
+    editor_.ShowSizeDialog();
+}
+
+void FileCommands::reloadImage() {
+    Document& doc = editor_.document();
+    PictureWindow* window = editor_.ensurePictureWindow();
+    PictureBox* box = window->pictureBox();
+    box->setBoxSize(doc.area().width, doc.area().height);
+    QVImage* decoder = window->decoder();
+    decoder->setPath(QString());
+    editor_.showPicture(decoder->picture());
+    if (QVImage::handleOf(decoder->picture()) == 0)
+        window->setWindowTitle(QStringLiteral(" "));
+    // One decode serves both ways in: bitmaps are read by the same loader either way.
+    const QString image = Q(Trim(doc.imagePath()));
+    if (MainWindow::isBitmapPath(image)) {
+        DecodeResult r = LoadPicture(image);
+        decoder->setPicture(r.ok() ? r.image : QImage());
+    } else {
+        decoder->setPath(image);
+    }
+    editor_.showPicture(decoder->picture());
+    editor_.statusStrip()->setImageLabel(QVImage::handleOf(box->picture()) != 0 ? image
+                                                                                : QString());
+}
+
+void FileCommands::OpenHotSpotFile() {
+    Document& doc = editor_.document();
+    MessageBoxes& boxes = editor_.services().boxes;
+    bool clearFirst = false;
+    if (doc.isModified()) {
+        const MsgResult answer = boxes.show(QStringLiteral("Do you want to save changes to ") +
+                                                Q(doc.filePath()) + QLatin1Char('?'),
+                                            MsgButtons::YesNoCancel, MsgIcon::Question,
+                                            QStringLiteral("Save Previous HotSpot File?"));
+        if (answer == MsgResult::Cancel)
+            return;
+        if (answer == MsgResult::Yes && !Save())
+            return;
+        clearFirst = true;
+    }
+    const std::optional<QString> chosen = editor_.services().files.open(QString(), kHspFilter);
+    if (!chosen || chosen->isEmpty())
+        return;
+    const std::string path = Trim(S(*chosen));
+    if (!FileExists(path)) {
+        boxes.show(QStringLiteral("File ") + *chosen + QStringLiteral(" not found."),
+                   MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Open File"));
+        return;
+    }
+    // Only now that a file was chosen and found does the current table go.
+    editor_.endModeForNewDocument();
+    if (clearFirst)
+        doc.clearWithoutHistory();
+    doc.setFilePath(path);
+
+    int error = 0;
+    {
+        WaitCursor wait;
+        error = doc.read(path);
+        if (error == 0) {
+            editor_.setCaption(Q(editor_.state().AppTitle) + QStringLiteral("    ") +
+                               Q(doc.filePath()));
+            reloadImage();
+            QCoreApplication::processEvents();
+            editor_.FitPictureWindow();
+            CommandState& commands = editor_.commands();
+            commands.setMenuItem(Command::New, true);
+            editor_.state().SelectedIndex = 0;
+            if (doc.count() > 0) {
+                commands.setEnabled(Command::Inspect, true);
+                commands.setEnabled(Command::Test, true);
+            }
+            commands.setEnabled(Command::Create, true);
+            commands.setEnabled(Command::SaveFile, true);
+            commands.setMenuItem(Command::SaveAs, true);
+            editor_.state().Drawing = false;
+        }
+    }
+    if (error != 0) {
+        boxes.show(QStringLiteral("An error occurred opening ") + *chosen + QLatin1Char('.'),
+                   MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Open File"));
+        // A later save of what was read goes through Save As.
+        doc.setFilePath(UNKNOWN_FILE);
+        NewFile();
+    }
+}
+
+}  // namespace hse

@@ -1,0 +1,115 @@
+#include "shell/StatusStrip.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPalette>
+
+namespace hse {
+
+namespace {
+constexpr int kTwips = 15;  // twips per pixel
+}
+
+StatusStrip::StatusStrip(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Picture1"));
+    setFixedHeight(870 / kTwips);
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    setFont(font);
+
+    lblInstruct_ = addLabel("lblInstruct", 120, 0, 3975, 780, QString(), "Instructions");
+    lblInstruct_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblInstruct_->setAttribute(Qt::WA_TranslucentBackground);
+    lblImage_ = addLabel("lblImage", 4170, 45, 0, 0, QStringLiteral("Image"), "Image");
+    lblImage_->adjustSize();
+    lblHSTitle_ =
+        addLabel("lblHSTitle", 4170, 255, 855, 255, QStringLiteral("Hot Spot:"), "Hot Spot title");
+    lblHSName_ = addLabel("lblHSName", 4155, 480, 4095, 255, QStringLiteral("None"), "Hot Spot");
+    lblTitle3_ = addLabel("lblTitle3", 6645, 60, 915, 210, QStringLiteral("Start Point"),
+                          "Start Point title");
+    lblStart_ = addLabel("lblStart", 7680, 15, 990, 255, QString(), "Start Point");
+    lblTitle2_ =
+        addLabel("lblTitle2", 6840, 285, 735, 255, QStringLiteral("Position"), "Position title");
+    lblPosition_ = addLabel("lblPosition", 7695, 285, 975, 255, QString(), "Position");
+    lblTitle1_ =
+        addLabel("lblTitle1", 7005, 555, 570, 255, QStringLiteral("Points"), "Points title");
+    lblPoints_ = addLabel("lblPoints", 7695, 570, 975, 255, QString(), "Points");
+    lblConnect_ =
+        addLabel("lblConnect", 9195, 270, 1935, 255, QStringLiteral("Unconnected"), "Connection");
+
+    auto colour = [](QLabel* label, const QColor& c) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, c);
+        label->setPalette(p);
+    };
+    for (QLabel* l : {lblImage_, lblHSTitle_, lblTitle1_, lblTitle2_, lblTitle3_})
+        colour(l, Qt::blue);
+    colour(lblConnect_, Qt::red);
+    // The titles keep their right edge next to their value and grow to the left where this
+    // system's font is wider than the design's; the instruction text shrinks to fit instead.
+    for (QLabel* l : {lblTitle1_, lblTitle2_, lblTitle3_}) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const int w = qMax(l->width(), l->sizeHint().width());
+        l->setGeometry(l->geometry().right() + 1 - w, l->y(), w, l->height());
+    }
+    lblHSTitle_->resize(qMax(lblHSTitle_->width(), lblHSTitle_->sizeHint().width()),
+                        lblHSTitle_->height());
+    for (QLabel* l : {lblHSName_, lblStart_, lblPosition_, lblPoints_}) {
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setAutoFillBackground(true);
+    }
+    for (QLabel* l : {lblHSTitle_, lblHSName_, lblTitle1_, lblTitle2_, lblTitle3_, lblStart_,
+                      lblPosition_, lblPoints_, lblConnect_})
+        l->hide();
+}
+
+QLabel* StatusStrip::addLabel(const char* name, int left, int top, int width, int height,
+                              const QString& caption, const char* description) {
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(left / kTwips, top / kTwips, width / kTwips, height / kTwips);
+    label->setAccessibleDescription(QString::fromLatin1(description));
+    return label;
+}
+
+void StatusStrip::setInstruction(const QString& text) {
+    QFont font = this->font();
+    const int available = lblInstruct_->width();
+    for (qreal size = font.pointSizeF(); size >= 6.0; size -= 0.25) {
+        font.setPointSizeF(size);
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            widest = qMax(widest, metrics.horizontalAdvance(line));
+        if (widest <= available)
+            break;
+    }
+    lblInstruct_->setFont(font);
+    lblInstruct_->setText(text);
+}
+
+void StatusStrip::setImageLabel(const QString& text) {
+    lblImage_->setText(text);
+    lblImage_->adjustSize();
+}
+
+void StatusStrip::showCaptureLabels(bool visible) {
+    for (QLabel* l :
+         {lblPoints_, lblPosition_, lblStart_, lblTitle1_, lblTitle2_, lblTitle3_, lblConnect_})
+        l->setVisible(visible);
+}
+
+void StatusStrip::showPictureLabels() {
+    for (QLabel* l : {lblPoints_, lblPosition_, lblStart_, lblTitle1_, lblTitle2_, lblTitle3_})
+        l->show();
+}
+
+void StatusStrip::showTestLabels(bool visible) {
+    lblHSTitle_->setVisible(visible);
+    lblHSName_->setVisible(visible);
+}
+
+}  // namespace hse

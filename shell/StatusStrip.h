@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace hse {
+
+// Picture1: the bottom strip of the main window with the status labels: the instruction
+// text, the image path, the hotspot a test hit, and the capture's start point, position,
+// point count and connection.
+class StatusStrip : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusStrip(QWidget* parent = nullptr);
+
+    // Each line of the text stays on one line: the font steps down until the widest fits.
+    void setInstruction(const QString& text);
+    void setImageLabel(const QString& text);
+    // lblPoints, lblPosition, lblStart, their titles and lblConnect.
+    void showCaptureLabels(bool visible);
+    // The labels a closed picture window leaves visible: the capture labels and titles
+    // without lblConnect.
+    void showPictureLabels();
+    // lblHSTitle and lblHSName.
+    void showTestLabels(bool visible);
+
+    QLabel* instruct() const { return lblInstruct_; }
+    QLabel* hotSpotName() const { return lblHSName_; }
+    QLabel* start() const { return lblStart_; }
+    QLabel* position() const { return lblPosition_; }
+    QLabel* points() const { return lblPoints_; }
+    QLabel* connection() const { return lblConnect_; }
+
+private:
+    QLabel* addLabel(const char* name, int left, int top, int width, int height,
+                     const QString& caption, const char* description);
+
+    QLabel* lblInstruct_ = nullptr;
+    QLabel* lblImage_ = nullptr;
+    QLabel* lblHSTitle_ = nullptr;
+    QLabel* lblHSName_ = nullptr;
+    QLabel* lblTitle1_ = nullptr;
+    QLabel* lblTitle2_ = nullptr;
+    QLabel* lblTitle3_ = nullptr;
+    QLabel* lblStart_ = nullptr;
+    QLabel* lblPosition_ = nullptr;
+    QLabel* lblPoints_ = nullptr;
+    QLabel* lblConnect_ = nullptr;
+};
+
+}  // namespace hse
