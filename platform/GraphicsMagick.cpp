@@ -194,11 +194,18 @@ DecodeResult DecodeWithGraphicsMagick(const QString& path, const char* coder, Ma
     }
     image.reset();
 
-    // Without alpha every pixel's fourth byte is 255, which is what Format_RGB32 needs.
-    if (hasAlpha)
+    if (hasAlpha) {
         picture.convertTo(QImage::Format_ARGB32_Premultiplied);
-    else
+    } else {
+        // Without a matte channel the library leaves the opacity it reports undefined, and
+        // Format_RGB32 needs 255 in every fourth byte.
+        for (int y = 0; y < picture.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < picture.width(); ++x)
+                row[x] |= 0xFF000000u;
+        }
         picture.reinterpretAsFormat(QImage::Format_RGB32);
+    }
     return {picture, QString()};
 }
 

@@ -1,5 +1,6 @@
 #include <QByteArray>
 #include <QColor>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -71,6 +72,20 @@ long peakKb(bool reset) {
     return -1;
 }
 
+// A short digest of an image's format and of every pixel's colour as Qt reads it, so that
+// bytes a format leaves unused (the fourth byte of Format_RGB32) do not count.
+QString pixelDigest(const QImage& image) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QList<QRgb> values{QRgb(image.format())};
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            values << image.pixel(x, y);
+    }
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(values.constData()),
+                                values.size() * qsizetype(sizeof(QRgb))));
+    return QString::fromLatin1(hash.result().toHex().left(16));
+}
+
 QString describe(QRgb c) {
     return QStringLiteral("#%1").arg(c, 8, 16, QLatin1Char('0'));
 }
@@ -84,6 +99,8 @@ private slots:
     void decodesEveryFixture_data();
     void decodesEveryFixture();
     void metafileTextIsDrawn();
+    void fixturesKeepTheirPixels_data();
+    void fixturesKeepTheirPixels();
     void damagedFilesFail_data();
     void damagedFilesFail();
     void refusesWhatIsNotARegularFile_data();
@@ -172,6 +189,78 @@ void TestImageDecoder::metafileTextIsDrawn() {
             dark += qGray(result.image.pixel(x, y)) < 160 ? 1 : 0;
     }
     QVERIFY2(dark >= 3, "no text drawn over the white block");
+}
+
+void TestImageDecoder::fixturesKeepTheirPixels_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("digest");
+
+    // Every good picture, pinned to the exact pixels it decodes to, so that a change to the
+    // checks in front of the decoders cannot move a single one of them unnoticed.
+    QTest::newRow("rgb24.bmp") << "rgb24.bmp"
+                               << "c6679a4109f4ff92";
+    QTest::newRow("rle8_delta.bmp") << "rle8_delta.bmp"
+                                    << "c6679a4109f4ff92";
+    QTest::newRow("rgb565_v3.bmp") << "rgb565_v3.bmp"
+                                   << "6a571e4f1adce2d2";
+    QTest::newRow("bm_header.dib") << "bm_header.dib"
+                                   << "c6679a4109f4ff92";
+    QTest::newRow("palette.gif") << "palette.gif"
+                                 << "c6679a4109f4ff92";
+    QTest::newRow("photo.jpg") << "photo.jpg"
+                               << "bbb3c92ab95afe31";
+    QTest::newRow("photo.jif") << "photo.jif"
+                               << "bbb3c92ab95afe31";
+    QTest::newRow("rgb.pcx") << "rgb.pcx"
+                             << "c6679a4109f4ff92";
+    QTest::newRow("quickdraw.pic") << "quickdraw.pic"
+                                   << "c6679a4109f4ff92";
+    QTest::newRow("rgb.png") << "rgb.png"
+                             << "c6679a4109f4ff92";
+    QTest::newRow("alpha.png") << "alpha.png"
+                               << "39dad69e86116ff1";
+    QTest::newRow("uncompressed.tga") << "uncompressed.tga"
+                                      << "c6679a4109f4ff92";
+    QTest::newRow("rle.tga") << "rle.tga"
+                             << "c6679a4109f4ff92";
+    QTest::newRow("right_to_left.tga") << "right_to_left.tga"
+                                       << "c6679a4109f4ff92";
+    QTest::newRow("bgrx32_no_alpha.tga") << "bgrx32_no_alpha.tga"
+                                         << "c6679a4109f4ff92";
+    QTest::newRow("bgra32_alpha.tga") << "bgra32_alpha.tga"
+                                      << "39dad69e86116ff1";
+    QTest::newRow("grey16.tga") << "grey16.tga"
+                                << "cece01ff0b747e92";
+    QTest::newRow("grey16_rle.tga") << "grey16_rle.tga"
+                                    << "eed3dbde3ed66e21";
+    QTest::newRow("lzw.tif") << "lzw.tif"
+                             << "c6679a4109f4ff92";
+    QTest::newRow("utah.rle") << "utah.rle"
+                              << "c6679a4109f4ff92";
+    QTest::newRow("quadrants.wmf") << "quadrants.wmf"
+                                   << "54c2dfe49f80b4a5";
+    QTest::newRow("text.wmf") << "text.wmf"
+                              << "067541331671a1b5";
+    QTest::newRow("wordperfect.wpf") << "wordperfect.wpf"
+                                     << "c6679a4109f4ff92";
+}
+
+void TestImageDecoder::fixturesKeepTheirPixels() {
+    QFETCH(QString, file);
+    QFETCH(QString, digest);
+
+    const DecodeResult result = DecodeImageFile(fixture(file));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.image.size(), QSize(16, 12));
+    QCOMPARE(pixelDigest(result.image), digest);
+    // Qt's opaque format needs 255 in every unused fourth byte; painting relies on it.
+    if (result.image.format() == QImage::Format_RGB32) {
+        for (int y = 0; y < result.image.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(result.image.constScanLine(y));
+            for (int x = 0; x < result.image.width(); ++x)
+                QCOMPARE(qAlpha(row[x]), 255);
+        }
+    }
 }
 
 void TestImageDecoder::damagedFilesFail_data() {
