@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -21,9 +22,6 @@
 namespace hse {
 
 namespace {
-
-// Metafiles are drawn at the resolution of a usual screen, as other programs show them.
-constexpr const char* METAFILE_DENSITY = "96x96";
 
 // Bytes of GraphicsMagick's pixel cache for one pixel: four 16-bit channels.
 constexpr qint64 MAGICK_PIXEL_BYTES = 8;
@@ -102,12 +100,7 @@ void setUpMagick() {
         SetErrorHandler(ignoreMessage);
         unregisterOtherCoders();
 
-        SetMagickResourceLimit(PixelsResource, MAX_PICTURE_PIXELS);
-        SetMagickResourceLimit(WidthResource, MAX_PICTURE_SIDE);
-        SetMagickResourceLimit(HeightResource, MAX_PICTURE_SIDE);
-        // The pixel cache of the largest picture, and as much again for the copy some coders
-        // make while decoding. Nothing may go to disk or to mapped files.
-        SetMagickResourceLimit(MemoryResource, 2 * MAX_PICTURE_PIXELS * MAGICK_PIXEL_BYTES);
+        // Nothing may go to disk or to mapped files; the rest is set for each file.
         SetMagickResourceLimit(MapResource, 0);
         SetMagickResourceLimit(DiskResource, 0);
     });
@@ -119,6 +112,21 @@ struct ImageInfoDeleter {
 struct ImageDeleter {
     void operator()(Image* image) const { DestroyImageList(image); }
 };
+
+// Limits the next decode to what bounds allow. Some coders hold a second image while they
+// decode (a canvas and the pixels drawn onto it), and the pixel limit counts both; a small
+// allowance keeps tiny pictures clear of it.
+void setLimits(const MagickBounds& bounds) {
+    constexpr qint64 ALLOWANCE = 1 << 20;
+    const qint64 pixels =
+        std::clamp<qint64>(2 * bounds.pixels + ALLOWANCE, 1, 2 * MAX_PICTURE_PIXELS);
+    SetMagickResourceLimit(PixelsResource, magick_int64_t(pixels));
+    SetMagickResourceLimit(WidthResource,
+                           magick_int64_t(std::clamp(bounds.width, 1, MAX_PICTURE_SIDE)));
+    SetMagickResourceLimit(HeightResource,
+                           magick_int64_t(std::clamp(bounds.height, 1, MAX_PICTURE_SIDE)));
+    SetMagickResourceLimit(MemoryResource, magick_int64_t(pixels * MAGICK_PIXEL_BYTES));
+}
 
 // Owns an ExceptionInfo for one call.
 class Exception {
@@ -142,7 +150,8 @@ private:
 
 }  // namespace
 
-DecodeResult DecodeWithGraphicsMagick(const QString& path, const char* coder, MagickAlpha alpha,
+DecodeResult DecodeWithGraphicsMagick(const QString& path, const char* coder,
+                                      const MagickBounds& bounds, MagickAlpha alpha,
                                       const QString& typeName) {
     if (!isOurCoder(coder))
         return {QImage(), QStringLiteral("This type of picture cannot be read.")};
@@ -159,8 +168,11 @@ DecodeResult DecodeWithGraphicsMagick(const QString& path, const char* coder, Ma
     std::memcpy(info->filename, coderPath.constData(), std::size_t(coderPath.size()) + 1);
     info->subimage = 0;
     info->subrange = 1;
-    if (std::strcmp(coder, "WMF") == 0)
-        CloneString(&info->density, METAFILE_DENSITY);
+    if (bounds.density > 0) {
+        const QByteArray density = QByteArray::number(bounds.density, 'g', 8);
+        CloneString(&info->density, (density + 'x' + density).constData());
+    }
+    setLimits(bounds);
 
     Exception exception;
     std::unique_ptr<Image, ImageDeleter> image(ReadImage(info.get(), exception.get()));

@@ -16,6 +16,7 @@
 
 #include "platform/GraphicsMagick.h"
 #include "platform/ImageDecoder.h"
+#include "platform/ImageDecoderChecks.h"
 
 using namespace hse;
 
@@ -108,6 +109,10 @@ private slots:
     void refusesAFifoWithoutBlocking();
     void refusesHugePictures_data();
     void refusesHugePictures();
+    void refusesWhatTheDataCannotHold_data();
+    void refusesWhatTheDataCannotHold();
+    void drawsHugeMetafilesSmaller_data();
+    void drawsHugeMetafilesSmaller();
     void typeIsDecidedByExtension_data();
     void typeIsDecidedByExtension();
     void dibWithoutFileHeader();
@@ -356,6 +361,81 @@ void TestImageDecoder::refusesHugePictures() {
         QSKIP("the peak memory of the process cannot be read here");
     QVERIFY2(after - before < 32 * 1024,
              qPrintable(QStringLiteral("peak rose by %1 KiB").arg(after - before)));
+}
+
+void TestImageDecoder::refusesWhatTheDataCannotHold_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+
+    // A few bytes each, whose headers promise pictures of hundreds of megapixels.
+    const QString incomplete = QStringLiteral(
+        "its data ends before the picture of %1 pixels is "
+        "complete");
+    QTest::newRow("GIF of 34 bytes, 24832 x 8959 screen and frame")
+        << "screen_24832x8959.gif" << incomplete.arg("24832 x 8959");
+    QTest::newRow("GIF of 62 bytes without the signature")
+        << "no_signature.gif"
+        << "does not start with the GIF signature";
+    QTest::newRow("RLE8 BMP that ends its bitmap at once")
+        << "rle8_end_of_bitmap.bmp" << incomplete.arg("16384 x 16384");
+    QTest::newRow("24-bit BMP of 69 bytes")
+        << "short_rows_24.bmp" << incomplete.arg("12335 x 12544");
+    QTest::newRow("PICT frame of 564 bytes")
+        << "frame_22869x10240.pic" << incomplete.arg("22869 x 10240");
+    QTest::newRow("TGA header without pixels")
+        << "no_pixels.tga" << incomplete.arg("15000 x 15000");
+}
+
+void TestImageDecoder::refusesWhatTheDataCannotHold() {
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+
+    const long before = peakKb(true);
+    const DecodeResult result = DecodeImageFile(fixture(file));
+    const long after = peakKb(false);
+    QVERIFY(result.image.isNull());
+    QVERIFY2(result.error.contains(QLatin1String("damaged")), qPrintable(result.error));
+    QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+    if (before < 0 || after < 0)
+        QSKIP("the peak memory of the process cannot be read here");
+    QVERIFY2(after - before < 32 * 1024,
+             qPrintable(QStringLiteral("peak rose by %1 KiB").arg(after - before)));
+}
+
+void TestImageDecoder::drawsHugeMetafilesSmaller_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size");
+
+    // Stated as 23040 x 7008 and 16000 x 16000 pixels at 96 dots per inch; drawn at the same
+    // proportions within the bounds for metafiles.
+    QTest::newRow("one unit per inch") << "one_unit_per_inch.wmf" << QSize(3710, 1129);
+    QTest::newRow("square") << "square_16000.wmf" << QSize(2048, 2048);
+}
+
+void TestImageDecoder::drawsHugeMetafilesSmaller() {
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
+
+    const DecodeResult result = DecodeImageFile(fixture(file));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.image.size(), size);
+    QVERIFY(qMax(size.width(), size.height()) <= MAX_METAFILE_SIDE);
+    QVERIFY(qint64(size.width()) * size.height() <= MAX_METAFILE_PIXELS);
+    // The whole picture is drawn, only smaller: the four blocks of the 4:3 drawing, centred in
+    // the frame, each hold their colour.
+    const int drawnWidth = qMin(size.width(), size.height() * 4 / 3);
+    const int drawnHeight = drawnWidth * 3 / 4;
+    const int left = (size.width() - drawnWidth) / 2;
+    const int top = (size.height() - drawnHeight) / 2;
+    const QPoint at[] = {{left + drawnWidth / 4, top + drawnHeight / 4},
+                         {left + drawnWidth * 3 / 4, top + drawnHeight / 4},
+                         {left + drawnWidth / 4, top + drawnHeight * 3 / 4},
+                         {left + drawnWidth * 3 / 4, top + drawnHeight * 3 / 4}};
+    const QRgb colours[] = {RED, GREEN, BLUE, WHITE};
+    for (int i = 0; i < 4; ++i) {
+        const QRgb actual = result.image.pixel(at[i]);
+        QVERIFY2(near(actual, colours[i], 24), qPrintable(describe(actual)));
+    }
 }
 
 void TestImageDecoder::typeIsDecidedByExtension_data() {
