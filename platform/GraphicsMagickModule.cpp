@@ -11,7 +11,6 @@
 #include <QSize>
 #include <QStringList>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,7 +18,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,31 +79,51 @@ QString fontMapFolder() {
     return program;
 }
 
-// libwmf reports some damage in a metafile straight to standard error ("ERROR: player.c ...
-// please send it to us"), past the handlers the library lets us set. While it draws, standard
-// error goes to nowhere; the reason the user is given comes from the library's exception.
-class QuietStandardError {
+// libwmf reports damage in a metafile straight to standard error ("ERROR: player.c (495):
+// libwmf: wmf with bizarre record size; bailing... please send it to us at ..."), past the
+// handlers the library lets us set. While it draws, standard error goes to a file of its own,
+// and what libwmf wrote there becomes part of the reason the user is given.
+class CapturedStandardError {
 public:
-    QuietStandardError() {
+    CapturedStandardError() {
         std::fflush(stderr);
+        capture_ = std::tmpfile();
         saved_ = ::dup(STDERR_FILENO);
-        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && nowhere >= 0)
-            ::dup2(nowhere, STDERR_FILENO);
-        if (nowhere >= 0)
-            ::close(nowhere);
+        if (capture_ == nullptr || saved_ < 0 || ::dup2(::fileno(capture_), STDERR_FILENO) < 0)
+            restore();
     }
-    ~QuietStandardError() {
+    ~CapturedStandardError() {
+        restore();
+        if (capture_ != nullptr)
+            std::fclose(capture_);
+    }
+    CapturedStandardError(const CapturedStandardError&) = delete;
+    CapturedStandardError& operator=(const CapturedStandardError&) = delete;
+
+    // The first complaint written meanwhile, without its source position ("Unexpected EOF!").
+    QString firstComplaint() {
+        restore();
+        if (capture_ == nullptr)
+            return QString();
+        char text[1024] = {};
+        std::rewind(capture_);
+        const std::size_t got = std::fread(text, 1, sizeof text - 1, capture_);
+        const QString first = QString::fromLocal8Bit(text, qsizetype(got)).section('\n', 0, 0);
+        const qsizetype colon = first.indexOf(QLatin1String("): "));
+        return (colon >= 0 ? first.mid(colon + 3) : first).trimmed();
+    }
+
+private:
+    void restore() {
         std::fflush(stderr);
         if (saved_ >= 0) {
             ::dup2(saved_, STDERR_FILENO);
             ::close(saved_);
+            saved_ = -1;
         }
     }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
 
-private:
+    std::FILE* capture_ = nullptr;
     int saved_ = -1;
 };
 
@@ -217,17 +235,23 @@ DecodeResult decode(const QString& path, const char* coder, const MagickBounds& 
 
     Exception exception;
     std::unique_ptr<Image, ImageDeleter> image;
-    {
-        std::optional<QuietStandardError> quiet;
-        if (std::strcmp(coder, "WMF") == 0)
-            quiet.emplace();
+    QString complaint;
+    if (std::strcmp(coder, "WMF") == 0) {
+        CapturedStandardError captured;
+        image.reset(ReadImage(info.get(), exception.get()));
+        complaint = captured.firstComplaint();
+    } else {
         image.reset(ReadImage(info.get(), exception.get()));
     }
     // Warnings come with a usable picture; errors do not, even when a part was decoded.
     if (!image || exception.isError()) {
         if (exception.isResourceLimit())
             return {QImage(), decode_errors::tooLarge()};
-        return {QImage(), decode_errors::damaged(kind, exception.reason())};
+        QString reason = exception.reason();
+        if (!complaint.isEmpty())
+            reason += (reason.isEmpty() ? QString() : QStringLiteral(" ")) +
+                      QStringLiteral("(%1)").arg(complaint);
+        return {QImage(), decode_errors::damaged(kind, reason)};
     }
 
     const qint64 width = qint64(image->columns);

@@ -3,16 +3,19 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/GraphicsMagick.h"
 #include "platform/ImageDecoder.h"
@@ -87,6 +90,12 @@ QString pixelDigest(const QImage& image) {
     return QString::fromLatin1(hash.result().toHex().left(16));
 }
 
+// Whether a library whose file name contains name is mapped into this process.
+bool isMapped(const char* name) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
 QString describe(QRgb c) {
     return QStringLiteral("#%1").arg(c, 8, 16, QLatin1Char('0'));
 }
@@ -97,6 +106,7 @@ class TestImageDecoder : public QObject {
     Q_OBJECT
 
 private slots:
+    void graphicsMagickLoadsOnFirstUse();
     void decodesEveryFixture_data();
     void decodesEveryFixture();
     void metafileTextIsDrawn();
@@ -117,10 +127,26 @@ private slots:
     void typeIsDecidedByExtension();
     void dibWithoutFileHeader();
     void onlyOurCodersAreRegistered();
+    void damagedMetafilesKeepTheTerminalQuiet_data();
+    void damagedMetafilesKeepTheTerminalQuiet();
     void pictureLoaderReadsBmpAndDib_data();
     void pictureLoaderReadsBmpAndDib();
     void pictureLoaderRefusesOtherTypes();
 };
+
+void TestImageDecoder::graphicsMagickLoadsOnFirstUse() {
+    // Runs first: nothing has needed GraphicsMagick yet.
+    QVERIFY(!isMapped("libGraphicsMagick"));
+    QVERIFY(DecodeImageFile(fixture("rgb.png")).ok());
+    QVERIFY(!isMapped("libGraphicsMagick"));
+
+    const QString module = FindGraphicsMagickModule();
+    QVERIFY2(!module.isEmpty(), qPrintable(GraphicsMagickModuleFolders().join(", ")));
+    QCOMPARE(QFileInfo(module).absolutePath(), GraphicsMagickModuleFolders().first());
+    const DecodeResult pcx = DecodeImageFile(fixture("rgb.pcx"));
+    QVERIFY2(pcx.ok(), qPrintable(pcx.error));
+    QVERIFY(isMapped("libGraphicsMagick"));
+}
 
 void TestImageDecoder::decodesEveryFixture_data() {
     QTest::addColumn<QString>("file");
@@ -504,6 +530,43 @@ void TestImageDecoder::onlyOurCodersAreRegistered() {
     registered.sort();
     ours.sort();
     QCOMPARE(registered, ours);
+}
+
+void TestImageDecoder::damagedMetafilesKeepTheTerminalQuiet_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("complaint");  // libwmf's, passed on to the user
+
+    QTest::newRow("record of 65535 words") << "bizarre_record.wmf"
+                                           << "libwmf: wmf with bizarre record size; bailing...";
+    QTest::newRow("object out of range") << "object_out_of_range.wmf"
+                                         << "Object out of range!";
+}
+
+void TestImageDecoder::damagedMetafilesKeepTheTerminalQuiet() {
+    QFETCH(QString, file);
+    QFETCH(QString, complaint);
+
+    // Standard error goes to a file of the test's while the metafile is decoded.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray errors = QFile::encodeName(dir.filePath(QStringLiteral("stderr.txt")));
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int capture = ::open(errors.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QVERIFY(saved >= 0 && capture >= 0);
+    ::dup2(capture, STDERR_FILENO);
+    ::close(capture);
+    const DecodeResult result = DecodeImageFile(fixture(file));
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+
+    QVERIFY(result.image.isNull());
+    QVERIFY2(result.error.contains(QLatin1String("damaged")), qPrintable(result.error));
+    QVERIFY2(result.error.contains(complaint), qPrintable(result.error));
+    QFile written(QFile::decodeName(errors));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray());
 }
 
 void TestImageDecoder::pictureLoaderReadsBmpAndDib_data() {
