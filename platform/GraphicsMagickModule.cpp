@@ -79,26 +79,31 @@ QString fontMapFolder() {
     return program;
 }
 
-// libwmf reports damage in a metafile straight to standard error ("ERROR: player.c (495):
-// libwmf: wmf with bizarre record size; bailing... please send it to us at ..."), past the
-// handlers the library lets us set. While it draws, standard error goes to a file of its own,
-// and what libwmf wrote there becomes part of the reason the user is given.
-class CapturedStandardError {
+// libwmf reports damage in a metafile straight to the terminal ("ERROR: player.c (495):
+// libwmf: wmf with bizarre record size; bailing... please send it to us at ..." on standard
+// error, the sizes involved on standard output), past the handlers the library lets us set.
+// While it draws, both go to a file of their own, and the first complaint written there
+// becomes part of the reason the user is given.
+class CapturedTerminal {
 public:
-    CapturedStandardError() {
-        std::fflush(stderr);
+    CapturedTerminal() {
+        flush();
         capture_ = std::tmpfile();
-        saved_ = ::dup(STDERR_FILENO);
-        if (capture_ == nullptr || saved_ < 0 || ::dup2(::fileno(capture_), STDERR_FILENO) < 0)
-            restore();
+        if (capture_ == nullptr)
+            return;
+        for (int i = 0; i < 2; ++i) {
+            saved_[i] = ::dup(STREAMS[i]);
+            if (saved_[i] >= 0)
+                ::dup2(::fileno(capture_), STREAMS[i]);
+        }
     }
-    ~CapturedStandardError() {
+    ~CapturedTerminal() {
         restore();
         if (capture_ != nullptr)
             std::fclose(capture_);
     }
-    CapturedStandardError(const CapturedStandardError&) = delete;
-    CapturedStandardError& operator=(const CapturedStandardError&) = delete;
+    CapturedTerminal(const CapturedTerminal&) = delete;
+    CapturedTerminal& operator=(const CapturedTerminal&) = delete;
 
     // The first complaint written meanwhile, without its source position ("Unexpected EOF!").
     QString firstComplaint() {
@@ -108,23 +113,36 @@ public:
         char text[1024] = {};
         std::rewind(capture_);
         const std::size_t got = std::fread(text, 1, sizeof text - 1, capture_);
-        const QString first = QString::fromLocal8Bit(text, qsizetype(got)).section('\n', 0, 0);
-        const qsizetype colon = first.indexOf(QLatin1String("): "));
-        return (colon >= 0 ? first.mid(colon + 3) : first).trimmed();
+        const QString all = QString::fromLocal8Bit(text, qsizetype(got));
+        for (const QString& line : all.split(QLatin1Char('\n'))) {
+            if (!line.startsWith(QLatin1String("ERROR: ")))
+                continue;
+            const qsizetype colon = line.indexOf(QLatin1String("): "));
+            return (colon >= 0 ? line.mid(colon + 3) : line).trimmed();
+        }
+        return QString();
     }
 
 private:
-    void restore() {
+    static constexpr int STREAMS[2] = {STDOUT_FILENO, STDERR_FILENO};
+
+    static void flush() {
+        std::fflush(stdout);
         std::fflush(stderr);
-        if (saved_ >= 0) {
-            ::dup2(saved_, STDERR_FILENO);
-            ::close(saved_);
-            saved_ = -1;
+    }
+    void restore() {
+        flush();
+        for (int i = 0; i < 2; ++i) {
+            if (saved_[i] >= 0) {
+                ::dup2(saved_[i], STREAMS[i]);
+                ::close(saved_[i]);
+                saved_[i] = -1;
+            }
         }
     }
 
     std::FILE* capture_ = nullptr;
-    int saved_ = -1;
+    int saved_[2] = {-1, -1};
 };
 
 // Every coder not on our list is removed, so that whatever a file claims to be, only these
@@ -237,7 +255,7 @@ DecodeResult decode(const QString& path, const char* coder, const MagickBounds& 
     std::unique_ptr<Image, ImageDeleter> image;
     QString complaint;
     if (std::strcmp(coder, "WMF") == 0) {
-        CapturedStandardError captured;
+        CapturedTerminal captured;
         image.reset(ReadImage(info.get(), exception.get()));
         complaint = captured.firstComplaint();
     } else {

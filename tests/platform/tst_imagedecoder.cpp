@@ -546,25 +546,31 @@ void TestImageDecoder::damagedMetafilesKeepTheTerminalQuiet() {
     QFETCH(QString, file);
     QFETCH(QString, complaint);
 
-    // Standard error goes to a file of the test's while the metafile is decoded.
+    // Standard output and error go to a file of the test's while the metafile is decoded.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QByteArray errors = QFile::encodeName(dir.filePath(QStringLiteral("stderr.txt")));
+    const QByteArray terminal = QFile::encodeName(dir.filePath(QStringLiteral("terminal.txt")));
+    std::fflush(stdout);
     std::fflush(stderr);
-    const int saved = ::dup(STDERR_FILENO);
-    const int capture = ::open(errors.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    QVERIFY(saved >= 0 && capture >= 0);
+    const int savedOut = ::dup(STDOUT_FILENO);
+    const int savedErr = ::dup(STDERR_FILENO);
+    const int capture = ::open(terminal.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QVERIFY(savedOut >= 0 && savedErr >= 0 && capture >= 0);
+    ::dup2(capture, STDOUT_FILENO);
     ::dup2(capture, STDERR_FILENO);
     ::close(capture);
     const DecodeResult result = DecodeImageFile(fixture(file));
+    std::fflush(stdout);
     std::fflush(stderr);
-    ::dup2(saved, STDERR_FILENO);
-    ::close(saved);
+    ::dup2(savedOut, STDOUT_FILENO);
+    ::dup2(savedErr, STDERR_FILENO);
+    ::close(savedOut);
+    ::close(savedErr);
 
     QVERIFY(result.image.isNull());
     QVERIFY2(result.error.contains(QLatin1String("damaged")), qPrintable(result.error));
     QVERIFY2(result.error.contains(complaint), qPrintable(result.error));
-    QFile written(QFile::decodeName(errors));
+    QFile written(QFile::decodeName(terminal));
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), QByteArray());
 }
