@@ -25,6 +25,8 @@ QString ProgramFolder() {
 struct LoadedModule {
     const MagickModule* module = nullptr;
     QString error;  // for the user, when the module could not be loaded
+    // Never unloaded or deleted: the library keeps state and threads of its own.
+    QLibrary* library = nullptr;
 };
 
 const LoadedModule& loadedModule() {
@@ -40,8 +42,8 @@ const LoadedModule& loadedModule() {
                                     GraphicsMagickModuleFolders().join(QStringLiteral(", ")));
             return;
         }
-        // Never unloaded: the library keeps state and threads of its own.
-        auto* library = new QLibrary(file);
+        loaded.library = new QLibrary(file);
+        QLibrary* library = loaded.library;
         library->setLoadHints(QLibrary::PreventUnloadHint);
         if (!library->load()) {
             // The loader's text names the library that is missing, as in
