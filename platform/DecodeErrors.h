@@ -51,6 +51,14 @@ inline QString damaged(const QString& typeName, const QString& detail) {
     return text;
 }
 
+// The header declares a picture the file's data is too short to hold.
+inline QString incomplete(const QString& typeName, qint64 width, qint64 height) {
+    return damaged(typeName,
+                   QStringLiteral("its data ends before the picture of %1 x %2 pixels is complete")
+                       .arg(width)
+                       .arg(height));
+}
+
 }  // namespace decode_errors
 
 }  // namespace hse

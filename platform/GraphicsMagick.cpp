@@ -1,219 +1,107 @@
 #include "platform/GraphicsMagick.h"
 
-#include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QSize>
+#include <QLibrary>
 
-#include <cstring>
-#include <memory>
 #include <mutex>
-#include <string>
-#include <vector>
 
-#include <magick/api.h>
-
-#include "platform/DecodeErrors.h"
-#include "platform/PictureBuffer.h"
+#include "platform/AppPaths.h"
+#include "platform/GraphicsMagickModule.h"
 
 namespace hse {
 
 namespace {
 
-// Metafiles are drawn at the resolution of a usual screen, as other programs show them.
-constexpr const char* METAFILE_DENSITY = "96x96";
-
-// Bytes of GraphicsMagick's pixel cache for one pixel: four 16-bit channels.
-constexpr qint64 MAGICK_PIXEL_BYTES = 8;
-
-struct CoderName {
-    const char* coder;
-    const char* typeName;  // for the user
-};
-constexpr CoderName CODER_NAMES[] = {
-    {"BMP", "BMP"},
-    {"PCX", "PCX"},
-    {"PICT", "PICT"},
-    {"RLE", "Utah RLE"},
-    {"TGA", "TGA"},
-    {"WMF", "Windows metafile"},
-    {"WPG", "WordPerfect graphics"},
+// The module is loaded once, on the first picture that needs it, and stays loaded.
+struct LoadedModule {
+    const MagickModule* module = nullptr;
+    QString error;  // for the user, when the module could not be loaded
+    // Never unloaded or deleted: the library keeps state and threads of its own.
+    QLibrary* library = nullptr;
 };
 
-QString typeNameOf(const char* coder) {
-    for (const CoderName& c : CODER_NAMES) {
-        if (std::strcmp(c.coder, coder) == 0)
-            return QString::fromLatin1(c.typeName);
-    }
-    return QString::fromLatin1(coder);
+const LoadedModule& loadedModule() {
+    static LoadedModule loaded;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const QString file = FindGraphicsMagickModule();
+        if (file.isEmpty()) {
+            loaded.error = QStringLiteral(
+                               "The picture module %1 that reads this type of picture was not "
+                               "found beside the program (looked in %2).")
+                               .arg(QStringLiteral(HSE_MAGICK_MODULE),
+                                    GraphicsMagickModuleFolders().join(QStringLiteral(", ")));
+            return;
+        }
+        loaded.library = new QLibrary(file);
+        QLibrary* library = loaded.library;
+        library->setLoadHints(QLibrary::PreventUnloadHint);
+        if (!library->load()) {
+            // The loader's text names the library that is missing, as in
+            // "libGraphicsMagick-Q16.so.3: cannot open shared object file".
+            loaded.error = QStringLiteral(
+                               "The GraphicsMagick library that reads this type of "
+                               "picture could not be loaded: %1")
+                               .arg(library->errorString());
+            return;
+        }
+        const auto entry =
+            reinterpret_cast<MagickModuleEntry>(library->resolve("hseGraphicsMagickModule"));
+        const MagickModule* module = entry != nullptr ? entry() : nullptr;
+        if (module == nullptr || module->version != MAGICK_MODULE_VERSION) {
+            loaded.error = QStringLiteral(
+                               "The picture module %1 belongs to another version of "
+                               "this editor.")
+                               .arg(file);
+            return;
+        }
+        module->start(dataFolder());
+        loaded.module = module;
+    });
+    return loaded;
 }
 
 bool isOurCoder(const char* name) {
     for (const char* coder : MAGICK_CODERS) {
-        if (std::strcmp(coder, name) == 0)
+        if (qstrcmp(coder, name) == 0)
             return true;
     }
     return false;
 }
 
-// The library reports through ExceptionInfo; nothing of it goes to the terminal.
-void ignoreMessage(const ExceptionType, const char*, const char*) {}
-
-QString programFolder() {
-    if (QCoreApplication::instance() != nullptr)
-        return QCoreApplication::applicationDirPath();
-    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
-}
-
-// Every coder not on our list is removed, so that whatever a file claims to be, only these
-// few readers ever see it: no script, text, vector-delegate or other reader can run.
-void unregisterOtherCoders() {
-    ExceptionInfo exception;
-    GetExceptionInfo(&exception);
-    std::vector<std::string> others;
-    if (MagickInfo** all = GetMagickInfoArray(&exception)) {
-        for (MagickInfo** info = all; *info != nullptr; ++info) {
-            if (!isOurCoder((*info)->name))
-                others.emplace_back((*info)->name);
-        }
-        MagickFree(all);
-    }
-    DestroyExceptionInfo(&exception);
-    for (const std::string& name : others)
-        UnregisterMagickInfo(name.c_str());
-}
-
-void setUpMagick() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // The font map for metafile text (type.mgk) ships beside the program.
-        const QString folder = programFolder();
-        if (!folder.isEmpty())
-            qputenv("MAGICK_CONFIGURE_PATH", QFile::encodeName(folder));
-
-        ExceptionInfo exception;
-        GetExceptionInfo(&exception);
-        const QByteArray client = QFile::encodeName(folder + QStringLiteral("/hotspot-editor"));
-        InitializeMagickEx(client.constData(), MAGICK_OPT_NO_SIGNAL_HANDER, &exception);
-        DestroyExceptionInfo(&exception);
-        SetWarningHandler(ignoreMessage);
-        SetErrorHandler(ignoreMessage);
-        unregisterOtherCoders();
-
-        SetMagickResourceLimit(PixelsResource, MAX_PICTURE_PIXELS);
-        SetMagickResourceLimit(WidthResource, MAX_PICTURE_SIDE);
-        SetMagickResourceLimit(HeightResource, MAX_PICTURE_SIDE);
-        // The pixel cache of the largest picture, and as much again for the copy some coders
-        // make while decoding. Nothing may go to disk or to mapped files.
-        SetMagickResourceLimit(MemoryResource, 2 * MAX_PICTURE_PIXELS * MAGICK_PIXEL_BYTES);
-        SetMagickResourceLimit(MapResource, 0);
-        SetMagickResourceLimit(DiskResource, 0);
-    });
-}
-
-struct ImageInfoDeleter {
-    void operator()(ImageInfo* info) const { DestroyImageInfo(info); }
-};
-struct ImageDeleter {
-    void operator()(Image* image) const { DestroyImageList(image); }
-};
-
-// Owns an ExceptionInfo for one call.
-class Exception {
-public:
-    Exception() { GetExceptionInfo(&info_); }
-    ~Exception() { DestroyExceptionInfo(&info_); }
-    Exception(const Exception&) = delete;
-    Exception& operator=(const Exception&) = delete;
-
-    ExceptionInfo* get() { return &info_; }
-    bool isError() const { return info_.severity >= ErrorException; }
-    bool isResourceLimit() const { return info_.severity == ResourceLimitError; }
-    // The reason only: the description often holds the path the library was given.
-    QString reason() const {
-        return info_.reason != nullptr ? QString::fromLocal8Bit(info_.reason) : QString();
-    }
-
-private:
-    ExceptionInfo info_;
-};
-
 }  // namespace
 
-DecodeResult DecodeWithGraphicsMagick(const QString& path, const char* coder, MagickAlpha alpha,
+QStringList GraphicsMagickModuleFolders() {
+    const QString program = programFolder();
+    return {QDir::cleanPath(program + QStringLiteral("/../lib/hotspot-editor")), program};
+}
+
+QString FindGraphicsMagickModule() {
+    for (const QString& folder : GraphicsMagickModuleFolders()) {
+        const QString file = folder + QLatin1Char('/') + QStringLiteral(HSE_MAGICK_MODULE);
+        if (QFileInfo(file).isFile())
+            return file;
+    }
+    return QString();
+}
+
+DecodeResult DecodeWithGraphicsMagick(const QString& path, const char* coder,
+                                      const MagickBounds& bounds, MagickAlpha alpha,
                                       const QString& typeName) {
     if (!isOurCoder(coder))
         return {QImage(), QStringLiteral("This type of picture cannot be read.")};
-    setUpMagick();
-    const QString kind = typeName.isEmpty() ? typeNameOf(coder) : typeName;
-
-    // The prefix names the coder, so the library never guesses the format from the contents.
-    const QByteArray coderPath = QByteArray(coder) + ':' + QFile::encodeName(path);
-    if (coderPath.size() >= MaxTextExtent)
-        return {QImage(), QStringLiteral("The file's path is too long to be opened.")};
-    std::unique_ptr<ImageInfo, ImageInfoDeleter> info(CloneImageInfo(nullptr));
-    if (!info)
-        return {QImage(), QStringLiteral("There is not enough memory to open the picture.")};
-    std::memcpy(info->filename, coderPath.constData(), std::size_t(coderPath.size()) + 1);
-    info->subimage = 0;
-    info->subrange = 1;
-    if (std::strcmp(coder, "WMF") == 0)
-        CloneString(&info->density, METAFILE_DENSITY);
-
-    Exception exception;
-    std::unique_ptr<Image, ImageDeleter> image(ReadImage(info.get(), exception.get()));
-    // Warnings come with a usable picture; errors do not, even when a part was decoded.
-    if (!image || exception.isError()) {
-        if (exception.isResourceLimit())
-            return {QImage(), decode_errors::tooLarge()};
-        return {QImage(), decode_errors::damaged(kind, exception.reason())};
-    }
-
-    const qint64 width = qint64(image->columns);
-    const qint64 height = qint64(image->rows);
-    if (width <= 0 || height <= 0)
-        return {QImage(), decode_errors::damaged(kind, QString())};
-    if (decode_errors::exceedsLimits(width, height))
-        return {QImage(), decode_errors::tooLarge(width, height)};
-
-    QImage picture = AllocatePicture(QSize(int(width), int(height)), QImage::Format_ARGB32);
-    if (picture.isNull())
-        return {QImage(), decode_errors::outOfMemory(width, height)};
-    if (alpha == MagickAlpha::Opaque)
-        image->matte = MagickFalse;
-    const bool hasAlpha = image->matte != MagickFalse;
-
-    // "BGRA" bytes are exactly the words of QImage::Format_ARGB32 on this byte order.
-    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
-    Exception dispatchException;
-    if (DispatchImage(image.get(), 0, 0, image->columns, image->rows, "BGRA", CharPixel,
-                      picture.bits(), dispatchException.get()) != MagickPass) {
-        return {QImage(), decode_errors::damaged(kind, dispatchException.reason())};
-    }
-    image.reset();
-
-    // Without alpha every pixel's fourth byte is 255, which is what Format_RGB32 needs.
-    if (hasAlpha)
-        picture.convertTo(QImage::Format_ARGB32_Premultiplied);
-    else
-        picture.reinterpretAsFormat(QImage::Format_RGB32);
-    return {picture, QString()};
+    const LoadedModule& loaded = loadedModule();
+    if (loaded.module == nullptr)
+        return {QImage(), loaded.error};
+    return loaded.module->decode(path, coder, bounds, alpha, typeName);
 }
 
 QStringList RegisteredMagickCoders() {
-    setUpMagick();
-    QStringList names;
-    ExceptionInfo exception;
-    GetExceptionInfo(&exception);
-    if (MagickInfo** all = GetMagickInfoArray(&exception)) {
-        for (MagickInfo** info = all; *info != nullptr; ++info)
-            names << QString::fromLatin1((*info)->name);
-        MagickFree(all);
-    }
-    DestroyExceptionInfo(&exception);
-    return names;
+    const LoadedModule& loaded = loadedModule();
+    return loaded.module != nullptr ? loaded.module->coders() : QStringList();
 }
 
 }  // namespace hse

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +18,7 @@
 
 #include "platform/DecodeErrors.h"
 #include "platform/GraphicsMagick.h"
+#include "platform/ImageDecoderChecks.h"
 #include "platform/PictureBuffer.h"
 #include "platform/TargaFile.h"
 
@@ -111,6 +113,7 @@ public:
         }
         if (error_ = notRegularText(info.st_mode); !error_.isEmpty())
             return;
+        size_ = qint64(info.st_size);
         if (info.st_size == 0) {
             error_ = QStringLiteral("The file is empty.");
             return;
@@ -129,6 +132,7 @@ public:
     bool ok() const { return error_.isEmpty(); }
     QString error() const { return error_; }
     QFile& file() { return file_; }
+    qint64 size() const { return size_; }
 
     // The first bytes of the file, without moving the read position.
     QByteArray head(int count) const {
@@ -154,6 +158,7 @@ private:
     QString path_;
     QString error_;
     int fd_ = -1;
+    qint64 size_ = 0;
     QFile file_;
 };
 
@@ -207,68 +212,80 @@ QtOutcome decodeWithQt(CheckedFile& checked, const QByteArray& format, const QSt
     return {{toPaintFormat(std::move(image)), QString()}};
 }
 
-qint64 littleEndian(const QByteArray& bytes, int at, int size) {
-    qint64 value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
+// GraphicsMagick's limits for one file: no more pixels than the file can hold, and where the
+// header has been checked, no larger than it declares.
+MagickBounds boundsFor(const CheckedFile& checked, const HeaderCheck& check = {}) {
+    MagickBounds bounds;
+    bounds.pixels = PixelsFileCanHold(checked.size());
+    if (check.size.isValid()) {
+        bounds.width = check.size.width();
+        bounds.height = check.size.height();
+        bounds.pixels = std::min(bounds.pixels, qint64(bounds.width) * bounds.height);
+    }
+    return bounds;
 }
 
-// The size a BMP file header declares, or an empty size when the header is too short to say.
-// Only to refuse huge pictures with their size before a decoder sees them.
-QSize declaredBmpSize(const QByteArray& head) {
-    if (head.size() < 26 || !head.startsWith("BM"))
-        return QSize();
-    const qint64 headerSize = littleEndian(head, 14, 4);
-    if (headerSize == 12)  // the old OS/2 header, with 16-bit sizes
-        return QSize(int(littleEndian(head, 18, 2)), int(littleEndian(head, 20, 2)));
-    const auto width = std::int32_t(littleEndian(head, 18, 4));
-    const auto height = std::int32_t(littleEndian(head, 22, 4));  // negative: top-down rows
-    if (width <= 0 || height == 0 || height == INT32_MIN)
-        return QSize();
-    return QSize(width, height < 0 ? -height : height);
-}
-
-// The size a PCX header declares, from its inclusive window corners.
-QSize declaredPcxSize(const QByteArray& head) {
-    if (head.size() < 12 || head[0] != 0x0A)
-        return QSize();
-    const qint64 width = littleEndian(head, 8, 2) - littleEndian(head, 4, 2) + 1;
-    const qint64 height = littleEndian(head, 10, 2) - littleEndian(head, 6, 2) + 1;
-    if (width <= 0 || height <= 0)
-        return QSize();
-    return QSize(int(width), int(height));
-}
-
-bool exceedsLimits(QSize size) {
-    return size.isValid() && decode_errors::exceedsLimits(size.width(), size.height());
-}
-
-DecodeResult tooLarge(QSize size) {
-    return {QImage(), decode_errors::tooLarge(size.width(), size.height())};
+DecodeResult refusal(const HeaderCheck& check) {
+    return {QImage(), check.refusal};
 }
 
 DecodeResult decodePcx(CheckedFile& checked) {
-    if (const QSize size = declaredPcxSize(checked.head(12)); exceedsLimits(size))
-        return tooLarge(size);
-    return DecodeWithGraphicsMagick(checked.pathForLibrary(), "PCX");
+    const HeaderCheck check = CheckPcxHeader(checked.head(128), checked.size());
+    if (check.refused())
+        return refusal(check);
+    return DecodeWithGraphicsMagick(checked.pathForLibrary(), "PCX", boundsFor(checked, check));
+}
+
+DecodeResult decodePict(CheckedFile& checked) {
+    const HeaderCheck check = CheckPictHeader(checked.head(522), checked.size());
+    if (check.refused())
+        return refusal(check);
+    return DecodeWithGraphicsMagick(checked.pathForLibrary(), "PICT", boundsFor(checked, check));
+}
+
+DecodeResult decodeGif(CheckedFile& checked) {
+    const HeaderCheck check = CheckGifHeader(checked.readAll());
+    checked.file().seek(0);
+    if (check.refused())
+        return refusal(check);
+    return decodeWithQt(checked, "gif", QStringLiteral("GIF")).result;
+}
+
+DecodeResult decodeMetafile(CheckedFile& checked) {
+    const MetafileSize size = MetafileDrawingSize(checked.head(22));
+    if (size.check.refused())
+        return refusal(size.check);
+    MagickBounds bounds;
+    bounds.density = size.dpi;
+    if (size.drawn.isValid()) {
+        // a pixel of slack on each side for the library's own rounding
+        bounds.width = size.drawn.width() + 1;
+        bounds.height = size.drawn.height() + 1;
+        bounds.pixels = qint64(bounds.width) * bounds.height;
+    } else {
+        bounds.width = MAX_METAFILE_SIDE;
+        bounds.height = MAX_METAFILE_SIDE;
+        bounds.pixels = MAX_METAFILE_PIXELS;
+    }
+    return DecodeWithGraphicsMagick(checked.pathForLibrary(), "WMF", bounds);
 }
 
 DecodeResult decodeBmp(CheckedFile& checked, Kind kind) {
     const QString typeName = kind == Kind::Dib ? QStringLiteral("DIB") : QStringLiteral("BMP");
     // A DIB file is usually a BMP file under another name; only one without the "BM" file
     // header is the bare bitmap that Qt's "dib" reader expects.
-    const QByteArray head = checked.head(26);
+    const QByteArray head = checked.head(54);
     const bool fileHeader = head.startsWith("BM");
-    if (const QSize size = declaredBmpSize(head); exceedsLimits(size))
-        return tooLarge(size);
+    const HeaderCheck check = CheckBmpHeader(head, checked.size(), typeName);
+    if (check.refused())
+        return refusal(check);
     const QByteArray format = kind == Kind::Dib && !fileHeader ? "dib" : "bmp";
     QtOutcome qt = decodeWithQt(checked, format, typeName);
     if (qt.result.ok() || qt.refusedForSize || !fileHeader)
         return qt.result;
     // Qt does not read every header (the 56-byte one with an alpha mask, for one).
-    return DecodeWithGraphicsMagick(checked.pathForLibrary(), "BMP", MagickAlpha::AsDecoded,
-                                    typeName);
+    return DecodeWithGraphicsMagick(checked.pathForLibrary(), "BMP", boundsFor(checked, check),
+                                    MagickAlpha::AsDecoded, typeName);
 }
 
 DecodeResult decodeTga(CheckedFile& checked) {
@@ -278,14 +295,16 @@ DecodeResult decodeTga(CheckedFile& checked) {
                                                  QStringLiteral("its header is not that of a "
                                                                 "TGA picture"))};
     }
-    if (decode_errors::exceedsLimits(header->width, header->height))
-        return {QImage(), decode_errors::tooLarge(header->width, header->height)};
+    const HeaderCheck check = CheckTargaData(checked.head(TargaHeader::SIZE), checked.size());
+    if (check.refused())
+        return refusal(check);
     if (header->isGrey() && header->depth == 16)
         return DecodeGrey16Targa(*header, checked.readAll());
 
     const MagickAlpha alpha =
         header->alphaBits() == 0 ? MagickAlpha::Opaque : MagickAlpha::AsDecoded;
-    DecodeResult result = DecodeWithGraphicsMagick(checked.pathForLibrary(), "TGA", alpha);
+    DecodeResult result =
+        DecodeWithGraphicsMagick(checked.pathForLibrary(), "TGA", boundsFor(checked, check), alpha);
     if (result.ok() && header->rightToLeft())
         result.image.mirror(true, false);
     return result;
@@ -297,7 +316,7 @@ DecodeResult decodeChecked(CheckedFile& checked, Kind kind, const QString& path)
         case Kind::Dib:
             return decodeBmp(checked, kind);
         case Kind::Gif:
-            return decodeWithQt(checked, "gif", QStringLiteral("GIF")).result;
+            return decodeGif(checked);
         case Kind::Jpeg:
             return decodeWithQt(checked, "jpeg", QStringLiteral("JPEG")).result;
         case Kind::Png:
@@ -309,13 +328,13 @@ DecodeResult decodeChecked(CheckedFile& checked, Kind kind, const QString& path)
         case Kind::Pcx:
             return decodePcx(checked);
         case Kind::Pict:
-            return DecodeWithGraphicsMagick(checked.pathForLibrary(), "PICT");
+            return decodePict(checked);
         case Kind::UtahRle:
-            return DecodeWithGraphicsMagick(checked.pathForLibrary(), "RLE");
+            return DecodeWithGraphicsMagick(checked.pathForLibrary(), "RLE", boundsFor(checked));
         case Kind::Wmf:
-            return DecodeWithGraphicsMagick(checked.pathForLibrary(), "WMF");
+            return decodeMetafile(checked);
         case Kind::Wpg:
-            return DecodeWithGraphicsMagick(checked.pathForLibrary(), "WPG");
+            return DecodeWithGraphicsMagick(checked.pathForLibrary(), "WPG", boundsFor(checked));
         case Kind::Kqp:
             return {QImage(),
                     QStringLiteral("KQP pictures are not a format this editor can read.")};

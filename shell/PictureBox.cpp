@@ -89,6 +89,8 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     const QColor background = palette().color(QPalette::Base);
     for (const QRect& r : event->region())
         layer_.paint(painter, picture_, r, background);
+    if (overlayPainter)
+        overlayPainter(painter, event->rect());
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {

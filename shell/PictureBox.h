@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QImage>
+#include <QPointF>
 #include <QRegion>
 #include <QWidget>
 
@@ -36,6 +37,21 @@ public:
     void SetPointer(PointerShape shape) override;
 
     const InvertLayer& layer() const { return layer_; }
+
+    // The view of the picture. Signals and the mappings below speak in picture pixels; the
+    // widget's own coordinates are screen pixels. At 1x the two are the same.
+    double zoomFactor() const { return 1.0; }
+    // The widget position of a picture position (pixel-centre units: pixel (x, y) covers
+    // x..x+1 and y..y+1).
+    QPointF toWidget(QPointF picture) const { return picture; }
+    QPointF toPicture(QPointF widget) const { return widget; }
+
+    // Paints what the current mode shows over the picture in screen space (vertex handles,
+    // snap markers, hover outlines), after the picture and its drawn segments, for the widget
+    // rectangle being repainted. The painter's coordinates are the widget's. Modes call
+    // updateOverlay with the widget rectangles their marks cover when those change.
+    std::function<void(QPainter& painter, const QRect& dirty)> overlayPainter;
+    void updateOverlay(const QRect& widgetRect) { update(widgetRect); }
 
     // Runs for every key pressed on the box with the character it produces (Escape is 27; 0
     // for none, or with Ctrl or Alt held); true when the key was used. A key that produces

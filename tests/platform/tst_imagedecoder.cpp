@@ -1,20 +1,25 @@
 #include <QByteArray>
 #include <QColor>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/GraphicsMagick.h"
 #include "platform/ImageDecoder.h"
+#include "platform/ImageDecoderChecks.h"
 
 using namespace hse;
 
@@ -71,6 +76,26 @@ long peakKb(bool reset) {
     return -1;
 }
 
+// A short digest of an image's format and of every pixel's colour as Qt reads it, so that
+// bytes a format leaves unused (the fourth byte of Format_RGB32) do not count.
+QString pixelDigest(const QImage& image) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QList<QRgb> values{QRgb(image.format())};
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            values << image.pixel(x, y);
+    }
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(values.constData()),
+                                values.size() * qsizetype(sizeof(QRgb))));
+    return QString::fromLatin1(hash.result().toHex().left(16));
+}
+
+// Whether a library whose file name contains name is mapped into this process.
+bool isMapped(const char* name) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
 QString describe(QRgb c) {
     return QStringLiteral("#%1").arg(c, 8, 16, QLatin1Char('0'));
 }
@@ -81,9 +106,12 @@ class TestImageDecoder : public QObject {
     Q_OBJECT
 
 private slots:
+    void graphicsMagickLoadsOnFirstUse();
     void decodesEveryFixture_data();
     void decodesEveryFixture();
     void metafileTextIsDrawn();
+    void fixturesKeepTheirPixels_data();
+    void fixturesKeepTheirPixels();
     void damagedFilesFail_data();
     void damagedFilesFail();
     void refusesWhatIsNotARegularFile_data();
@@ -91,14 +119,34 @@ private slots:
     void refusesAFifoWithoutBlocking();
     void refusesHugePictures_data();
     void refusesHugePictures();
+    void refusesWhatTheDataCannotHold_data();
+    void refusesWhatTheDataCannotHold();
+    void drawsHugeMetafilesSmaller_data();
+    void drawsHugeMetafilesSmaller();
     void typeIsDecidedByExtension_data();
     void typeIsDecidedByExtension();
     void dibWithoutFileHeader();
     void onlyOurCodersAreRegistered();
+    void damagedMetafilesKeepTheTerminalQuiet_data();
+    void damagedMetafilesKeepTheTerminalQuiet();
     void pictureLoaderReadsBmpAndDib_data();
     void pictureLoaderReadsBmpAndDib();
     void pictureLoaderRefusesOtherTypes();
 };
+
+void TestImageDecoder::graphicsMagickLoadsOnFirstUse() {
+    // Runs first: nothing has needed GraphicsMagick yet.
+    QVERIFY(!isMapped("libGraphicsMagick"));
+    QVERIFY(DecodeImageFile(fixture("rgb.png")).ok());
+    QVERIFY(!isMapped("libGraphicsMagick"));
+
+    const QString module = FindGraphicsMagickModule();
+    QVERIFY2(!module.isEmpty(), qPrintable(GraphicsMagickModuleFolders().join(", ")));
+    QCOMPARE(QFileInfo(module).absolutePath(), GraphicsMagickModuleFolders().first());
+    const DecodeResult pcx = DecodeImageFile(fixture("rgb.pcx"));
+    QVERIFY2(pcx.ok(), qPrintable(pcx.error));
+    QVERIFY(isMapped("libGraphicsMagick"));
+}
 
 void TestImageDecoder::decodesEveryFixture_data() {
     QTest::addColumn<QString>("file");
@@ -172,6 +220,78 @@ void TestImageDecoder::metafileTextIsDrawn() {
             dark += qGray(result.image.pixel(x, y)) < 160 ? 1 : 0;
     }
     QVERIFY2(dark >= 3, "no text drawn over the white block");
+}
+
+void TestImageDecoder::fixturesKeepTheirPixels_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("digest");
+
+    // Every good picture, pinned to the exact pixels it decodes to, so that a change to the
+    // checks in front of the decoders cannot move a single one of them unnoticed.
+    QTest::newRow("rgb24.bmp") << "rgb24.bmp"
+                               << "c6679a4109f4ff92";
+    QTest::newRow("rle8_delta.bmp") << "rle8_delta.bmp"
+                                    << "c6679a4109f4ff92";
+    QTest::newRow("rgb565_v3.bmp") << "rgb565_v3.bmp"
+                                   << "6a571e4f1adce2d2";
+    QTest::newRow("bm_header.dib") << "bm_header.dib"
+                                   << "c6679a4109f4ff92";
+    QTest::newRow("palette.gif") << "palette.gif"
+                                 << "c6679a4109f4ff92";
+    QTest::newRow("photo.jpg") << "photo.jpg"
+                               << "bbb3c92ab95afe31";
+    QTest::newRow("photo.jif") << "photo.jif"
+                               << "bbb3c92ab95afe31";
+    QTest::newRow("rgb.pcx") << "rgb.pcx"
+                             << "c6679a4109f4ff92";
+    QTest::newRow("quickdraw.pic") << "quickdraw.pic"
+                                   << "c6679a4109f4ff92";
+    QTest::newRow("rgb.png") << "rgb.png"
+                             << "c6679a4109f4ff92";
+    QTest::newRow("alpha.png") << "alpha.png"
+                               << "39dad69e86116ff1";
+    QTest::newRow("uncompressed.tga") << "uncompressed.tga"
+                                      << "c6679a4109f4ff92";
+    QTest::newRow("rle.tga") << "rle.tga"
+                             << "c6679a4109f4ff92";
+    QTest::newRow("right_to_left.tga") << "right_to_left.tga"
+                                       << "c6679a4109f4ff92";
+    QTest::newRow("bgrx32_no_alpha.tga") << "bgrx32_no_alpha.tga"
+                                         << "c6679a4109f4ff92";
+    QTest::newRow("bgra32_alpha.tga") << "bgra32_alpha.tga"
+                                      << "39dad69e86116ff1";
+    QTest::newRow("grey16.tga") << "grey16.tga"
+                                << "cece01ff0b747e92";
+    QTest::newRow("grey16_rle.tga") << "grey16_rle.tga"
+                                    << "eed3dbde3ed66e21";
+    QTest::newRow("lzw.tif") << "lzw.tif"
+                             << "c6679a4109f4ff92";
+    QTest::newRow("utah.rle") << "utah.rle"
+                              << "c6679a4109f4ff92";
+    QTest::newRow("quadrants.wmf") << "quadrants.wmf"
+                                   << "54c2dfe49f80b4a5";
+    QTest::newRow("text.wmf") << "text.wmf"
+                              << "067541331671a1b5";
+    QTest::newRow("wordperfect.wpf") << "wordperfect.wpf"
+                                     << "c6679a4109f4ff92";
+}
+
+void TestImageDecoder::fixturesKeepTheirPixels() {
+    QFETCH(QString, file);
+    QFETCH(QString, digest);
+
+    const DecodeResult result = DecodeImageFile(fixture(file));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.image.size(), QSize(16, 12));
+    QCOMPARE(pixelDigest(result.image), digest);
+    // Qt's opaque format needs 255 in every unused fourth byte; painting relies on it.
+    if (result.image.format() == QImage::Format_RGB32) {
+        for (int y = 0; y < result.image.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(result.image.constScanLine(y));
+            for (int x = 0; x < result.image.width(); ++x)
+                QCOMPARE(qAlpha(row[x]), 255);
+        }
+    }
 }
 
 void TestImageDecoder::damagedFilesFail_data() {
@@ -269,6 +389,81 @@ void TestImageDecoder::refusesHugePictures() {
              qPrintable(QStringLiteral("peak rose by %1 KiB").arg(after - before)));
 }
 
+void TestImageDecoder::refusesWhatTheDataCannotHold_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+
+    // A few bytes each, whose headers promise pictures of hundreds of megapixels.
+    const QString incomplete = QStringLiteral(
+        "its data ends before the picture of %1 pixels is "
+        "complete");
+    QTest::newRow("GIF of 34 bytes, 24832 x 8959 screen and frame")
+        << "screen_24832x8959.gif" << incomplete.arg("24832 x 8959");
+    QTest::newRow("GIF of 62 bytes without the signature")
+        << "no_signature.gif"
+        << "does not start with the GIF signature";
+    QTest::newRow("RLE8 BMP that ends its bitmap at once")
+        << "rle8_end_of_bitmap.bmp" << incomplete.arg("16384 x 16384");
+    QTest::newRow("24-bit BMP of 69 bytes")
+        << "short_rows_24.bmp" << incomplete.arg("12335 x 12544");
+    QTest::newRow("PICT frame of 564 bytes")
+        << "frame_22869x10240.pic" << incomplete.arg("22869 x 10240");
+    QTest::newRow("TGA header without pixels")
+        << "no_pixels.tga" << incomplete.arg("15000 x 15000");
+}
+
+void TestImageDecoder::refusesWhatTheDataCannotHold() {
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+
+    const long before = peakKb(true);
+    const DecodeResult result = DecodeImageFile(fixture(file));
+    const long after = peakKb(false);
+    QVERIFY(result.image.isNull());
+    QVERIFY2(result.error.contains(QLatin1String("damaged")), qPrintable(result.error));
+    QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+    if (before < 0 || after < 0)
+        QSKIP("the peak memory of the process cannot be read here");
+    QVERIFY2(after - before < 32 * 1024,
+             qPrintable(QStringLiteral("peak rose by %1 KiB").arg(after - before)));
+}
+
+void TestImageDecoder::drawsHugeMetafilesSmaller_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size");
+
+    // Stated as 23040 x 7008 and 16000 x 16000 pixels at 96 dots per inch; drawn at the same
+    // proportions within the bounds for metafiles.
+    QTest::newRow("one unit per inch") << "one_unit_per_inch.wmf" << QSize(3710, 1129);
+    QTest::newRow("square") << "square_16000.wmf" << QSize(2048, 2048);
+}
+
+void TestImageDecoder::drawsHugeMetafilesSmaller() {
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
+
+    const DecodeResult result = DecodeImageFile(fixture(file));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.image.size(), size);
+    QVERIFY(qMax(size.width(), size.height()) <= MAX_METAFILE_SIDE);
+    QVERIFY(qint64(size.width()) * size.height() <= MAX_METAFILE_PIXELS);
+    // The whole picture is drawn, only smaller: the four blocks of the 4:3 drawing, centred in
+    // the frame, each hold their colour.
+    const int drawnWidth = qMin(size.width(), size.height() * 4 / 3);
+    const int drawnHeight = drawnWidth * 3 / 4;
+    const int left = (size.width() - drawnWidth) / 2;
+    const int top = (size.height() - drawnHeight) / 2;
+    const QPoint at[] = {{left + drawnWidth / 4, top + drawnHeight / 4},
+                         {left + drawnWidth * 3 / 4, top + drawnHeight / 4},
+                         {left + drawnWidth / 4, top + drawnHeight * 3 / 4},
+                         {left + drawnWidth * 3 / 4, top + drawnHeight * 3 / 4}};
+    const QRgb colours[] = {RED, GREEN, BLUE, WHITE};
+    for (int i = 0; i < 4; ++i) {
+        const QRgb actual = result.image.pixel(at[i]);
+        QVERIFY2(near(actual, colours[i], 24), qPrintable(describe(actual)));
+    }
+}
+
 void TestImageDecoder::typeIsDecidedByExtension_data() {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("name");
@@ -335,6 +530,49 @@ void TestImageDecoder::onlyOurCodersAreRegistered() {
     registered.sort();
     ours.sort();
     QCOMPARE(registered, ours);
+}
+
+void TestImageDecoder::damagedMetafilesKeepTheTerminalQuiet_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("complaint");  // libwmf's, passed on to the user
+
+    QTest::newRow("record of 65535 words") << "bizarre_record.wmf"
+                                           << "libwmf: wmf with bizarre record size; bailing...";
+    QTest::newRow("object out of range") << "object_out_of_range.wmf"
+                                         << "Object out of range!";
+}
+
+void TestImageDecoder::damagedMetafilesKeepTheTerminalQuiet() {
+    QFETCH(QString, file);
+    QFETCH(QString, complaint);
+
+    // Standard output and error go to a file of the test's while the metafile is decoded.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray terminal = QFile::encodeName(dir.filePath(QStringLiteral("terminal.txt")));
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int savedOut = ::dup(STDOUT_FILENO);
+    const int savedErr = ::dup(STDERR_FILENO);
+    const int capture = ::open(terminal.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QVERIFY(savedOut >= 0 && savedErr >= 0 && capture >= 0);
+    ::dup2(capture, STDOUT_FILENO);
+    ::dup2(capture, STDERR_FILENO);
+    ::close(capture);
+    const DecodeResult result = DecodeImageFile(fixture(file));
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(savedOut, STDOUT_FILENO);
+    ::dup2(savedErr, STDERR_FILENO);
+    ::close(savedOut);
+    ::close(savedErr);
+
+    QVERIFY(result.image.isNull());
+    QVERIFY2(result.error.contains(QLatin1String("damaged")), qPrintable(result.error));
+    QVERIFY2(result.error.contains(complaint), qPrintable(result.error));
+    QFile written(QFile::decodeName(terminal));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray());
 }
 
 void TestImageDecoder::pictureLoaderReadsBmpAndDib_data() {

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+namespace hse {
+
+// What a picture file's header promises, checked against what the file can hold, before any
+// decoder reserves memory for it. A few bytes of header can declare a picture of hundreds of
+// megapixels that the decoders would allocate and fill in full; these checks refuse such a
+// file from its header and its length alone.
+struct HeaderCheck {
+    QString refusal;  // for the user; empty when the file may be decoded
+    QSize size;       // the size the header declares, when it says
+    bool refused() const { return !refusal.isEmpty(); }
+};
+
+// Pictures up to this many pixels are never refused for want of data: formats that may
+// leave areas to a background (a GIF's screen, a PICT's frame) stay readable at usual sizes.
+inline constexpr qint64 SMALL_PICTURE_PIXELS = 4LL * 1024 * 1024;
+// The most pixels one byte of a raster format decoded by GraphicsMagick can describe (1-bit
+// PackBits runs come close); a file can hold no larger picture than its length allows.
+inline constexpr qint64 PIXELS_PER_FILE_BYTE = 512;
+
+// Metafiles are drawn at their stated size at the resolution of a usual screen, made smaller
+// where needed so that the longer side and the whole picture stay within these bounds.
+inline constexpr int METAFILE_DPI = 96;
+inline constexpr int MAX_METAFILE_SIDE = 8192;
+inline constexpr qint64 MAX_METAFILE_PIXELS = 4LL * 1024 * 1024;
+
+// The most pixels a file of this length may decode to through GraphicsMagick.
+qint64 PixelsFileCanHold(qint64 fileSize);
+
+// Each takes the file's first bytes (the whole file for GIF) and its length.
+HeaderCheck CheckGifHeader(const QByteArray& file);
+HeaderCheck CheckBmpHeader(const QByteArray& head, qint64 fileSize, const QString& typeName);
+HeaderCheck CheckPcxHeader(const QByteArray& head, qint64 fileSize);
+HeaderCheck CheckPictHeader(const QByteArray& head, qint64 fileSize);
+HeaderCheck CheckTargaData(const QByteArray& head, qint64 fileSize);
+
+// The size a metafile is drawn at: its placeable header's frame at METAFILE_DPI, scaled down
+// to the bounds above. refused when the stated size itself exceeds the editor's limits; an
+// invalid size when the file has no placeable header.
+struct MetafileSize {
+    HeaderCheck check;
+    QSize drawn;
+    double dpi = METAFILE_DPI;
+};
+MetafileSize MetafileDrawingSize(const QByteArray& head);
+
+}  // namespace hse
