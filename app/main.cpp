@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include "platform/AppPaths.h"
 #include "platform/HelpViewer.h"
@@ -10,6 +11,7 @@
 #include "platform/QtMessageBoxes.h"
 #include "platform/Regions.h"
 #include "platform/ShownProbe.h"
+#include "shell/EditorRecovery.h"
 #include "shell/MainWindow.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +38,12 @@ int main(int argc, char** argv) {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         window.setGeometry(screen->availableGeometry());
     hse::ShownProbe::watch(&window);
+    // Unsaved work goes to a recovery file; files left by editors that ended without saving
+    // are offered once the window is up.
+    hse::EditorRecovery recovery(window, hse::RecoveryKeeper::Options::standard());
     window.showMaximized();
-    return app.exec();
+    QTimer::singleShot(0, &recovery, &hse::EditorRecovery::offerAtStartUp);
+    const int status = app.exec();
+    recovery.finished();
+    return status;
 }

@@ -108,12 +108,26 @@ int Document::read(const std::string& path) {
     const AreaSize area = this->area();
     const std::string image = data_.ImagePath;
     const int error = ReadHotSpotFile(data_, path);
-    emit tableChanged();
-    if (this->area() != area)
-        emit areaChanged(this->area());
-    if (data_.ImagePath != image)
-        emit imagePathChanged(data_.ImagePath);
+    announceReplaced(area, image);
     return error;
+}
+
+void Document::restore(const HotSpotDocument& data, const std::string& filePath) {
+    resetHistory();
+    const AreaSize area = this->area();
+    const std::string image = data_.ImagePath;
+    data_ = data;
+    announceReplaced(area, image);
+    setFilePath(filePath);
+    setModified(true);
+}
+
+void Document::announceReplaced(AreaSize oldArea, const std::string& oldImage) {
+    emit tableChanged();
+    if (area() != oldArea)
+        emit areaChanged(area());
+    if (data_.ImagePath != oldImage)
+        emit imagePathChanged(data_.ImagePath);
 }
 
 SaveOutcome Document::save() {

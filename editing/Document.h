@@ -69,6 +69,9 @@ public:
     // Reads the file into the document and starts a new history (Modified keeps its value).
     // Returns 0 or the reader's error number; a file that cannot be opened changes nothing.
     int read(const std::string& path);
+    // Takes in a document kept elsewhere (a recovery file) in place of this one: its table,
+    // area and image path, and filePath. Starts a new history; the document is Modified.
+    void restore(const HotSpotDocument& data, const std::string& filePath);
     // Writes the document to the file path, with the area as its size. Marks the document
     // as saved when every byte was written without an error.
     SaveOutcome save();
@@ -94,6 +97,8 @@ signals:
 private:
     void push(QUndoCommand* command);
     void updateModified();
+    // After the whole document was read in: the signals of what changed.
+    void announceReplaced(AreaSize oldArea, const std::string& oldImage);
 
     HotSpotDocument data_;
     std::string filePath_;

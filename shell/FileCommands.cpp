@@ -163,15 +163,54 @@ void FileCommands::reloadImage() {
         window->setWindowTitle(QStringLiteral(" "));
     // One decode serves both ways in: bitmaps are read by the same loader either way.
     const QString image = Q(Trim(doc.imagePath()));
+    QString failure;
     if (MainWindow::isBitmapPath(image)) {
         DecodeResult r = LoadPicture(image);
         decoder->setPicture(r.ok() ? r.image : QImage());
-    } else {
-        decoder->setPath(image);
+        failure = r.error;
+    } else if (!decoder->setPath(image)) {
+        failure = decoder->lastError();
     }
     editor_.showPicture(decoder->picture());
     editor_.statusStrip()->setImageLabel(QVImage::handleOf(box->picture()) != 0 ? image
                                                                                 : QString());
+    // The hotspots are open over the blank area; the user learns why the picture is missing.
+    if (!image.isEmpty() && QVImage::handleOf(decoder->picture()) == 0) {
+        if (failure.isEmpty())
+            failure = QStringLiteral("the picture could not be decoded");
+        editor_.services().boxes.show(QStringLiteral("The image ") + image +
+                                          QStringLiteral(" could not be shown: ") + failure,
+                                      MsgButtons::OK, MsgIcon::Exclamation,
+                                      QStringLiteral("Open File"));
+    }
+}
+
+void FileCommands::showOpenedDocument() {
+    Document& doc = editor_.document();
+    editor_.setCaption(Q(editor_.state().AppTitle) + QStringLiteral("    ") + Q(doc.filePath()));
+    reloadImage();
+    QCoreApplication::processEvents();
+    editor_.FitPictureWindow();
+    CommandState& commands = editor_.commands();
+    commands.setMenuItem(Command::New, true);
+    editor_.state().SelectedIndex = 0;
+    if (doc.count() > 0) {
+        commands.setEnabled(Command::Inspect, true);
+        commands.setEnabled(Command::Test, true);
+    }
+    commands.setEnabled(Command::Create, true);
+    commands.setEnabled(Command::SaveFile, true);
+    commands.setMenuItem(Command::SaveAs, true);
+    editor_.state().Drawing = false;
+}
+
+void FileCommands::openRecovered(const RecoverySnapshot& snapshot) {
+    editor_.endModeForNewDocument();
+    WaitCursor wait;
+    editor_.document().restore(snapshot.Document, snapshot.FilePath.empty()
+                                                      ? std::string(UNKNOWN_FILE)
+                                                      : snapshot.FilePath);
+    showOpenedDocument();
 }
 
 void FileCommands::OpenHotSpotFile() {
@@ -208,24 +247,8 @@ void FileCommands::OpenHotSpotFile() {
     {
         WaitCursor wait;
         error = doc.read(path);
-        if (error == 0) {
-            editor_.setCaption(Q(editor_.state().AppTitle) + QStringLiteral("    ") +
-                               Q(doc.filePath()));
-            reloadImage();
-            QCoreApplication::processEvents();
-            editor_.FitPictureWindow();
-            CommandState& commands = editor_.commands();
-            commands.setMenuItem(Command::New, true);
-            editor_.state().SelectedIndex = 0;
-            if (doc.count() > 0) {
-                commands.setEnabled(Command::Inspect, true);
-                commands.setEnabled(Command::Test, true);
-            }
-            commands.setEnabled(Command::Create, true);
-            commands.setEnabled(Command::SaveFile, true);
-            commands.setMenuItem(Command::SaveAs, true);
-            editor_.state().Drawing = false;
-        }
+        if (error == 0)
+            showOpenedDocument();
     }
     if (error != 0) {
         boxes.show(QStringLiteral("An error occurred opening ") + *chosen + QLatin1Char('.'),

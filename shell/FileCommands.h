@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RecoveryFile.h"
+
 class QCloseEvent;
 
 namespace hse {
@@ -20,12 +22,16 @@ public:
     bool SaveFileAs();
     // The close request: false when the close must not go ahead (a save did not happen).
     bool closeRequest();
+    // Opens a document kept in a recovery file, as Open opens a file (its picture too), with
+    // unsaved changes.
+    void openRecovered(const RecoverySnapshot& snapshot);
 
     static constexpr const char* UNKNOWN_FILE = "Unknown.hsp";
 
 private:
     bool saveHotSpotFile();
     void reloadImage();
+    void showOpenedDocument();
 
     MainWindow& editor_;
 };

@@ -677,6 +677,9 @@ bool MainWindow::Save() {
 bool MainWindow::SaveFileAs() {
     return files_->SaveFileAs();
 }
+void MainWindow::openRecovered(const RecoverySnapshot& snapshot) {
+    files_->openRecovered(snapshot);
+}
 
 // ---- Closing ----
 

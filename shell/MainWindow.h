@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "core/RecoveryFile.h"
 #include "editing/PolygonCapture.h"
 #include "shell/EditorState.h"
 
@@ -101,6 +102,8 @@ public:
     void UndoCommand();
     void RedoCommand();
     void ShowHistory();
+    // A document from a recovery file, opened as Open opens a file, with unsaved changes.
+    void openRecovered(const RecoverySnapshot& snapshot);
 
     // Shared steps.
     void SetButtonState(bool newState, ToolButton button);
