@@ -99,6 +99,11 @@ void RecoveryKeeper::timerFired() {
         timer_.start(POSTPONE_MS);
         return;
     }
+    scheduleWrite();
+}
+
+void RecoveryKeeper::scheduleWrite() {
+    timer_.stop();
     post(Job{JobKind::Write, 0, snapshot()});
 }
 

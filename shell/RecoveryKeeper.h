@@ -60,6 +60,9 @@ public:
     // Writes the document at once, on this thread, when it has unsaved changes (after any
     // job of the worker). Returns 0 or an error number.
     int writeNow();
+    // What the timer does: copies the document and has the worker write it. This thread pays
+    // only for the copy.
+    void scheduleWrite();
     // Removes the recovery file (the document was saved, discarded or closed).
     void discard();
     // Waits until the worker has done every job asked for so far.
