@@ -15,6 +15,7 @@ EditorRecovery::EditorRecovery(MainWindow& window, RecoveryKeeper::Options optio
       signals_(new TerminationSignals({SIGTERM, SIGHUP}, this)) {
     connect(signals_, &TerminationSignals::received, this, [this](int) {
         terminated_ = true;
+        keeper_.abandonOffers();
         keeper_.writeNow();
         // Out of every event loop, a dialog's too, without the close question.
         QCoreApplication::exit(0);

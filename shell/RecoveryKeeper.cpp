@@ -235,6 +235,8 @@ bool RecoveryKeeper::offerOrphans(MessageBoxes& boxes,
             QStringLiteral("Recover the unsaved hotspots of ") + file + QStringLiteral(" from ") +
                 timeText(orphan.snapshot.SavedAt) + QLatin1Char('?'),
             MsgButtons::YesNo, MsgIcon::Question);
+        if (abandoned_)
+            return false;  // the box was closed by the editor's end, not by the user
         if (answer == MsgResult::Yes) {
             open(orphan.snapshot);
             // The recovered work is this editor's now: in its own file before the old goes.

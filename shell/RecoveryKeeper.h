@@ -74,6 +74,9 @@ public:
     // Returns true when a document was recovered.
     bool offerOrphans(MessageBoxes& boxes,
                       const std::function<void(const RecoverySnapshot&)>& open);
+    // The editor is ending without the user (a signal): a question open now was not answered,
+    // so offerOrphans() acts on nothing more.
+    void abandonOffers() { abandoned_ = true; }
     // The time as the question shows it: local date and time.
     static QString timeText(std::chrono::system_clock::time_point time);
 
@@ -102,6 +105,7 @@ private:
     std::string nativePath_;
     QLockFile lock_;
     QTimer timer_;
+    bool abandoned_ = false;
 
     std::mutex mutex_;
     std::condition_variable wake_;

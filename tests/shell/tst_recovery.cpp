@@ -89,6 +89,7 @@ private slots:
     void pressedButtonPostponesWrite();
     void startUpQuestion_data();
     void startUpQuestion();
+    void questionEndedBySignalKeepsFile();
     void runningEditorsFileIsNotOffered();
     void killedEditorIsRecoveredWithSameBytes();
     void terminatedEditorWritesAtOnce();
@@ -205,6 +206,30 @@ void TestRecovery::startUpQuestion() {
         QVERIFY(!f.document().isModified());
         QVERIFY(RecoveryFiles(dir.path()).isEmpty());
     }
+}
+
+void TestRecovery::questionEndedBySignalKeepsFile() {
+    QTemporaryDir dir;
+    Document original;
+    MakeWork(original, QStringLiteral("a.hsp"));
+    const QString orphan = dir.filePath(QStringLiteral("recovery-999999-1.hsr"));
+    QCOMPARE(WriteRecoveryFile(QFile::encodeName(orphan).toStdString(),
+                               RecoverySnapshot{original.data(), "a.hsp", {}}),
+             0);
+    Document doc;
+    RecoveryKeeper keeper(doc, InFolder(dir.path(), 60000));
+    // A box that the editor's end closes while it is open: its answer is no one's.
+    struct EndingBoxes : ScriptedMessageBoxes {
+        RecoveryKeeper* keeper = nullptr;
+        MsgResult show(const QString& text, MsgButtons b, MsgIcon i, const QString& t) override {
+            keeper->abandonOffers();
+            return ScriptedMessageBoxes::show(text, b, i, t);
+        }
+    } boxes;
+    boxes.keeper = &keeper;
+    QVERIFY(!keeper.offerOrphans(boxes, [](const RecoverySnapshot&) {}));
+    QCOMPARE(boxes.prompts.size(), 1);
+    QVERIFY(QFile::exists(orphan));
 }
 
 void TestRecovery::runningEditorsFileIsNotOffered() {
