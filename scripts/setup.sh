@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
   libgraphicsmagick1-dev fonts-urw-base35
   libjpeg62-turbo-dev libbenchmark-dev
+  nlohmann-json3-dev libgumbo-dev scdoc
   xvfb xauth
 )
 
