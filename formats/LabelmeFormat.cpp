@@ -17,7 +17,9 @@ hsp::Status ReadSize(const json& root, const char* key, int& out) {
         return Refusal("/", std::string("missing member \"") + key + "\"");
     if (!it->is_number_integer())
         return Refusal(std::string("/") + key, "expected a whole number");
-    const long long n = it->is_number_unsigned() ? 1LL << 40 : it->get<long long>();
+    const long long n = it->is_number_unsigned() && it->get<unsigned long long>() > 1ULL << 40
+                            ? 1LL << 40
+                            : it->get<long long>();
     if (n < 0 || n > 32767)
         return Refusal(std::string("/") + key,
                        std::to_string(n) + " is outside the 0..32767 a file holds",

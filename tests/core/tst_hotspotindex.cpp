@@ -40,7 +40,8 @@ std::vector<HotSpotType> RandomTable(std::mt19937& random, int count, int side) 
             if (k == 0 || k == 1) {  // a ring around a centre, or a star
                 const double a = i * 2 * M_PI / points;
                 const double d = k == 0 ? r * (0.5 + 0.5 * (i % 3) / 2.0) : (i % 2 ? r : r / 3);
-                p = {cx + int(std::lround(d * std::cos(a))), cy + int(std::lround(d * std::sin(a)))};
+                p = {cx + int(std::lround(d * std::cos(a))),
+                     cy + int(std::lround(d * std::sin(a)))};
             } else if (k == 2) {  // a scribble that crosses itself
                 p = {cx + std::uniform_int_distribution<int>(-r, r)(random),
                      cy + std::uniform_int_distribution<int>(-r, r)(random)};
@@ -146,8 +147,8 @@ private slots:
                            Spot({{2, 2}, {8, 2}, {8, 8}, {2, 8}}, 1, 0)}
             << 5 << 5 << 0 << 1;
         QTest::newRow("hole of a five-pointed star")
-            << std::vector{Spot({{50, 0}, {79, 90}, {2, 35}, {97, 35}, {21, 90}})} << 50 << 50
-            << -1 << -1;
+            << std::vector{Spot({{50, 0}, {79, 90}, {2, 35}, {97, 35}, {21, 90}})} << 50 << 50 << -1
+            << -1;
         QTest::newRow("empty table") << std::vector<HotSpotType>{} << 0 << 0 << -1 << -1;
     }
     void rule() {
@@ -171,13 +172,16 @@ private slots:
             Spot({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 0)};
         const HotSpotIndex index(table);
         QVERIFY(index.cellCount() <= (std::size_t(1) << 20));
-        for (auto [x, y] : {std::pair{5, 5}, {INT32_MAX, INT32_MAX}, {INT32_MAX, INT32_MIN},
-                            {INT32_MIN, INT32_MAX}, {1 << 30, -(1 << 30)}, {-5, 3}})
+        for (auto [x, y] : {std::pair{5, 5},
+                            {INT32_MAX, INT32_MAX},
+                            {INT32_MAX, INT32_MIN},
+                            {INT32_MIN, INT32_MAX},
+                            {1 << 30, -(1 << 30)},
+                            {-5, 3}})
             QCOMPARE(index.find(x, y, DisabledHotSpots::Ignored),
                      FindHotSpotLinear(table, x, y, DisabledHotSpots::Ignored));
     }
 };
-
 
 QTEST_GUILESS_MAIN(TestHotSpotIndex)
 #include "tst_hotspotindex.moc"

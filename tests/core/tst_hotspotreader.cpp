@@ -28,19 +28,20 @@ private slots:
         QTest::newRow("empty") << "empty.hsp" << ERR_PAST_END << 0ull << "signature" << pastEnd;
         QTest::newRow("header cut in the image path")
             << "truncated-header.hsp" << ERR_PAST_END << 15ull << "image path" << pastEnd;
-        QTest::newRow("negative count") << "negative-count.hsp" << ERR_INDEX_OUT_OF_RANGE << 7ull
-                                        << "count" << "the count is -1, below 0";
+        QTest::newRow("negative count")
+            << "negative-count.hsp" << ERR_INDEX_OUT_OF_RANGE << 7ull << "count"
+            << "the count is -1, below 0";
         QTest::newRow("no record after the header")
             << "missing-record.hsp" << ERR_PAST_END << 271ull << "Name of record 1" << pastEnd;
         QTest::newRow("second record missing")
             << "truncated-record.hsp" << ERR_PAST_END << 327ull << "Name of record 2" << pastEnd;
-        QTest::newRow("102 points") << "points-102.hsp" << ERR_INDEX_OUT_OF_RANGE << 309ull
-                                    << "NumPoints of record 1"
-                                    << "the point count is 102, outside 0..101";
+        QTest::newRow("102 points")
+            << "points-102.hsp" << ERR_INDEX_OUT_OF_RANGE << 309ull << "NumPoints of record 1"
+            << "the point count is 102, outside 0..101";
         QTest::newRow("cut inside the points")
-            << "truncated-points.hsp" << ERR_PAST_END << 319ull << "point 3 of record 1"
-            << pastEnd;
-        QTest::newRow("sound") << "tail-after-records.hsp" << 0 << 0ull << "" << "";
+            << "truncated-points.hsp" << ERR_PAST_END << 319ull << "point 3 of record 1" << pastEnd;
+        QTest::newRow("sound") << "tail-after-records.hsp" << 0 << 0ull << ""
+                               << "";
     }
     void failure() {
         QFETCH(QString, file);
