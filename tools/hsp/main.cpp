@@ -94,7 +94,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, const std::string& al
             continue;
         }
         if (c == '?' || c == ':') {
-            const std::string opt = optopt ? std::string("-") + char(optopt) : argv[optind - 1];
+            // A long option is named as given (without its value), a short one by its letter.
+            std::string opt = argv[optind - 1];
+            if (opt.rfind("--", 0) == 0)
+                opt = opt.substr(0, opt.find('='));
+            else if (optopt)
+                opt = std::string("-") + char(optopt);
             status = Usage(c == ':' ? "option '" + opt + "' needs an argument"
                                     : command + ": unknown option '" + opt + "'");
             return std::nullopt;
