@@ -13,6 +13,9 @@ namespace {
 // Grid size: about one cell per edge, and never more entries than this many in all.
 constexpr int64_t MAX_CELLS = int64_t(1) << 20;
 constexpr int64_t MAX_ENTRIES = int64_t(1) << 22;
+// Pixels around an edge whose cells count as crossed by it: more than the pixel within which
+// its drawn pixels lie, so rounding in the sums below never misses a cell.
+constexpr int64_t MARGIN = 2;
 
 struct Box {
     int64_t x0, y0, x1, y1;  // inclusive
@@ -73,8 +76,7 @@ HotSpotIndex::HotSpotIndex(const std::vector<HotSpotType>& hotSpots) {
     for (int i : order) {
         const HotSpotType& h = hotSpots[std::size_t(i)];
         const int n = UsablePoints(h);
-        spots_.push_back({i, h.Enabled != 0, uint32_t(points_.size()), n});
-        points_.insert(points_.end(), h.Points.begin(), h.Points.begin() + n);
+        spots_.push_back({i, h.Enabled != 0, 0, 0});
         boxes.push_back(BoxOf(h.Points.data(), n));
         edges += n;
     }
@@ -108,34 +110,67 @@ HotSpotIndex::HotSpotIndex(const std::vector<HotSpotType>& hotSpots) {
     std::vector<std::pair<uint32_t, uint32_t>> pairs;
     std::vector<uint8_t> boundary;
     std::vector<double> crossings;
+    std::vector<std::vector<Edge>> bands;
+    bandStart_.push_back(0);
     for (uint32_t s = 0; s < spots_.size(); ++s) {
-        const Spot& spot = spots_[s];
-        const HSPoint* pts = points_.data() + spot.firstPoint;
+        Spot& spot = spots_[s];
+        const HotSpotType& hs = hotSpots[std::size_t(spot.tableIndex)];
+        const HSPoint* pts = hs.Points.data();
+        const int pointCount = UsablePoints(hs);
         const Box& b = boxes[s];
         const int64_t c0 = (b.x0 - originX_) / cellSide_, c1 = (b.x1 - originX_) / cellSide_;
         const int64_t r0 = (b.y0 - originY_) / cellSide_, r1 = (b.y1 - originY_) / cellSide_;
         const int64_t w = c1 - c0 + 1, h = r1 - r0 + 1;
-        // A cell that an edge's box, grown by a pixel, meets may hold pixels of differing
-        // answers; any other cell holds no edge pixel and no outline passes through it, so
-        // one pixel of it answers for all.
+        // Each edge goes to the bands of the grid rows its y-range reaches.
+        spot.firstRow = r0;
+        spot.firstBand = uint32_t(bandStart_.size() - 1);
+        bands.assign(std::size_t(h), {});
+        for (int i = 0, j = pointCount - 1; i < pointCount; j = i++) {
+            const int64_t lo = std::min(pts[i].Y, pts[j].Y), hi = std::max(pts[i].Y, pts[j].Y);
+            const Edge e{pts[i], pts[j], std::max(pts[i].X, pts[j].X)};
+            for (int64_t r = (lo - originY_) / cellSide_; r <= (hi - originY_) / cellSide_; ++r)
+                bands[std::size_t(r - r0)].push_back(e);
+        }
+        for (std::vector<Edge>& band : bands) {
+            std::sort(band.begin(), band.end(),
+                      [](const Edge& a, const Edge& b) { return a.maxX > b.maxX; });
+            edges_.insert(edges_.end(), band.begin(), band.end());
+            bandStart_.push_back(uint32_t(edges_.size()));
+        }
+        // A cell that an edge comes within two pixels of may hold pixels of differing
+        // answers; any other cell holds no edge pixel (those lie within a pixel of their
+        // segment) and no outline passes through it, so one pixel of it answers for all.
         boundary.assign(std::size_t(w * h), 0);
-        for (int i = 0, j = spot.pointCount - 1; i < spot.pointCount; j = i++) {
-            const Box e = BoxOf(pts + i, 1), f = BoxOf(pts + j, 1);
-            const int64_t ex0 = std::min(e.x0, f.x0) - 1, ex1 = std::max(e.x1, f.x1) + 1;
-            const int64_t ey0 = std::min(e.y0, f.y0) - 1, ey1 = std::max(e.y1, f.y1) + 1;
-            const int64_t ec0 = std::max<int64_t>(c0, cellOf(ex0 - originX_));
-            const int64_t ec1 = std::min<int64_t>(c1, cellOf(ex1 - originX_));
-            const int64_t er0 = std::max<int64_t>(r0, cellOf(ey0 - originY_));
-            const int64_t er1 = std::min<int64_t>(r1, cellOf(ey1 - originY_));
-            for (int64_t r = er0; r <= er1; ++r)
-                for (int64_t c = ec0; c <= ec1; ++c)
+        for (int i = 0, j = pointCount - 1; i < pointCount; j = i++) {
+            const HSPoint a = pts[i], e = pts[j];
+            const int64_t ylo = std::min(a.Y, e.Y), yhi = std::max(a.Y, e.Y);
+            const int64_t rs = std::max(r0, cellOf(ylo - MARGIN - originY_));
+            const int64_t re = std::min(r1, cellOf(yhi + MARGIN - originY_));
+            for (int64_t r = rs; r <= re; ++r) {
+                // The part of the segment within the row's pixels, grown by the margin.
+                const double y0 = std::max<double>(ylo, originY_ + r * cellSide_ - MARGIN);
+                const double y1 =
+                    std::min<double>(yhi, originY_ + (r + 1) * cellSide_ - 1 + MARGIN);
+                double xa = std::min(a.X, e.X), xb = std::max(a.X, e.X);
+                if (a.Y != e.Y) {
+                    const double slope = (double(e.X) - a.X) / (double(e.Y) - a.Y);
+                    xa = a.X + (y0 - a.Y) * slope;
+                    xb = a.X + (y1 - a.Y) * slope;
+                    if (xa > xb)
+                        std::swap(xa, xb);
+                }
+                const int64_t cs =
+                    std::max(c0, cellOf(int64_t(std::floor(xa)) - MARGIN - originX_));
+                const int64_t ce = std::min(c1, cellOf(int64_t(std::ceil(xb)) + MARGIN - originX_));
+                for (int64_t c = cs; c <= ce; ++c)
                     boundary[std::size_t((r - r0) * w + (c - c0))] = 1;
+            }
         }
         for (int64_t r = r0; r <= r1; ++r) {
             // The crossings of the cell row's top pixel row, as the even-odd test counts them.
             const int y = int(originY_ + r * cellSide_);
             crossings.clear();
-            for (int i = 0, j = spot.pointCount - 1; i < spot.pointCount; j = i++)
+            for (int i = 0, j = pointCount - 1; i < pointCount; j = i++)
                 if ((pts[i].Y > y) != (pts[j].Y > y))
                     crossings.push_back(detail::RowCrossingX(pts[i], pts[j], y));
             std::sort(crossings.begin(), crossings.end());
@@ -180,11 +215,29 @@ int HotSpotIndex::find(int x, int y, DisabledHotSpots disabled) const {
         const Spot& spot = spots_[entry >> 1];
         if (disabled == DisabledHotSpots::Ignored && !spot.enabled)
             continue;
-        if ((entry & 1) ||
-            PolygonContainsPixel(points_.data() + spot.firstPoint, spot.pointCount, x, y))
+        if ((entry & 1) || contains(spot, r, x, y))
             return spot.tableIndex;
     }
     return -1;
+}
+
+// PolygonContainsPixel over the edges that can matter: those reaching the pixel's grid row,
+// from the rightmost until one lies wholly left of the pixel.
+bool HotSpotIndex::contains(const Spot& spot, int64_t row, int x, int y) const {
+    const uint32_t band = spot.firstBand + uint32_t(row - spot.firstRow);
+    bool inside = false;
+    for (uint32_t k = bandStart_[band]; k < bandStart_[band + 1]; ++k) {
+        const Edge& e = edges_[k];
+        if (e.maxX < x)
+            break;
+        const int minX = std::min(e.p.X, e.q.X);
+        const int minY = std::min(e.p.Y, e.q.Y), maxY = std::max(e.p.Y, e.q.Y);
+        if (x >= minX && y >= minY && y <= maxY && SegmentHasPixel(e.p, e.q, x, y))
+            return true;
+        if ((e.p.Y > y) != (e.q.Y > y) && x < detail::RowCrossingX(e.p, e.q, y))
+            inside = !inside;
+    }
+    return inside;
 }
 
 }  // namespace hse

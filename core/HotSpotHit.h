@@ -27,8 +27,10 @@ int FindHotSpotLinear(const std::vector<HotSpotType>& hotSpots, int x, int y,
 
 // The same answers from a grid built once over a table. Each grid cell lists the hotspots
 // whose box meets it, in the order they win; a cell no edge comes near is known to be wholly
-// inside or outside each of them, so only cells an outline crosses test the polygon. The index
-// keeps its own copy of the points and does not refer to the table afterwards.
+// inside or outside each of them, so only cells an outline crosses test the polygon, and then
+// only against the edges that reach the cell's row of the grid and do not lie wholly left of
+// the pixel (no other edge can hold the pixel or cross the ray to its right). The index keeps
+// its own copy of the edges and does not refer to the table afterwards.
 class HotSpotIndex {
 public:
     HotSpotIndex() = default;
@@ -44,11 +46,21 @@ private:
     struct Spot {
         int tableIndex;
         bool enabled;
-        uint32_t firstPoint;
-        int pointCount;
+        int64_t firstRow;    // the spot's first grid row
+        uint32_t firstBand;  // its bands in bandStart_, one per grid row from firstRow
     };
-    std::vector<Spot> spots_;          // the hotspots that can win, in the order they win
-    std::vector<HSPoint> points_;      // their points, one run per spot
+    // One edge from p to q, as the even-odd test takes it (p the later point).
+    struct Edge {
+        HSPoint p, q;
+        int32_t maxX;
+    };
+    bool contains(const Spot& spot, int64_t row, int x, int y) const;
+
+    std::vector<Spot> spots_;  // the hotspots that can win, in the order they win
+    // The edges of a spot that reach a grid row, from the rightmost: band b holds
+    // edges_[bandStart_[b], bandStart_[b + 1]).
+    std::vector<uint32_t> bandStart_;
+    std::vector<Edge> edges_;
     std::vector<uint32_t> cellStart_;  // entries of cell c: [cellStart_[c], cellStart_[c + 1])
     // spot << 1, with bit 0 set when the cell lies wholly inside the spot's polygon
     std::vector<uint32_t> entries_;
