@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numeric>
 
 #include "core/Polygon.h"
@@ -32,6 +33,18 @@ Box BoxOf(const HSPoint* points, int count) {
     return b;
 }
 
+// False only when the pixel (inside the segment's box) cannot be one of its pixels: those lie
+// within half a pixel of the line along the minor axis, so the cross product of the pixel's
+// offset with the segment stays within half the major length. Cheaper than SegmentHasPixel.
+bool NearLine(HSPoint a, HSPoint b, int x, int y) {
+    const int64_t dx = int64_t(b.X) - a.X, dy = int64_t(b.Y) - a.Y;
+    const int64_t major = std::max(std::llabs(dx), std::llabs(dy));
+    if (major >= int64_t(1) << 30)
+        return true;  // the products below could overflow; let the exact test decide
+    const int64_t cross = (int64_t(x) - a.X) * dy - (int64_t(y) - a.Y) * dx;
+    return std::llabs(cross) <= major;
+}
+
 bool Counts(const HotSpotType& h, DisabledHotSpots disabled) {
     return disabled == DisabledHotSpots::Counted || h.Enabled != 0;
 }
@@ -57,7 +70,18 @@ int FindHotSpotLinear(const std::vector<HotSpotType>& hotSpots, int x, int y,
     return best;
 }
 
+namespace {
+
+// A hotspot that can win, while the index is built.
+struct Spot {
+    int tableIndex;
+    bool enabled;
+};
+
+}  // namespace
+
 HotSpotIndex::HotSpotIndex(const std::vector<HotSpotType>& hotSpots) {
+    std::vector<Spot> spots_;  // in the order they win
     // The hotspots that can win, in the order they win: priority, then table order.
     std::vector<int> order;
     for (int i = 0; i < int(hotSpots.size()); ++i) {
@@ -76,7 +100,7 @@ HotSpotIndex::HotSpotIndex(const std::vector<HotSpotType>& hotSpots) {
     for (int i : order) {
         const HotSpotType& h = hotSpots[std::size_t(i)];
         const int n = UsablePoints(h);
-        spots_.push_back({i, h.Enabled != 0, 0, 0});
+        spots_.push_back({i, h.Enabled != 0});
         boxes.push_back(BoxOf(h.Points.data(), n));
         edges += n;
     }
@@ -107,13 +131,13 @@ HotSpotIndex::HotSpotIndex(const std::vector<HotSpotType>& hotSpots) {
     const auto cellOf = [&](int64_t d) { return detail::FloorDiv<int64_t>(d, cellSide_); };
 
     // (cell, entry) pairs, spot by spot in the order they win.
-    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    std::vector<std::pair<uint32_t, Entry>> pairs;
+    std::vector<uint32_t> bandStart;
     std::vector<uint8_t> boundary;
     std::vector<double> crossings;
     std::vector<std::vector<Edge>> bands;
-    bandStart_.push_back(0);
     for (uint32_t s = 0; s < spots_.size(); ++s) {
-        Spot& spot = spots_[s];
+        const Spot& spot = spots_[s];
         const HotSpotType& hs = hotSpots[std::size_t(spot.tableIndex)];
         const HSPoint* pts = hs.Points.data();
         const int pointCount = UsablePoints(hs);
@@ -122,8 +146,7 @@ HotSpotIndex::HotSpotIndex(const std::vector<HotSpotType>& hotSpots) {
         const int64_t r0 = (b.y0 - originY_) / cellSide_, r1 = (b.y1 - originY_) / cellSide_;
         const int64_t w = c1 - c0 + 1, h = r1 - r0 + 1;
         // Each edge goes to the bands of the grid rows its y-range reaches.
-        spot.firstRow = r0;
-        spot.firstBand = uint32_t(bandStart_.size() - 1);
+        bandStart.assign(1, uint32_t(edges_.size()));
         bands.assign(std::size_t(h), {});
         for (int i = 0, j = pointCount - 1; i < pointCount; j = i++) {
             const int64_t lo = std::min(pts[i].Y, pts[j].Y), hi = std::max(pts[i].Y, pts[j].Y);
@@ -135,7 +158,7 @@ HotSpotIndex::HotSpotIndex(const std::vector<HotSpotType>& hotSpots) {
             std::sort(band.begin(), band.end(),
                       [](const Edge& a, const Edge& b) { return a.maxX > b.maxX; });
             edges_.insert(edges_.end(), band.begin(), band.end());
-            bandStart_.push_back(uint32_t(edges_.size()));
+            bandStart.push_back(uint32_t(edges_.size()));
         }
         // A cell that an edge comes within two pixels of may hold pixels of differing
         // answers; any other cell holds no edge pixel (those lie within a pixel of their
@@ -174,17 +197,21 @@ HotSpotIndex::HotSpotIndex(const std::vector<HotSpotType>& hotSpots) {
                 if ((pts[i].Y > y) != (pts[j].Y > y))
                     crossings.push_back(detail::RowCrossingX(pts[i], pts[j], y));
             std::sort(crossings.begin(), crossings.end());
+            const auto entry = [&](bool inside) {
+                return Entry{spot.tableIndex, uint16_t(spot.enabled), uint16_t(inside),
+                             bandStart[std::size_t(r - r0)], bandStart[std::size_t(r - r0 + 1)]};
+            };
             for (int64_t c = c0; c <= c1; ++c) {
                 const uint32_t cell = uint32_t(r * columns_ + c);
                 if (boundary[std::size_t((r - r0) * w + (c - c0))]) {
-                    pairs.emplace_back(cell, s << 1);
+                    pairs.emplace_back(cell, entry(false));
                     continue;
                 }
                 const double x = double(originX_ + c * cellSide_);
                 const auto right =
                     crossings.end() - std::upper_bound(crossings.begin(), crossings.end(), x);
                 if (right % 2 == 1)
-                    pairs.emplace_back(cell, s << 1 | 1);
+                    pairs.emplace_back(cell, entry(true));
             }
         }
     }
@@ -201,7 +228,7 @@ HotSpotIndex::HotSpotIndex(const std::vector<HotSpotType>& hotSpots) {
 }
 
 int HotSpotIndex::find(int x, int y, DisabledHotSpots disabled) const {
-    if (spots_.empty())
+    if (entries_.empty())
         return -1;
     const int64_t dx = int64_t(x) - originX_, dy = int64_t(y) - originY_;
     if (dx < 0 || dy < 0)
@@ -211,28 +238,28 @@ int HotSpotIndex::find(int x, int y, DisabledHotSpots disabled) const {
         return -1;
     const std::size_t cell = std::size_t(r * columns_ + c);
     for (uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
-        const uint32_t entry = entries_[k];
-        const Spot& spot = spots_[entry >> 1];
-        if (disabled == DisabledHotSpots::Ignored && !spot.enabled)
+        const Entry& entry = entries_[k];
+        if (disabled == DisabledHotSpots::Ignored && !entry.enabled)
             continue;
-        if ((entry & 1) || contains(spot, r, x, y))
-            return spot.tableIndex;
+        if (entry.inside || contains(entry, x, y))
+            return entry.tableIndex;
     }
     return -1;
 }
 
 // PolygonContainsPixel over the edges that can matter: those reaching the pixel's grid row,
 // from the rightmost until one lies wholly left of the pixel.
-bool HotSpotIndex::contains(const Spot& spot, int64_t row, int x, int y) const {
-    const uint32_t band = spot.firstBand + uint32_t(row - spot.firstRow);
+bool HotSpotIndex::contains(const Entry& entry, int x, int y) const {
     bool inside = false;
-    for (uint32_t k = bandStart_[band]; k < bandStart_[band + 1]; ++k) {
+    for (uint32_t k = entry.edgeBegin; k < entry.edgeEnd; ++k) {
         const Edge& e = edges_[k];
         if (e.maxX < x)
             break;
-        const int minX = std::min(e.p.X, e.q.X);
         const int minY = std::min(e.p.Y, e.q.Y), maxY = std::max(e.p.Y, e.q.Y);
-        if (x >= minX && y >= minY && y <= maxY && SegmentHasPixel(e.p, e.q, x, y))
+        if (y < minY || y > maxY)
+            continue;
+        if (x >= std::min(e.p.X, e.q.X) && NearLine(e.p, e.q, x, y) &&
+            SegmentHasPixel(e.p, e.q, x, y))
             return true;
         if ((e.p.Y > y) != (e.q.Y > y) && x < detail::RowCrossingX(e.p, e.q, y))
             inside = !inside;

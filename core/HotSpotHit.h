@@ -43,27 +43,24 @@ public:
     std::size_t entryCount() const { return entries_.size(); }
 
 private:
-    struct Spot {
-        int tableIndex;
-        bool enabled;
-        int64_t firstRow;    // the spot's first grid row
-        uint32_t firstBand;  // its bands in bandStart_, one per grid row from firstRow
-    };
     // One edge from p to q, as the even-odd test takes it (p the later point).
     struct Edge {
         HSPoint p, q;
         int32_t maxX;
     };
-    bool contains(const Spot& spot, int64_t row, int x, int y) const;
+    // A hotspot in a cell, with what a test there needs, so a lookup touches little memory.
+    struct Entry {
+        int32_t tableIndex;
+        uint16_t enabled;
+        uint16_t inside;  // the cell lies wholly inside the polygon
+        // The hotspot's edges that reach the cell's grid row, from the rightmost.
+        uint32_t edgeBegin, edgeEnd;
+    };
+    bool contains(const Entry& entry, int x, int y) const;
 
-    std::vector<Spot> spots_;  // the hotspots that can win, in the order they win
-    // The edges of a spot that reach a grid row, from the rightmost: band b holds
-    // edges_[bandStart_[b], bandStart_[b + 1]).
-    std::vector<uint32_t> bandStart_;
     std::vector<Edge> edges_;
     std::vector<uint32_t> cellStart_;  // entries of cell c: [cellStart_[c], cellStart_[c + 1])
-    // spot << 1, with bit 0 set when the cell lies wholly inside the spot's polygon
-    std::vector<uint32_t> entries_;
+    std::vector<Entry> entries_;       // each cell's in the order they win
     int64_t originX_ = 0, originY_ = 0;
     int64_t cellSide_ = 1;
     int64_t columns_ = 0, rows_ = 0;
