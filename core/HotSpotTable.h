@@ -31,6 +31,10 @@ void ClearHotSpots(HotSpotDocument& doc);
 // Inserts a copy of rec at its place in name order; sets Modified.
 void AddHotSpot(HotSpotDocument& doc, const HotSpotType& rec);
 
+// Inserts copies of recs one after another, each as AddHotSpot would; into an empty table by
+// one sort, so a whole file's worth of records costs n log n, not n squared.
+void AddHotSpots(HotSpotDocument& doc, std::vector<HotSpotType> recs);
+
 // Removes the entry at index (0 <= index < NumHotSpots), closing the gap; sets Modified.
 void DeleteHotSpot(HotSpotDocument& doc, int index);
 

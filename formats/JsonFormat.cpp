@@ -139,18 +139,16 @@ std::string WriteJson(const hsp::Document& doc) {
     const auto& hotspots = doc.hotspots();
     for (std::size_t i = 0; i < hotspots.size(); ++i) {
         const hsp::Hotspot& h = hotspots[i];
-        json points = json::array();
-        for (const hsp::Point& p : h.points)
-            points.push_back({p.x, p.y});
-        // An ordered object keeps the members in the documented order.
-        nlohmann::ordered_json record;
-        record["name"] = h.name;
-        record["id"] = h.id;
-        record["priority"] = h.priority;
-        record["enabled"] = EnabledValue(h.enabled);
-        record["points"] = points;
+        // Written by hand: building a JSON value per coordinate would cost far more.
         out += i == 0 ? "\n    " : ",\n    ";
-        out += record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        out += "{\"name\":" + json(h.name).dump(-1, ' ', false, json::error_handler_t::replace);
+        out += ",\"id\":" + std::to_string(h.id) + ",\"priority\":" + std::to_string(h.priority);
+        out += ",\"enabled\":" + EnabledValue(h.enabled).dump() + ",\"points\":[";
+        for (std::size_t j = 0; j < h.points.size(); ++j) {
+            out += j ? ",[" : "[";
+            out += std::to_string(h.points[j].x) + ',' + std::to_string(h.points[j].y) + ']';
+        }
+        out += "]}";
     }
     out += hotspots.empty() ? "]\n}\n" : "\n  ]\n}\n";
     return out;

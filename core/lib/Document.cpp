@@ -129,6 +129,8 @@ Status Document::create(int width, int height, const std::string& imagePath,
         table.AreaWidth = width;
         table.AreaHeight = height;
         table.ImagePath = hse::FixedField(imagePath, hse::IMAGE_PATH_CHARS);
+        std::vector<hse::HotSpotType> records;
+        records.reserve(hotspots.size());
         for (std::size_t i = 0; i < hotspots.size(); ++i) {
             const Hotspot& v = hotspots[i];
             const int index = int(i);
@@ -164,11 +166,12 @@ Status Document::create(int width, int height, const std::string& imagePath,
                                     ") is outside -32768..32767");
                 h.Points[j] = {p.x, p.y};
             }
-            if (order == Order::ByName)
-                hse::AddHotSpot(table, h);
-            else
-                table.HotSpots.push_back(std::move(h));
+            records.push_back(std::move(h));
         }
+        if (order == Order::ByName)
+            hse::AddHotSpots(table, std::move(records));
+        else
+            table.HotSpots = std::move(records);
         if (table.HotSpots.size() > std::size_t(std::numeric_limits<int16_t>::max()))
             return Failure(ERR_OVERFLOW,
                            std::to_string(table.HotSpots.size()) +
