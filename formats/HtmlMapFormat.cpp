@@ -3,6 +3,7 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -80,12 +81,18 @@ bool ParseNumbers(std::string_view text, std::vector<double>& out, std::string& 
         std::size_t j = i;
         while (j < text.size() && !separator(text[j]))
             ++j;
-        const std::string token(text.substr(i, j - i));
-        char* end = nullptr;
-        const double v = std::strtod(token.c_str(), &end);
-        if (end != token.c_str() + token.size() || !std::isfinite(v)) {
-            bad = token;
-            return false;
+        const std::string_view token = text.substr(i, j - i);
+        double v = 0;
+        const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), v);
+        if (error != std::errc() || end != token.data() + token.size() || !std::isfinite(v)) {
+            // from_chars takes no leading '+'; strtod does.
+            const std::string copy(token);
+            char* stop = nullptr;
+            v = std::strtod(copy.c_str(), &stop);
+            if (stop != copy.c_str() + copy.size() || !std::isfinite(v)) {
+                bad = copy;
+                return false;
+            }
         }
         out.push_back(v);
         i = j;
