@@ -10,6 +10,9 @@
 
 #include <hsp/hsp.hpp>
 
+#include "core/AnsiText.h"
+#include "core/HotSpotFile.h"
+#include "formats/CoreDocument.h"
 #include "formats/ExchangeFormat.h"
 #include "formats/HtmlMapFormat.h"
 #include "formats/JsonFormat.h"
@@ -382,6 +385,30 @@ private slots:
         QCOMPARE(s.error, error);
         QCOMPARE(doc.hotspots(), before.hotspots());
         QCOMPARE(doc.imagePath(), std::string("kept"));
+    }
+
+    // The editor's document goes to the library's and back unchanged, in its own order.
+    void editorDocument() {
+        hse::HotSpotDocument core;
+        QCOMPARE(hse::ReadHotSpotFile(core, HSE_FIXTURES_DIR "/hsp/foreign-signature.hsp"), 0);
+        hse::HotSpotType extra = core.HotSpots[0];
+        extra.Name = hse::FixedField("Ωmega", hse::NAME_CHARS);
+        extra.Enabled = 0;
+        core.HotSpots.insert(core.HotSpots.begin(), extra);  // out of name order on purpose
+        Document doc;
+        QVERIFY(hse::ToLibraryDocument(core, doc).ok());
+        QCOMPARE(doc.hotspots()[0].name, std::string("Ωmega"));
+        hse::HotSpotDocument back;
+        hse::ToCoreDocument(doc, back);
+        QVERIFY(back.HotSpots == core.HotSpots);
+        QCOMPARE(back.AreaWidth, core.AreaWidth);
+        QCOMPARE(back.AreaHeight, core.AreaHeight);
+        QCOMPARE(back.ImagePath, core.ImagePath);
+        // A value the file cannot hold is refused, not cut.
+        core.HotSpots[0].Points[0].X = 40000;
+        const hsp::Status s = hse::ToLibraryDocument(core, doc);
+        QCOMPARE(s.error, hsp::ERR_OVERFLOW);
+        QCOMPARE(s.hotspot, 0);
     }
 
     void svgOverlay() {
