@@ -44,8 +44,10 @@ private slots:
         const QString usage = "\nTry 'hsp --help' for more information.\n";
 
         QTest::newRow("version") << QStringList{"--version"} << QByteArray() << 0
-                                 << "hsp " HSP_VERSION "\n" << "";
-        QTest::newRow("help") << QStringList{"--help"} << QByteArray() << 0 << "*" << "";
+                                 << "hsp " HSP_VERSION "\n"
+                                 << "";
+        QTest::newRow("help") << QStringList{"--help"} << QByteArray() << 0 << "*"
+                              << "";
         QTest::newRow("no command") << QStringList{} << QByteArray() << 2 << ""
                                     << "hsp: no command given" + usage;
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << QByteArray() << 2 << ""
@@ -72,8 +74,8 @@ private slots:
                                              << "hsp: info: expected one FILE" + usage;
 
         QTest::newRow("validate sound files")
-            << QStringList{"validate", sound, "{fx}/hsp/foreign-signature.hsp"} << QByteArray()
-            << 0 << sound + ": sound, 1 hotspot\n{fx}/hsp/foreign-signature.hsp: sound, 1 hotspot\n"
+            << QStringList{"validate", sound, "{fx}/hsp/foreign-signature.hsp"} << QByteArray() << 0
+            << sound + ": sound, 1 hotspot\n{fx}/hsp/foreign-signature.hsp: sound, 1 hotspot\n"
             << "";
         QTest::newRow("validate a damaged file among sound ones")
             << QStringList{"validate", sound, "{fx}/hsp/points-200.hsp", "{fx}/hsp/empty.hsp"}
@@ -88,25 +90,31 @@ private slots:
         QTest::newRow("validate nothing") << QStringList{"validate"} << QByteArray() << 2 << ""
                                           << "hsp: validate: expected at least one FILE" + usage;
 
-        QTest::newRow("hit inside") << QStringList{"hit", sound, "25", "20"} << QByteArray() << 0
-                                    << "0\t0\tA\n" << "";
+        QTest::newRow("hit inside")
+            << QStringList{"hit", sound, "25", "20"} << QByteArray() << 0 << "0\t0\tA\n"
+            << "";
         QTest::newRow("hit on the outline, rounded")
-            << QStringList{"hit", sound, "10.4", "10"} << QByteArray() << 0 << "0\t0\tA\n" << "";
-        QTest::newRow("hit nothing") << QStringList{"hit", sound, "--", "-5", "3"} << QByteArray()
-                                     << 1 << "-1\n" << "";
+            << QStringList{"hit", sound, "10.4", "10"} << QByteArray() << 0 << "0\t0\tA\n"
+            << "";
+        QTest::newRow("hit nothing")
+            << QStringList{"hit", sound, "--", "-5", "3"} << QByteArray() << 1 << "-1\n"
+            << "";
         QTest::newRow("hit a stream")
             << QStringList{"hit", sound, "-"} << QByteArray("25 20\n0,0\n  30\t15\r\n") << 0
-            << "0\t0\tA\n-1\n0\t0\tA\n" << "";
+            << "0\t0\tA\n-1\n0\t0\tA\n"
+            << "";
         QTest::newRow("hit a stream with a bad line")
             << QStringList{"hit", sound, "-"} << QByteArray("25 20\n1 2 3\n25 20\n") << 1
-            << "0\t0\tA\n" << "hsp: -: line 2: expected \"X Y\", got \"1 2 3\"\n";
+            << "0\t0\tA\n"
+            << "hsp: -: line 2: expected \"X Y\", got \"1 2 3\"\n";
         QTest::newRow("hit with a bad coordinate")
             << QStringList{"hit", sound, "x", "1"} << QByteArray() << 2 << ""
             << "hsp: hit: X and Y must be numbers, not 'x' '1'" + usage;
         QTest::newRow("hit a damaged file")
             << QStringList{"hit", "{fx}/hsp/negative-count.hsp", "1", "1"} << QByteArray() << 1
-            << "" << "hsp: {fx}/hsp/negative-count.hsp: byte 7, count: the count is -1, below 0 "
-                     "(error 9)\n";
+            << ""
+            << "hsp: {fx}/hsp/negative-count.hsp: byte 7, count: the count is -1, below 0 "
+               "(error 9)\n";
 
         QTest::newRow("export json")
             << QStringList{"export", sound, "--to", "json"} << QByteArray() << 0
@@ -115,9 +123,11 @@ private slots:
                "    {\"name\":\"A\",\"id\":0,\"priority\":1,\"enabled\":true,"
                "\"points\":[[10,10],[40,10],[25,40],[10,10]]}\n  ]\n}\n"
             << "";
-        QTest::newRow("export without --to") << QStringList{"export", sound} << QByteArray() << 2
-                                             << "" << "hsp: export: --to FORMAT is required "
-                                                      "(html, json or svg)" + usage;
+        QTest::newRow("export without --to")
+            << QStringList{"export", sound} << QByteArray() << 2 << ""
+            << "hsp: export: --to FORMAT is required "
+               "(html, json or svg)" +
+                   usage;
         QTest::newRow("export labelme")
             << QStringList{"export", sound, "--to=labelme"} << QByteArray() << 2 << ""
             << "hsp: export: cannot write 'labelme'; FORMAT is html, json or svg" + usage;
@@ -126,8 +136,8 @@ private slots:
             << "hsp: option '--to' needs an argument" + usage;
 
         QTest::newRow("import a broken labelme file")
-            << QStringList{"import", "{fx}/labelme/broken.json", "--from", "labelme", "-o",
-                           "{tmp}/never.hsp"}
+            << QStringList{"import", "{fx}/labelme/broken.json", "--from", "labelme",
+                           "-o",     "{tmp}/never.hsp"}
             << QByteArray() << 1 << ""
             << "hsp: {fx}/labelme/broken.json: parse error at line 4, column 71: syntax error "
                "while parsing object - unexpected string literal; expected '}'\n";
@@ -138,14 +148,16 @@ private slots:
                "-32768..32767 a file holds\n";
         QTest::newRow("import without -o")
             << QStringList{"import", "{fx}/labelme/polygons.json", "--from", "labelme"}
-            << QByteArray() << 2 << "" << "hsp: import: -o FILE.hsp is required" + usage;
-        QTest::newRow("import svg") << QStringList{"import", "x.svg", "--from", "svg", "-o", "y"}
-                                    << QByteArray() << 2 << ""
-                                    << "hsp: import: cannot read 'svg'; FORMAT is html, json or "
-                                       "labelme" + usage;
+            << QByteArray() << 2 << ""
+            << "hsp: import: -o FILE.hsp is required" + usage;
+        QTest::newRow("import svg")
+            << QStringList{"import", "x.svg", "--from", "svg", "-o", "y"} << QByteArray() << 2 << ""
+            << "hsp: import: cannot read 'svg'; FORMAT is html, json or "
+               "labelme" +
+                   usage;
         QTest::newRow("import into a missing folder")
-            << QStringList{"import", "{fx}/labelme/polygons.json", "--from", "labelme", "-o",
-                           "{tmp}/no/such/folder/x.hsp"}
+            << QStringList{"import", "{fx}/labelme/polygons.json", "--from", "labelme",
+                           "-o",     "{tmp}/no/such/folder/x.hsp"}
             << QByteArray() << 1 << ""
             << "hsp: {tmp}/no/such/folder/x.hsp: path not found (error 76)\n";
     }
@@ -168,23 +180,25 @@ private slots:
 
     // A file imported and exported again is the same, through the real program.
     void importThenExport() {
-        const Run exported = run({"export", "{fx}/hsp/tail-after-records.hsp", "--to=json", "-o",
-                                  "{tmp}/a.json"});
+        const Run exported =
+            run({"export", "{fx}/hsp/tail-after-records.hsp", "--to=json", "-o", "{tmp}/a.json"});
         QCOMPARE(exported.status, 0);
         const Run imported = run({"import", "{tmp}/a.json", "--from=json", "--output={tmp}/a.hsp"});
         QCOMPARE(imported.err, QString());
         QCOMPARE(imported.status, 0);
-        QFile original(HSE_FIXTURES_DIR "/hsp/tail-after-records.hsp"), back(dir_.filePath("a.hsp"));
+        QFile original(HSE_FIXTURES_DIR "/hsp/tail-after-records.hsp"),
+            back(dir_.filePath("a.hsp"));
         QVERIFY(original.open(QIODevice::ReadOnly) && back.open(QIODevice::ReadOnly));
         QCOMPARE(back.readAll(), original.readAll().left(327));  // the fixture's tail is not read
-        const Run labelme = run({"import", "{fx}/labelme/repeated-labels.json", "--from",
-                                 "labelme", "-o", "{tmp}/trees.hsp"});
+        const Run labelme = run({"import", "{fx}/labelme/repeated-labels.json", "--from", "labelme",
+                                 "-o", "{tmp}/trees.hsp"});
         QCOMPARE(labelme.status, 0);
         const Run info = run({"info", "{tmp}/trees.hsp"});
-        QCOMPARE(info.out, "area: 80 x 20\nimage: park.jpg\nhotspots: 4\n"
-                           "name\tid\tpriority\tenabled\tpoints\n"
-                           "tree\t0\t1\tyes\t4\ntree 2\t2\t1\tyes\t4\ntree 3\t1\t1\tyes\t4\n"
-                           "tree 4\t3\t1\tyes\t5\n");
+        QCOMPARE(info.out,
+                 "area: 80 x 20\nimage: park.jpg\nhotspots: 4\n"
+                 "name\tid\tpriority\tenabled\tpoints\n"
+                 "tree\t0\t1\tyes\t4\ntree 2\t2\t1\tyes\t4\ntree 3\t1\t1\tyes\t4\n"
+                 "tree 4\t3\t1\tyes\t5\n");
     }
 
     void manPageIsBuilt() {
