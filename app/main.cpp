@@ -1,8 +1,11 @@
+#include <cstdio>
+
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QScreen>
+#include <QSettings>
 #include <QTimer>
 
 #include "platform/AppPaths.h"
@@ -11,39 +14,53 @@
 #include "platform/QtMessageBoxes.h"
 #include "platform/Regions.h"
 #include "platform/ShownProbe.h"
+#include "shell/CommandLine.h"
 #include "shell/EditorRecovery.h"
 #include "shell/MainWindow.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("hotspot-editor"));
     QCoreApplication::setApplicationName(QStringLiteral("hotspot-editor"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HSE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("net.hotspoteditor.HotspotEditor"));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Draws named hotspot polygons over a picture and saves them as a hotspot file."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.process(app);
+    const hse::CommandLine line = hse::ParseCommandLine(QCoreApplication::arguments());
+    if (line.action == hse::CommandLine::Action::Exit) {
+        std::fputs(line.output.toLocal8Bit().constData(), line.exitStatus == 0 ? stdout : stderr);
+        return line.exitStatus;
+    }
 
+    QSettings settings;
     const QString title = QStringLiteral("Quorvel Hotspot Editor");
     hse::QtMessageBoxes boxes(title);
-    hse::QtFileDialogs files;
+    hse::QtFileDialogs files(&settings);
     hse::HelpViewer help(hse::dataFilePath(QStringLiteral("QVHSE400.HLP")));
     hse::PolygonRegions regions;
 
     hse::MainWindow window(hse::Services{boxes, files, help, regions});
-    // Without a window manager to maximise it, the window still fills the screen.
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        window.setGeometry(screen->availableGeometry());
+    window.useSettings(&settings);
+    const QByteArray geometry = settings.value(QStringLiteral("mainWindow/geometry")).toByteArray();
+    if (geometry.isEmpty() || !window.restoreGeometry(geometry)) {
+        // Without a window manager to maximise it, the window still fills the screen.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            window.setGeometry(screen->availableGeometry());
+        window.setWindowState(Qt::WindowMaximized);
+    }
     hse::ShownProbe::watch(&window);
     // Unsaved work goes to a recovery file; files left by editors that ended without saving
     // are offered once the window is up.
     hse::EditorRecovery recovery(window, hse::RecoveryKeeper::Options::standard());
-    window.showMaximized();
+    window.show();
     QTimer::singleShot(0, &recovery, &hse::EditorRecovery::offerAtStartUp);
+    if (!line.file.isEmpty()) {
+        // Once the window is up, so its messages have a parent: the same steps as the menus.
+        const QString file = line.file;
+        QMetaObject::invokeMethod(
+            &window, [&window, file] { window.openFile(file); }, Qt::QueuedConnection);
+    }
     const int status = app.exec();
     recovery.finished();
+    settings.setValue(QStringLiteral("mainWindow/geometry"), window.saveGeometry());
     return status;
 }

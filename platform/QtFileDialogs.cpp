@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
 #include <QStringList>
 
 namespace hse {
@@ -20,7 +22,7 @@ QString ToQtFilter(const QString& filter) {
 namespace {
 
 std::optional<QString> runDialog(QFileDialog::AcceptMode mode, const QString& fileName,
-                                 const QString& filter) {
+                                 const QString& filter, const QString& folder) {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
@@ -30,6 +32,8 @@ std::optional<QString> runDialog(QFileDialog::AcceptMode mode, const QString& fi
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilter(ToQtFilter(filter));
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        dialog.setDirectory(folder);
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -40,11 +44,27 @@ std::optional<QString> runDialog(QFileDialog::AcceptMode mode, const QString& fi
 }  // namespace
 
 std::optional<QString> QtFileDialogs::open(const QString& fileName, const QString& filter) {
-    return runDialog(QFileDialog::AcceptOpen, fileName, filter);
+    return run(false, fileName, filter);
 }
 
 std::optional<QString> QtFileDialogs::save(const QString& fileName, const QString& filter) {
-    return runDialog(QFileDialog::AcceptSave, fileName, filter);
+    return run(true, fileName, filter);
+}
+
+std::optional<QString> QtFileDialogs::run(bool save, const QString& fileName,
+                                          const QString& filter) {
+    // "BMP|*.BMP|..." -> "fileDialogs/BMP": one folder for each kind of file.
+    const QString kind = filter.section(QLatin1Char('|'), 1, 1)
+                             .section(QLatin1Char(';'), 0, 0)
+                             .section(QLatin1Char('.'), -1)
+                             .toUpper();
+    const QString key = QStringLiteral("fileDialogs/") + kind;
+    const QString folder = settings_ ? settings_->value(key).toString() : QString();
+    std::optional<QString> chosen = runDialog(
+        save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen, fileName, filter, folder);
+    if (chosen && settings_)
+        settings_->setValue(key, QFileInfo(*chosen).absolutePath());
+    return chosen;
 }
 
 }  // namespace hse

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QRadioButton>
 
 #include "core/AnsiText.h"
@@ -17,6 +19,7 @@
 #include "shell/NewOptionsDialog.h"
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
+#include "shell/RecentFiles.h"
 #include "shell/StatusStrip.h"
 #include "shell/WaitCursor.h"
 
@@ -25,6 +28,7 @@ namespace hse {
 namespace {
 
 const QString kHspFilter = QStringLiteral("Hotspot files *.HSP|*.HSP");
+const QByteArray HSP_SIGNATURE = QByteArrayLiteral("IQVH001");
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -47,6 +51,8 @@ bool FileCommands::saveHotSpotFile() {
     if (outcome.written)
         editor_.setCaption(Q(editor_.state().AppTitle) + QStringLiteral("    ") +
                            Q(doc.filePath()));
+    if (outcome.written && outcome.errors.empty())
+        editor_.recentFiles().add(Q(doc.filePath()));
     return outcome.written && outcome.errors.empty();
 }
 
@@ -214,6 +220,35 @@ void FileCommands::openRecovered(const RecoverySnapshot& snapshot) {
 }
 
 void FileCommands::OpenHotSpotFile() {
+    openHotSpot(std::nullopt);
+}
+
+void FileCommands::OpenHotSpotPath(const QString& path) {
+    openHotSpot(path);
+}
+
+bool FileCommands::isHotSpotPath(const QString& path) {
+    if (path.endsWith(QLatin1String(".hsp"), Qt::CaseInsensitive))
+        return true;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(7) == HSP_SIGNATURE;
+}
+
+bool FileCommands::isImagePath(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toUpper();
+    return !suffix.isEmpty() && MainWindow::imageSuffixes().contains(suffix);
+}
+
+void FileCommands::openPath(const QString& path) {
+    if (!isHotSpotPath(path) && isImagePath(path))
+        editor_.LoadImageFile(path);
+    else
+        OpenHotSpotPath(path);
+}
+
+void FileCommands::openHotSpot(std::optional<QString> given) {
     Document& doc = editor_.document();
     MessageBoxes& boxes = editor_.services().boxes;
     bool clearFirst = false;
@@ -228,7 +263,8 @@ void FileCommands::OpenHotSpotFile() {
             return;
         clearFirst = true;
     }
-    const std::optional<QString> chosen = editor_.services().files.open(QString(), kHspFilter);
+    const std::optional<QString> chosen =
+        given ? given : editor_.services().files.open(QString(), kHspFilter);
     if (!chosen || chosen->isEmpty())
         return;
     const std::string path = Trim(S(*chosen));
@@ -247,8 +283,10 @@ void FileCommands::OpenHotSpotFile() {
     {
         WaitCursor wait;
         error = doc.read(path);
-        if (error == 0)
+        if (error == 0) {
             showOpenedDocument();
+            editor_.recentFiles().add(Q(path));
+        }
     }
     if (error != 0) {
         boxes.show(QStringLiteral("An error occurred opening ") + *chosen + QLatin1Char('.'),

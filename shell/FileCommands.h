@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include <QString>
+
 #include "core/RecoveryFile.h"
 
 class QCloseEvent;
@@ -18,6 +22,14 @@ public:
 
     void NewFile();
     void OpenHotSpotFile();
+    // Open without the file dialog: the command line, recent files and drops name the file.
+    void OpenHotSpotPath(const QString& path);
+    // Opens a hotspot file or loads an image, by the file's type: a hotspot file by its
+    // extension or its signature, an image by the editor's image types. Anything else goes to
+    // Open, which reports what it cannot read.
+    void openPath(const QString& path);
+    static bool isHotSpotPath(const QString& path);
+    static bool isImagePath(const QString& path);
     bool Save();
     bool SaveFileAs();
     // The close request: false when the close must not go ahead (a save did not happen).
@@ -32,6 +44,7 @@ private:
     bool saveHotSpotFile();
     void reloadImage();
     void showOpenedDocument();
+    void openHotSpot(std::optional<QString> given);
 
     MainWindow& editor_;
 };

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -11,10 +14,12 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPalette>
 #include <QPushButton>
 #include <QUndoStack>
 #include <QUndoView>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/AnsiText.h"
@@ -34,6 +39,7 @@
 #include "shell/NewOptionsDialog.h"
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
+#include "shell/RecentFiles.h"
 #include "shell/SizeDialog.h"
 #include "shell/StatusStrip.h"
 #include "shell/Toolbar.h"
@@ -108,7 +114,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
         if (PictureBox* box = pictureBox())
             box->setBoxSize(size.width, size.height);
     });
-    newOptions_ = new NewOptionsDialog(this);
+    setAcceptDrops(true);
     startUp();
     update();
 }
@@ -130,6 +136,11 @@ PictureWindow* MainWindow::pictureWindow() const {
 }
 HotSpotListWindow* MainWindow::listWindow() const {
     return inspectMode_ ? inspectMode_->listWindow() : nullptr;
+}
+NewOptionsDialog* MainWindow::newOptions() {
+    if (!newOptions_)
+        newOptions_ = new NewOptionsDialog(this);
+    return newOptions_;
 }
 SizeDialog* MainWindow::sizeDialog() const {
     return size_;
@@ -181,12 +192,26 @@ void MainWindow::buildMenus() {
         }
         return menu;
     };
-    addMenu("mnuFile", "&File",
-            {{"mnuNew", "&New", &MainWindow::NewFile},
-             {"mnuOpenFile", "&Open File", &MainWindow::OpenHotSpotFile},
-             {"mnuSaveFile", "&Save File", nullptr},
-             {"mnuSaveAs", "Save &As ...", nullptr},
-             {"mnuQuit", "&Exit", nullptr}});
+    QMenu* file = addMenu("mnuFile", "&File",
+                          {{"mnuNew", "&New", &MainWindow::NewFile},
+                           {"mnuOpenFile", "&Open File", &MainWindow::OpenHotSpotFile},
+                           {"mnuSaveFile", "&Save File", nullptr},
+                           {"mnuSaveAs", "Save &As ...", nullptr},
+                           {"mnuQuit", "&Exit", nullptr}});
+    // The standard shortcuts sit beside the access keys.
+    action("mnuNew")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    action("mnuOpenFile")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    action("mnuSaveFile")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    action("mnuSaveAs")->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    action("mnuQuit")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // Recent Files comes after Save As.
+    auto* recentMenu = new QMenu(QStringLiteral("Recent &Files"), file);
+    recentMenu->setObjectName(QStringLiteral("mnuRecentFiles"));
+    file->insertMenu(action("mnuQuit"), recentMenu);
+    file->insertSeparator(action("mnuQuit"));
+    recent_ = new RecentFiles(recentMenu, this);
+    connect(recent_, &RecentFiles::chosen, this, &MainWindow::openRecent);
+    connect(action("mnuOpenFile"), &QAction::enabledChanged, recent_, &RecentFiles::setAvailable);
     connect(action("mnuSaveFile"), &QAction::triggered, this, [this] { Save(); });
     connect(action("mnuSaveAs"), &QAction::triggered, this, [this] { SaveFileAs(); });
     connect(action("mnuQuit"), &QAction::triggered, this, [this] { close(); });
@@ -212,6 +237,10 @@ void MainWindow::buildMenus() {
     addMenu("mnuHelp", "&Help",
             {{"mnuContents", "Contents", &MainWindow::HelpCommand},
              {"mnuAbout", "About", &MainWindow::AboutCommand}});
+    // F1 is shown here but answered by each window with its own topic (keyPressEvent): the
+    // shortcut is live only while the menu itself has the keyboard.
+    action("mnuContents")->setShortcut(QKeySequence(Qt::Key_F1));
+    action("mnuContents")->setShortcutContext(Qt::WidgetShortcut);
 }
 
 void MainWindow::buildStrips() {
@@ -498,6 +527,23 @@ void MainWindow::LoadImageCommand() {
 }
 
 void MainWindow::LoadImage() {
+    loadImage(std::nullopt);
+}
+
+void MainWindow::LoadImageFile(const QString& path) {
+    loadImage(path);
+}
+
+QStringList MainWindow::imageSuffixes() {
+    QStringList suffixes;
+    const QStringList parts = kImageFilter.split(QLatin1Char('|'));
+    for (int i = 1; i < parts.size(); i += 2)
+        for (const QString& pattern : parts[i].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            suffixes << pattern.section(QLatin1Char('.'), -1).toUpper();
+    return suffixes;
+}
+
+void MainWindow::loadImage(const std::optional<QString>& given) {
     commands_->setMenuItem(Command::New, true);
     MsgResult remove = MsgResult::No;
     if (document_->count() > 0 || document_->isModified())
@@ -506,7 +552,8 @@ void MainWindow::LoadImage() {
             MsgButtons::YesNo, MsgIcon::Question);
     state_.SelectedIndex = 0;
     ResetPolygon();
-    const std::optional<QString> chosen = services_.files.open(QString(), kImageFilter);
+    const std::optional<QString> chosen =
+        given ? given : services_.files.open(QString(), kImageFilter);
     if (!chosen || chosen->isEmpty())
         return;
 
@@ -664,6 +711,48 @@ void MainWindow::AboutCommand() {
 }
 
 // ---- File commands ----
+
+void MainWindow::openFile(const QString& path) {
+    files_->openPath(path);
+}
+
+void MainWindow::openRecent(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        recent_->remove(path);
+        services_.boxes.show(
+            QStringLiteral("File ") + path +
+                QStringLiteral(" not found. It was removed from the recent files."),
+            MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Open File"));
+        return;
+    }
+    files_->OpenHotSpotPath(path);
+}
+
+void MainWindow::useSettings(QSettings* settings) {
+    recent_->useSettings(settings);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile() || !isEnabled())
+        return;
+    // A drop is Open or Load Image, so it is taken only while that command is on.
+    const QString path = urls.constFirst().toLocalFile();
+    const bool image = !FileCommands::isHotSpotPath(path) && FileCommands::isImagePath(path);
+    if (action(image ? "mnuLoadImage" : "mnuOpenFile")->isEnabled())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    const QString path = urls.constFirst().toLocalFile();
+    // The drag's source waits for the drop to return; the file opens just after.
+    QMetaObject::invokeMethod(
+        this, [this, path] { openFile(path); }, Qt::QueuedConnection);
+}
 
 void MainWindow::NewFile() {
     files_->NewFile();

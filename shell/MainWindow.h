@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include <QMainWindow>
 #include <QPointer>
@@ -11,6 +12,9 @@
 #include "shell/EditorState.h"
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
+class QSettings;
 class QImage;
 class QMdiArea;
 class QPushButton;
@@ -31,6 +35,7 @@ class MessageBoxes;
 class NewOptionsDialog;
 class PictureBox;
 class PictureWindow;
+class RecentFiles;
 class Regions;
 class SizeDialog;
 class StatusStrip;
@@ -74,8 +79,12 @@ public:
     PictureBox* pictureBox() const;
     QMdiArea* workspace() const { return mdi_; }
     HotSpotListWindow* listWindow() const;
-    NewOptionsDialog* newOptions() const { return newOptions_; }
+    // frmNewOptions, made on first use and kept, so it keeps its last choice.
+    NewOptionsDialog* newOptions();
     SizeDialog* sizeDialog() const;
+    RecentFiles& recentFiles() const { return *recent_; }
+    // Keeps the recent files in these settings from now on (and reads them now).
+    void useSettings(QSettings* settings);
     // The History window, once opened.
     QWidget* historyWindow() const { return history_; }
 
@@ -92,6 +101,10 @@ public:
     bool SaveFileAs();
     void LoadImageCommand();
     void LoadImage();
+    // Load Image's steps after its question, with the file already named.
+    void LoadImageFile(const QString& path);
+    // Opens a hotspot file or loads an image, whichever the file is.
+    void openFile(const QString& path);
     void StartCreate();
     void StartTest();
     void StartInspect();
@@ -123,13 +136,18 @@ public:
     PolygonCapture capture();
 
     static bool isBitmapPath(const QString& path);
+    // The image types Load Image offers, as upper-case suffixes ("BMP", "JPG", ...).
+    static QStringList imageSuffixes();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    void loadImage(const std::optional<QString>& given);
     void buildMenus();
     void buildStrips();
     void startUp();
@@ -138,6 +156,7 @@ private:
     bool sizeDialogOk(const QString& heightText, const QString& widthText);
     void connectPicture(PictureWindow* window);
     void historyStepped();
+    void openRecent(const QString& path);
 
     // CaptureView
     void setStartText(const QString& text) override;
@@ -166,6 +185,7 @@ private:
     QPointer<PictureWindow> picture_;
     QPointer<SizeDialog> size_;
     QPointer<QWidget> history_;
+    RecentFiles* recent_ = nullptr;
     NewOptionsDialog* newOptions_ = nullptr;
 };
 

@@ -91,9 +91,23 @@ void StatusStrip::setInstruction(const QString& text) {
     lblInstruct_->setText(text);
 }
 
+int StatusStrip::imageRoom() const {
+    constexpr int gap = 6;
+    return lblTitle3_->x() - gap - lblImage_->x();
+}
+
 void StatusStrip::setImageLabel(const QString& text) {
-    lblImage_->setText(text);
+    imageText_ = text;
+    const int room =
+        imageRoom() - lblImage_->contentsMargins().left() - lblImage_->contentsMargins().right();
+    const QString shown = lblImage_->fontMetrics().elidedText(text, Qt::ElideMiddle, room);
+    lblImage_->setText(shown);
+    lblImage_->setToolTip(text);
+    // A label keeps its caption as its name; only a shortened one needs the whole text.
+    lblImage_->setAccessibleName(shown != text ? text : QString());
     lblImage_->adjustSize();
+    if (lblImage_->width() > imageRoom())
+        lblImage_->resize(imageRoom(), lblImage_->height());
 }
 
 void StatusStrip::showCaptureLabels(bool visible) {

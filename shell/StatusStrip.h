@@ -16,7 +16,12 @@ public:
 
     // Each line of the text stays on one line: the font steps down until the widest fits.
     void setInstruction(const QString& text);
+    // The image path, elided in the middle to the room before the Start Point title; the whole
+    // path is in the tooltip, and in the accessible name while elided.
     void setImageLabel(const QString& text);
+    QString imageText() const { return imageText_; }
+    // The width lblImage may take without reaching its right-hand neighbour.
+    int imageRoom() const;
     // lblPoints, lblPosition, lblStart, their titles and lblConnect.
     void showCaptureLabels(bool visible);
     // The labels a closed picture window leaves visible: the capture labels and titles
@@ -47,6 +52,7 @@ private:
     QLabel* lblPosition_ = nullptr;
     QLabel* lblPoints_ = nullptr;
     QLabel* lblConnect_ = nullptr;
+    QString imageText_;
 };
 
 }  // namespace hse

@@ -130,7 +130,7 @@ void TestFileCommands::typicalRunEndToEnd() {
     QCOMPARE(e.window().windowTitle(), QStringLiteral("Quorvel Hotspot Editor    ") + saved);
     QVERIFY(e.button("cmdTest")->isEnabled() && e.action("mnuInspectHotSpots")->isEnabled());
     QVERIFY(e.action("mnuSaveAs")->isEnabled());
-    QCOMPARE(e.label("lblImage")->text(), QString());
+    QCOMPARE(e.label("lblImage")->toolTip(), QString());
 }
 
 void TestFileCommands::saveAsNameRule_data() {
@@ -362,7 +362,7 @@ void TestFileCommands::newFirstOptionLoadsAnImage() {
     QCOMPARE(e.files.requests.size(), 1);
     QVERIFY(e.files.requests[0].filter.startsWith(QStringLiteral("BMP|*.BMP|")));
     QCOMPARE(e.document().count(), 0);
-    QCOMPARE(e.label("lblImage")->text(), QStringLiteral(HSE_FIXTURES_DIR "/images/rgb.png"));
+    QCOMPARE(e.label("lblImage")->toolTip(), QStringLiteral(HSE_FIXTURES_DIR "/images/rgb.png"));
     QVERIFY(!e.box()->picture().isNull());
     QCOMPARE(e.document().filePath(), std::string("Unknown.hsp"));
 }

@@ -87,7 +87,7 @@ void TestLoadImage::everyReadableFormat() {
     QVERIFY(w && w->isVisible());
     QVERIFY(!e.box()->picture().isNull());
     QCOMPARE(e.box()->size(), e.box()->picture().size());
-    QCOMPARE(e.label("lblImage")->text(), path);
+    QCOMPARE(e.label("lblImage")->toolTip(), path);
     QCOMPARE(w->windowTitle(), QStringLiteral(" "));
     QCOMPARE(Trim(e.document().imagePath()), path.toStdString());
     QCOMPARE(CharCount(e.document().imagePath()), std::size_t(256));
@@ -160,7 +160,7 @@ void TestLoadImage::removeQuestion() {
     e.files.answers << Fixture("palette.gif");
     e.window().LoadImageCommand();
     QCOMPARE(e.document().count(), 1);
-    QCOMPARE(e.label("lblImage")->text(), Fixture("palette.gif"));
+    QCOMPARE(e.label("lblImage")->toolTip(), Fixture("palette.gif"));
     // Yes removes them.
     e.boxes.answers << MsgResult::Yes << MsgResult::Yes;
     e.files.answers << Fixture("rgb.png");
@@ -272,7 +272,7 @@ void TestLoadImage::sizeOkChangesNoButtons() {
     EditorFixture e;
     Load(e, Fixture("rgb.png"));
     SizeOk(e, QStringLiteral("40"), QStringLiteral("30"));
-    QCOMPARE(e.label("lblImage")->text(), Fixture("rgb.png"));
+    QCOMPARE(e.label("lblImage")->toolTip(), Fixture("rgb.png"));
     QCOMPARE(e.document().imagePath(), std::string(256, ' '));
     QVERIFY(e.box()->picture().isNull());
 

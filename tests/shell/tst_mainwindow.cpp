@@ -95,7 +95,7 @@ void TestMainWindow::startUpMenusAndLabels() {
         QVERIFY2(!e.action(off)->isEnabled(), off);
     QCOMPARE(e.action("mnuSaveAs")->text(), QStringLiteral("Save &As ..."));
     QCOMPARE(e.action("mnuLoadImage")->text(), QStringLiteral("&Load an Image"));
-    QCOMPARE(e.label("lblImage")->text(), QString());
+    QCOMPARE(e.label("lblImage")->toolTip(), QString());
     QVERIFY(e.label("lblInstruct")->isVisible());
     for (const char* hidden : {"lblHSTitle", "lblHSName", "lblTitle1", "lblTitle2", "lblTitle3",
                                "lblStart", "lblPosition", "lblPoints", "lblConnect"})
