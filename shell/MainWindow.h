@@ -101,6 +101,10 @@ public:
     void UndoCommand();
     void RedoCommand();
     void ShowHistory();
+    void ZoomIn();
+    void ZoomOut();
+    void ActualSize();
+    void FitToWindow();
 
     // Shared steps.
     void SetButtonState(bool newState, ToolButton button);
@@ -129,6 +133,8 @@ protected:
 private:
     void buildMenus();
     void buildStrips();
+    void buildViewMenu();
+    PictureWindow* shownPictureWindow() const;
     void startUp();
     QAction* action(const char* name) const;
     EditorMode& current() const;
