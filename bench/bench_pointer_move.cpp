@@ -100,6 +100,32 @@ void BM_PointerMoveInCreate(benchmark::State& state) {
 }
 BENCHMARK(BM_PointerMoveInCreate)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// The same through the zoomed view at 8x: the band is one screen pixel wide and crosses most of
+// the box, which shows a 1/8 of the workspace's worth of picture.
+void BM_PointerMoveInCreateAt8x(benchmark::State& state) {
+    Editor& e = TheEditor();
+    PictureWindow* window = e.window->pictureWindow();
+    window->zoomTo(Zoom{8, 1});
+    e.box->setOffset(QPoint(3100 * 8 - 100, 2700 * 8 - 100));
+    QCoreApplication::processEvents();
+    e.window->StartCreate();
+    e.click(100, 100);
+    QCoreApplication::processEvents();
+    int i = 0;
+    for (auto _ : state) {
+        const int wobble = (i++ % 16);
+        e.move(100 + e.box->width() * 3 / 4, 100 + int(state.range(0)) + wobble);
+        QCoreApplication::processEvents();
+    }
+    state.counters["box_px"] = double(e.box->width()) * e.box->height();
+    e.window->CancelCommand();
+    window->zoomTo(Zoom{1, 1});
+    e.window->workspace()->horizontalScrollBar()->setValue(3000);
+    e.window->workspace()->verticalScrollBar()->setValue(2600);
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_PointerMoveInCreateAt8x)->Arg(0)->Arg(400)->Unit(benchmark::kMicrosecond);
+
 void BM_RepaintVisiblePicture(benchmark::State& state) {
     Editor& e = TheEditor();
     const QRect visible = e.box->visibleRegion().boundingRect();

@@ -155,11 +155,18 @@ void TestMode::enter() {
     editor_.statusStrip()->showTestLabels(true);
     for (const HotSpotType& h : editor_.document().hotSpots())
         DrawOutline(box, h);
+    hover_.start();
+}
+
+void TestMode::pointerMoved(const PointerInput& p) {
+    EditorMode::pointerMoved(p);
+    hover_.pointerAt(p.x, p.y);
 }
 
 void TestMode::leave() {
     // The instruction text stays: leaving a test does not clear it, unlike leaving a capture.
     editor_.state().Drawing = false;
+    hover_.stop();
     editor_.okButton()->hide();
     editor_.cancelButton()->hide();
     editor_.statusStrip()->showTestLabels(false);

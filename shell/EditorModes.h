@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "shell/EditorMode.h"
+#include "shell/TestHover.h"
 
 namespace hse {
 
@@ -37,14 +38,19 @@ public:
 // the main window, or Escape wherever the focus is in the editor, leaves the mode.
 class TestMode : public EditorMode {
 public:
-    using EditorMode::EditorMode;
+    explicit TestMode(MainWindow& editor) : EditorMode(editor), hover_(editor) {}
     Mode mode() const override { return Mode::Test; }
     void enter() override;
     void leave() override;
+    void pointerMoved(const PointerInput& p) override;
     void pressed(const PointerInput& p) override;
+    const TestHover& hover() const { return hover_; }
     bool keyPressed(const KeyInput& k) override;
     int helpTopic() const override;
     QString instruction() const override;
+
+private:
+    TestHover hover_;
 };
 
 // Inspecting: the list window lists the hotspots, outlines the selected one, and changes or

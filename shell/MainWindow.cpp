@@ -234,6 +234,7 @@ void MainWindow::buildMenus() {
     QAction* history = edit->addAction(QStringLiteral("&History"));
     history->setObjectName(QStringLiteral("mnuHistory"));
     connect(history, &QAction::triggered, this, &MainWindow::ShowHistory);
+    buildViewMenu();
     addMenu("mnuHelp", "&Help",
             {{"mnuContents", "Contents", &MainWindow::HelpCommand},
              {"mnuAbout", "About", &MainWindow::AboutCommand}});
@@ -241,6 +242,52 @@ void MainWindow::buildMenus() {
     // shortcut is live only while the menu itself has the keyboard.
     action("mnuContents")->setShortcut(QKeySequence(Qt::Key_F1));
     action("mnuContents")->setShortcutContext(Qt::WidgetShortcut);
+}
+
+void MainWindow::buildViewMenu() {
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    auto add = [this, view](const char* name, const QString& caption, QList<QKeySequence> keys,
+                            void (MainWindow::*run)()) {
+        QAction* a = view->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcuts(keys);
+        connect(a, &QAction::triggered, this, run);
+    };
+    add("mnuZoomIn", QStringLiteral("Zoom &In"),
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+        &MainWindow::ZoomIn);
+    add("mnuZoomOut", QStringLiteral("Zoom &Out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+        &MainWindow::ZoomOut);
+    add("mnuActualSize", QStringLiteral("&Actual Size"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
+        &MainWindow::ActualSize);
+    add("mnuFitToWindow", QStringLiteral("&Fit to Window"), {}, &MainWindow::FitToWindow);
+}
+
+// ---- View ----
+
+void MainWindow::ZoomIn() {
+    if (PictureWindow* w = shownPictureWindow())
+        w->zoomTo(ViewTransform::nextLevel(w->zoom(), ZoomStep::In));
+}
+
+void MainWindow::ZoomOut() {
+    if (PictureWindow* w = shownPictureWindow())
+        w->zoomTo(ViewTransform::nextLevel(w->zoom(), ZoomStep::Out));
+}
+
+void MainWindow::ActualSize() {
+    if (PictureWindow* w = shownPictureWindow())
+        w->zoomTo(Zoom{1, 1});
+}
+
+void MainWindow::FitToWindow() {
+    if (PictureWindow* w = shownPictureWindow())
+        w->zoomTo(w->fitLevel());
+}
+
+PictureWindow* MainWindow::shownPictureWindow() const {
+    return picture_ && picture_->isVisible() ? picture_.data() : nullptr;
 }
 
 void MainWindow::buildStrips() {
@@ -460,7 +507,11 @@ void MainWindow::connectPicture(PictureWindow* window) {
 }
 
 void MainWindow::FitPictureWindow() {
-    ensurePictureWindow()->fitTo(mdi_->viewport()->size());
+    // A new picture or area is shown at actual size, as the window is fitted to it.
+    PictureWindow* window = ensurePictureWindow();
+    window->pictureBox()->setZoom(Zoom{1, 1});
+    window->pictureBox()->setBoxSize(document_->area().width, document_->area().height);
+    window->fitTo(mdi_->viewport()->size());
 }
 
 void MainWindow::ClosePictureWindow() {

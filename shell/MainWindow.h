@@ -117,6 +117,10 @@ public:
     void ShowHistory();
     // A document from a recovery file, opened as Open opens a file, with unsaved changes.
     void openRecovered(const RecoverySnapshot& snapshot);
+    void ZoomIn();
+    void ZoomOut();
+    void ActualSize();
+    void FitToWindow();
 
     // Shared steps.
     void SetButtonState(bool newState, ToolButton button);
@@ -150,6 +154,8 @@ private:
     void loadImage(const std::optional<QString>& given);
     void buildMenus();
     void buildStrips();
+    void buildViewMenu();
+    PictureWindow* shownPictureWindow() const;
     void startUp();
     QAction* action(const char* name) const;
     EditorMode& current() const;

@@ -1,5 +1,6 @@
 #include "shell/PictureBox.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QRegion>
+#include <QWheelEvent>
 
 namespace hse {
 
@@ -20,6 +22,7 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setForegroundRole(QPalette::Text);
     resize(DESIGN_WIDTH, DESIGN_HEIGHT);
     layer_.resize(DESIGN_WIDTH, DESIGN_HEIGHT);
+    view_.setPictureSize(areaSize());
 }
 
 void PictureBox::setPicture(const QImage& picture) {
@@ -33,23 +36,54 @@ void PictureBox::setPicture(const QImage& picture) {
 }
 
 void PictureBox::setBoxSize(int width, int height) {
-    resize(qMax(0, width), qMax(0, height));
-    if (layer_.width() != this->width() || layer_.height() != this->height())
-        layer_.resize(this->width(), this->height());
+    width = qBound(0, width, InvertLayer::MaxSide);
+    height = qBound(0, height, InvertLayer::MaxSide);
+    if (layer_.width() != width || layer_.height() != height)
+        layer_.resize(width, height);
+    view_.setPictureSize(areaSize());
+    // At actual size the box is the area; zoomed, the picture window sizes it to its view.
+    const QSize shown = view_.isActualSize() ? areaSize() : view_.contentSize().boundedTo(size());
+    resize(shown);
+    setOffset(view_.offset());
 }
 
-void PictureBox::resizeEvent(QResizeEvent*) {
-    if (layer_.width() != width() || layer_.height() != height())
-        layer_.resize(width(), height());
+void PictureBox::setZoom(Zoom zoom) {
+    view_.setZoom(zoom);
+    update();
+}
+
+void PictureBox::setOffset(QPoint offset) {
+    const QPoint clamped = view_.clampedOffset(offset, size());
+    if (clamped == view_.offset())
+        return;
+    // Drawing queued for the old offset is in the old widget coordinates: repaint it all.
+    pending_ = QRegion();
+    view_.setOffset(clamped);
+    update();
+    emit offsetChanged(clamped);
+}
+
+QPointF PictureBox::toWidget(QPointF picture) const {
+    return picture * view_.zoom().factor() - QPointF(view_.offset());
+}
+
+QPointF PictureBox::toPicture(QPointF widget) const {
+    return (widget + QPointF(view_.offset())) / view_.zoom().factor();
+}
+
+QPointF PictureBox::signalPoint(QPointF widget) const {
+    if (view_.isActualSize())
+        return widget + QPointF(view_.offset());
+    return QPointF(view_.widgetToPixelUnclamped(widget));
 }
 
 void PictureBox::InvertLine(HSPoint a, HSPoint b) {
-    layer_.invertSegment(a, b, &pending_);
+    layer_.invertSegment(a, b, view_, rect(), &pending_);
     scheduleRepaint();
 }
 
 void PictureBox::Clear() {
-    layer_.clear(&pending_);
+    layer_.clear(view_, rect(), &pending_);
     scheduleRepaint();
 }
 
@@ -87,31 +121,123 @@ void PictureBox::SetPointer(PointerShape shape) {
 void PictureBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QColor background = palette().color(QPalette::Base);
-    for (const QRect& r : event->region())
-        layer_.paint(painter, picture_, r, background);
+    const QRect content(-view_.offset(), view_.contentSize());
+    for (const QRect& r : event->region()) {
+        layer_.paint(painter, picture_, r, view_, background);
+        // Beside the picture (a box wider than the zoomed area) shows the background.
+        for (const QRect& rest : QRegion(r).subtracted(content))
+            painter.fillRect(rest, background);
+    }
     if (overlayPainter)
         overlayPainter(painter, event->rect());
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {
-    emit pointerMoved(event->buttons(), event->position().x(), event->position().y());
+    if (panning()) {
+        const QPointF delta = event->position() - panFrom_;
+        panFrom_ = event->position();
+        setOffset(view_.offset() - delta.toPoint());
+        return;
+    }
+    const QPointF p = signalPoint(event->position());
+    emit pointerMoved(event->buttons(), p.x(), p.y());
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
-    emit buttonPressed(event->button(), event->position().x(), event->position().y());
+    if (panning())
+        return;
+    if (event->button() == Qt::LeftButton && spaceHeld_) {
+        panButton_ = Qt::LeftButton;
+        panFrom_ = event->position();
+        setCursor(Qt::ClosedHandCursor);
+        return;
+    }
+    const QPointF p = signalPoint(event->position());
+    emit buttonPressed(event->button(), p.x(), p.y());
+    // The middle button also drags the view; its press and release still reach the mode.
+    if (event->button() == Qt::MiddleButton) {
+        panButton_ = Qt::MiddleButton;
+        panFrom_ = event->position();
+    }
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
-    emit buttonReleased(event->button(), event->position().x(), event->position().y());
+    if (panning() && event->button() == panButton_) {
+        const bool middle = panButton_ == Qt::MiddleButton;
+        panButton_ = Qt::NoButton;
+        if (!middle) {
+            setCursor(spaceHeld_ ? Qt::OpenHandCursor : cursorBeforePan_);
+            return;
+        }
+    }
+    const QPointF p = signalPoint(event->position());
+    emit buttonReleased(event->button(), p.x(), p.y());
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (spaceHeld_ || panning())
+        return;
     mousePressEvent(event);
-    emit doubleClicked(event->button(), event->position().x(), event->position().y());
+    const QPointF p = signalPoint(event->position());
+    emit doubleClicked(event->button(), p.x(), p.y());
+}
+
+void PictureBox::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        // A plain wheel scrolls the zoomed view (with Shift, sideways); at actual size, or at
+        // the end of the range, the workspace around the window scrolls instead.
+        QPoint delta = event->angleDelta();
+        if (event->modifiers() & Qt::ShiftModifier)
+            delta = QPoint(delta.y(), delta.x());
+        const QPoint before = view_.offset();
+        setOffset(before - QPoint(delta.x() * qMax(1, width() / 20) * 3 / 120,
+                                  delta.y() * qMax(1, height() / 20) * 3 / 120));
+        if (view_.offset() == before)
+            event->ignore();
+        else
+            event->accept();
+        return;
+    }
+    event->accept();
+    // A wheel notch is 120; smooth wheels send parts of one, gathered here.
+    wheelSteps_ += event->angleDelta().y();
+    while (wheelSteps_ >= 120 || wheelSteps_ <= -120) {
+        const ZoomStep step = wheelSteps_ > 0 ? ZoomStep::In : ZoomStep::Out;
+        wheelSteps_ += wheelSteps_ > 0 ? -120 : 120;
+        emit zoomRequested(step, event->position());
+    }
+}
+
+void PictureBox::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        spaceHeld_ = false;
+        if (!panning())
+            setCursor(cursorBeforePan_);
+        event->accept();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+void PictureBox::focusOutEvent(QFocusEvent* event) {
+    if (spaceHeld_ && !panning())
+        setCursor(cursorBeforePan_);
+    spaceHeld_ = false;
+    QWidget::focusOutEvent(event);
 }
 
 void PictureBox::keyPressEvent(QKeyEvent* event) {
+    // Space held turns a left drag into a pan; the key never reaches the mode.
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        if (!event->isAutoRepeat() && !spaceHeld_) {
+            spaceHeld_ = true;
+            cursorBeforePan_ = cursor();
+            setCursor(Qt::OpenHandCursor);
+        }
+        event->accept();
+        return;
+    }
     int character = 0;
     const QString text = event->text();
     if (event->key() == Qt::Key_Escape)

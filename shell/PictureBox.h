@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QCursor>
 #include <QImage>
 #include <QPointF>
 #include <QRegion>
@@ -40,11 +41,19 @@ public:
 
     // The view of the picture. Signals and the mappings below speak in picture pixels; the
     // widget's own coordinates are screen pixels. At 1x the two are the same.
-    double zoomFactor() const { return 1.0; }
+    double zoomFactor() const { return view_.zoom().factor(); }
     // The widget position of a picture position (pixel-centre units: pixel (x, y) covers
     // x..x+1 and y..y+1).
-    QPointF toWidget(QPointF picture) const { return picture; }
-    QPointF toPicture(QPointF widget) const { return widget; }
+    QPointF toWidget(QPointF picture) const;
+    QPointF toPicture(QPointF widget) const;
+    const ViewTransform& view() const { return view_; }
+    // The area's size in picture pixels (the widget is that size only at 1x).
+    QSize areaSize() const { return QSize(layer_.width(), layer_.height()); }
+    // Changes the zoom; the offset is the caller's (the picture window sizes the box and sets
+    // it). Drawn segments stay, and are shown at the new zoom.
+    void setZoom(Zoom zoom);
+    // Sets the scroll offset, clamped to the zoomed picture; emits offsetChanged on a change.
+    void setOffset(QPoint offset);
 
     // Paints what the current mode shows over the picture in screen space (vertex handles,
     // snap markers, hover outlines), after the picture and its drawn segments, for the widget
@@ -64,6 +73,9 @@ signals:
     void buttonReleased(Qt::MouseButton button, double x, double y);
     // After the press that a double-click also is.
     void doubleClicked(Qt::MouseButton button, double x, double y);
+    // Ctrl+wheel over the box: one step in or out at a widget position.
+    void zoomRequested(ZoomStep step, QPointF widgetAnchor);
+    void offsetChanged(QPoint offset);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -72,16 +84,28 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void scheduleRepaint();
+    // A widget position as the signals give it: in picture pixels.
+    QPointF signalPoint(QPointF widget) const;
+    bool panning() const { return panButton_ != Qt::NoButton; }
 
     QImage picture_;
     InvertLayer layer_;
     QRegion pending_;
     bool repaintQueued_ = false;
     bool autoSize_ = true;
+    ViewTransform view_;
+    // Middle-button or Space + left drag moves the view instead of reaching the mode.
+    bool spaceHeld_ = false;
+    Qt::MouseButton panButton_ = Qt::NoButton;
+    QPointF panFrom_;
+    QCursor cursorBeforePan_;
+    int wheelSteps_ = 0;
 };
 
 }  // namespace hse

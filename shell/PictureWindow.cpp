@@ -1,5 +1,10 @@
 #include "shell/PictureWindow.h"
 
+#include <QApplication>
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QStyle>
+
 #include "platform/QVImage.h"
 #include "shell/PictureBox.h"
 
@@ -21,28 +26,137 @@ PictureWindow::PictureWindow(QWidget* parent) : QMdiSubWindow(parent) {
     decoder_ = new QVImage(inner_);
     decoder_->setObjectName(QStringLiteral("qvimgPicture"));
     decoder_->hide();
+    horizontal_ = new QScrollBar(Qt::Horizontal, inner_);
+    horizontal_->setObjectName(QStringLiteral("hsbPicture"));
+    horizontal_->hide();
+    vertical_ = new QScrollBar(Qt::Vertical, inner_);
+    vertical_->setObjectName(QStringLiteral("vsbPicture"));
+    vertical_->hide();
+    for (QScrollBar* bar : {horizontal_, vertical_})
+        bar->setFocusPolicy(Qt::NoFocus);
+    connect(horizontal_, &QScrollBar::valueChanged, this,
+            [this](int x) { box_->setOffset(QPoint(x, box_->view().offset().y())); });
+    connect(vertical_, &QScrollBar::valueChanged, this,
+            [this](int y) { box_->setOffset(QPoint(box_->view().offset().x(), y)); });
+    connect(box_, &PictureBox::offsetChanged, this, [this] { syncScrollBars(); });
+    connect(box_, &PictureBox::zoomRequested, this, [this](ZoomStep step, QPointF anchor) {
+        zoomAt(ViewTransform::nextLevel(zoom(), step), anchor);
+    });
     setWidget(inner_);
     resize(105, 110);  // design size 1575x1650 twips
     hide();
 }
 
-void PictureWindow::fitTo(const QSize& area) {
+QSize PictureWindow::frameSize() const {
     // The frame is what the window adds around its inner area: its border and title bar.
-    // It is measured before the inner area changes.
-    ensurePolished();
     const QMargins m = contentsMargins();
     QSize frame(m.left() + m.right(), m.top() + m.bottom());
     if (frame.isNull())
         frame = size() - widget()->size();
+    return frame;
+}
+
+QSize PictureWindow::workspaceSize() const {
+    if (QMdiArea* area = mdiArea())
+        return area->viewport()->size();
+    return size();
+}
+
+Zoom PictureWindow::zoom() const {
+    return box_->view().zoom();
+}
+
+void PictureWindow::fitTo(const QSize& area) {
+    ensurePolished();
+    layoutFor(area, QPoint(), true);
+    show();
+}
+
+void PictureWindow::layoutFor(const QSize& area, QPoint place, bool centre) {
+    const QSize frame = frameSize();
     box_->show();
     box_->move(0, 0);
-    inner_->setFixedSize(box_->size());
-    const QSize outer = box_->size() + frame;
+    QSize boxSize = box_->areaSize();
+    bool hBar = false;
+    bool vBar = false;
+    if (!box_->view().isActualSize()) {
+        // Zoomed: as much of the content as the workspace holds, with bars for the rest.
+        const QSize content = box_->view().contentSize();
+        const QSize room = (area - frame).expandedTo(QSize(1, 1));
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        hBar = content.width() > room.width();
+        vBar = content.height() > room.height() - (hBar ? bar : 0);
+        hBar = content.width() > room.width() - (vBar ? bar : 0);
+        boxSize = QSize(qMin(content.width(), room.width() - (vBar ? bar : 0)),
+                        qMin(content.height(), room.height() - (hBar ? bar : 0)))
+                      .expandedTo(QSize(1, 1));
+        horizontal_->setGeometry(0, boxSize.height(), boxSize.width(), bar);
+        vertical_->setGeometry(boxSize.width(), 0, bar, boxSize.height());
+    }
+    box_->resize(boxSize);
+    horizontal_->setVisible(hBar);
+    vertical_->setVisible(vBar);
+    const QSize innerSize =
+        boxSize + QSize(vBar ? vertical_->width() : 0, hBar ? horizontal_->height() : 0);
+    inner_->setFixedSize(innerSize);
+    const QSize outer = innerSize + frame;
     setFixedSize(outer);
-    const int left = outer.width() > area.width() ? 0 : (area.width() - outer.width()) / 2;
-    const int top = outer.height() > area.height() ? 0 : (area.height() - outer.height()) / 2;
+    int left = 0;
+    int top = 0;
+    if (centre) {
+        left = outer.width() > area.width() ? 0 : (area.width() - outer.width()) / 2;
+        top = outer.height() > area.height() ? 0 : (area.height() - outer.height()) / 2;
+    } else {
+        left = qMax(0, qMin(place.x(), area.width() - outer.width()));
+        top = qMax(0, qMin(place.y(), area.height() - outer.height()));
+    }
     move(left, top);
-    show();
+    box_->setOffset(box_->view().offset());
+    syncScrollBars();
+}
+
+void PictureWindow::syncScrollBars() {
+    const QSize content = box_->view().contentSize();
+    const QPoint offset = box_->view().offset();
+    const QSignalBlocker hb(horizontal_);
+    const QSignalBlocker vb(vertical_);
+    horizontal_->setRange(0, qMax(0, content.width() - box_->width()));
+    horizontal_->setPageStep(box_->width());
+    horizontal_->setSingleStep(qMax(1, box_->width() / 20));
+    horizontal_->setValue(offset.x());
+    vertical_->setRange(0, qMax(0, content.height() - box_->height()));
+    vertical_->setPageStep(box_->height());
+    vertical_->setSingleStep(qMax(1, box_->height() / 20));
+    vertical_->setValue(offset.y());
+}
+
+void PictureWindow::zoomAt(Zoom zoom, QPointF boxAnchor) {
+    const ViewTransform before = box_->view();
+    if (before.zoom() == zoom)
+        return;
+    // The picture point under the anchor, and where the anchor is on the workspace.
+    const QPointF picture = (boxAnchor + QPointF(before.offset())) / before.zoom().factor();
+    const QPointF screen = boxAnchor + QPointF(box_->mapTo(this, QPoint(0, 0))) + QPointF(pos());
+    box_->setZoom(zoom);
+    const QSize area = workspaceSize();
+    layoutFor(area, pos(), false);
+    // The window moves first, within the workspace, and the view scrolls for the rest.
+    const QPointF content = picture * zoom.factor();
+    const QPoint boxInWindow = box_->mapTo(this, QPoint(0, 0));
+    const QPoint want = (screen - content).toPoint() - boxInWindow;
+    move(qMax(0, qMin(want.x(), area.width() - width())),
+         qMax(0, qMin(want.y(), area.height() - height())));
+    const QPointF anchor = screen - QPointF(boxInWindow) - QPointF(pos());
+    box_->setOffset(QPoint(qRound(content.x() - anchor.x()), qRound(content.y() - anchor.y())));
+    syncScrollBars();
+}
+
+void PictureWindow::zoomTo(Zoom zoom) {
+    zoomAt(zoom, QPointF(box_->width() / 2.0, box_->height() / 2.0));
+}
+
+Zoom PictureWindow::fitLevel() const {
+    return ViewTransform::fitLevel(box_->areaSize(), workspaceSize() - frameSize());
 }
 
 }  // namespace hse

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QMdiSubWindow>
+#include <QPointF>
+
+#include "editing/ViewTransform.h"
+
+class QScrollBar;
 
 namespace hse {
 
@@ -10,6 +15,11 @@ class QVImage;
 // frmPicture: the child window of the main window that holds the picture box and the decoder
 // instance qvimgPicture. Closing it discards it with its picture and drawings; the editor
 // creates it anew, from its design, on next use.
+//
+// The zoom is a view setting of this window. At actual size the box is the picture's size and
+// so is the window's inner area; zoomed, the box is at most the workspace's size and the
+// window's own scroll bars move the view over the zoomed picture, so no widget is ever as
+// large as a zoomed picture.
 class PictureWindow : public QMdiSubWindow {
     Q_OBJECT
 public:
@@ -20,12 +30,32 @@ public:
 
     // Sizes the window so that its inner area exactly holds the picture box, places the box at
     // 0,0, centres the window in `area` (at 0 on an axis where it is larger) and shows it.
+    // Zoomed, the box shows as much of the picture as `area` holds, with scroll bars for the
+    // rest.
     void fitTo(const QSize& area);
 
+    Zoom zoom() const;
+    // Zooms keeping the picture point under `boxAnchor` (box coordinates) where it is on the
+    // screen; the window grows or shrinks within the workspace and stays where it is.
+    void zoomAt(Zoom zoom, QPointF boxAnchor);
+    // The same about the middle of the box.
+    void zoomTo(Zoom zoom);
+    // The largest level at which the whole picture fits the workspace.
+    Zoom fitLevel() const;
+
 private:
+    // Sizes the window and the box for the current zoom within area; positions it at `left`,
+    // `top` when it fits there.
+    void layoutFor(const QSize& area, QPoint place, bool centre);
+    QSize workspaceSize() const;
+    QSize frameSize() const;
+    void syncScrollBars();
+
     QWidget* inner_ = nullptr;
     PictureBox* box_ = nullptr;
     QVImage* decoder_ = nullptr;
+    QScrollBar* horizontal_ = nullptr;
+    QScrollBar* vertical_ = nullptr;
 };
 
 }  // namespace hse

@@ -39,6 +39,8 @@ StatusStrip::StatusStrip(QWidget* parent) : QWidget(parent) {
     lblPoints_ = addLabel("lblPoints", 7695, 570, 975, 255, QString(), "Points");
     lblConnect_ =
         addLabel("lblConnect", 9195, 270, 1935, 255, QStringLiteral("Unconnected"), "Connection");
+    lblHover_ = addLabel("lblHover", 9195, 555, 2700, 255, QString(), "Hotspot under the pointer");
+    lblHover_->hide();
 
     auto colour = [](QLabel* label, const QColor& c) {
         QPalette p = label->palette();
@@ -124,6 +126,7 @@ void StatusStrip::showPictureLabels() {
 void StatusStrip::showTestLabels(bool visible) {
     lblHSTitle_->setVisible(visible);
     lblHSName_->setVisible(visible);
+    lblHover_->setVisible(visible);
 }
 
 }  // namespace hse

@@ -27,11 +27,13 @@ public:
     // The labels a closed picture window leaves visible: the capture labels and titles
     // without lblConnect.
     void showPictureLabels();
-    // lblHSTitle and lblHSName.
+    // lblHSTitle and lblHSName, and beside them the hotspot under the pointer.
     void showTestLabels(bool visible);
 
     QLabel* instruct() const { return lblInstruct_; }
     QLabel* hotSpotName() const { return lblHSName_; }
+    // The hotspot a click at the pointer would hit, while testing.
+    QLabel* hoverName() const { return lblHover_; }
     QLabel* start() const { return lblStart_; }
     QLabel* position() const { return lblPosition_; }
     QLabel* points() const { return lblPoints_; }
@@ -53,6 +55,7 @@ private:
     QLabel* lblPoints_ = nullptr;
     QLabel* lblConnect_ = nullptr;
     QString imageText_;
+    QLabel* lblHover_ = nullptr;
 };
 
 }  // namespace hse

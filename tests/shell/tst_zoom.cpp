@@ -1,0 +1,268 @@
+// Zoom and pan of the picture window, and the hover outline of a test, with real events on the
+// real main window: what the user sees and what is saved stay in picture pixels.
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "core/HotSpotFile.h"
+#include "core/HotSpotTable.h"
+#include "shell/SizeDialog.h"
+#include "shell/StatusStrip.h"
+#include "support/EditorFixture.h"
+
+using namespace hse;
+using hse::test::EditorFixture;
+
+namespace {
+
+void Wheel(PictureBox* box, QPointF at, int delta, Qt::KeyboardModifiers modifiers) {
+    QWheelEvent event(at, box->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &event);
+}
+
+// The widget pixels of the box that differ from the box painted with nothing drawn.
+QList<QPoint> Changed(PictureBox* box, const QImage& plain) {
+    const QImage now = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QList<QPoint> out;
+    for (int y = 0; y < now.height(); ++y)
+        for (int x = 0; x < now.width(); ++x)
+            if (now.pixel(x, y) != plain.pixel(x, y))
+                out << QPoint(x, y);
+    return out;
+}
+
+QImage Plain(PictureBox* box) {
+    return box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+class TestZoom : public QObject {
+    Q_OBJECT
+private slots:
+    void wheelZoomKeepsPointUnderPointer();
+    void clickLandsOnPicturePixel_data();
+    void clickLandsOnPicturePixel();
+    void rubberBandOneScreenPixelWideAt8x();
+    void actualSizeAndFit();
+    void hoverOutlinesAndNamesHotSpot();
+};
+
+void TestZoom::wheelZoomKeepsPointUnderPointer() {
+    EditorFixture e;
+    e.blankArea(400, 300);
+    PictureBox* box = e.box();
+    const QPointF anchor(200, 150);  // the middle, where the window can keep it
+    const QPoint screen = box->mapToGlobal(anchor.toPoint());
+    const QPointF picture = box->toPicture(anchor);
+    for (int step = 0; step < 5; ++step) {
+        const QPointF local = box->mapFromGlobal(screen);
+        Wheel(box, local, 120, Qt::ControlModifier);
+        // The picture point stays under the pointer, to within one screen pixel.
+        const QPointF now = box->mapFromGlobal(screen);
+        const QPointF shown = box->toWidget(picture);
+        QVERIFY2(qAbs(shown.x() - now.x()) <= 1.0 && qAbs(shown.y() - now.y()) <= 1.0,
+                 qPrintable(QStringLiteral("zoom %1: %2,%3 vs %4,%5")
+                                .arg(box->zoomFactor())
+                                .arg(shown.x())
+                                .arg(shown.y())
+                                .arg(now.x())
+                                .arg(now.y())));
+    }
+    QCOMPARE(box->zoomFactor(), 6.0);  // 1.5, 2, 3, 4, 6
+    // The box never grows to the zoomed picture: at most the workspace's size.
+    const QSize workspace = e.window().workspace()->viewport()->size();
+    QVERIFY(box->width() <= workspace.width() && box->height() <= workspace.height());
+    // A wheel without Ctrl scrolls instead.
+    const QPoint before = box->view().offset();
+    Wheel(box, QPointF(10, 10), -120, Qt::NoModifier);
+    QVERIFY(box->view().offset().y() > before.y());
+    QCOMPARE(box->zoomFactor(), 6.0);
+    Wheel(box, QPointF(10, 10), -120, Qt::ControlModifier);
+    QCOMPARE(box->zoomFactor(), 4.0);
+}
+
+void TestZoom::clickLandsOnPicturePixel_data() {
+    QTest::addColumn<int>("in");  // Zoom In steps from 1x (negative: Zoom Out)
+    QTest::addColumn<int>("num");
+    QTest::addColumn<int>("den");
+    QTest::newRow("4x") << 4 << 4 << 1;
+    QTest::newRow("1/2x") << -2 << 1 << 2;
+}
+
+void TestZoom::clickLandsOnPicturePixel() {
+    QFETCH(int, in);
+    QFETCH(int, num);
+    QFETCH(int, den);
+    EditorFixture e;
+    e.blankArea(600, 400);
+    for (int i = 0; i < qAbs(in); ++i)
+        e.action(in > 0 ? "mnuZoomIn" : "mnuZoomOut")->trigger();
+    PictureBox* box = e.box();
+    QCOMPARE(box->view().zoom(), (Zoom{num, den}));
+    // Scrolled a little, where the picture is larger than the window.
+    if (auto* bar = e.find<QScrollBar>("hsbPicture"); bar->isVisible())
+        bar->setValue(37);
+    if (auto* bar = e.find<QScrollBar>("vsbPicture"); bar->isVisible())
+        bar->setValue(21);
+    const QPoint offset = box->view().offset();
+    QVERIFY(num == 1 || offset == QPoint(37, 21));
+    // The widget pixel that shows picture pixel p: its first screen column, plus one inside a
+    // block above 1x.
+    auto at = [&](QPoint p) {
+        return QPointF(p.x() * num / den - offset.x() + (num > 1 ? 2 : 0),
+                       p.y() * num / den - offset.y() + (num > 1 ? 3 : 0));
+    };
+    const QList<QPoint> points{{20, 10}, {60, 12}, {58, 50}, {22, 48}};
+    e.window().StartCreate();
+    e.move(at(QPoint(34, 18)).x(), at(QPoint(34, 18)).y());
+    QCOMPARE(e.label("lblPosition")->text(), QStringLiteral(" 34, 18"));
+    QList<QPoint> clicks;
+    for (const QPoint& p : points)
+        clicks << at(p).toPoint();
+    hse::test::OnNextModal([](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtHSName"))->setText(QStringLiteral("Door"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtPriority"))->setText(QStringLiteral("1"));
+        dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    e.drawPolygon(clicks);
+    QCOMPARE(e.label("lblStart")->text(), QStringLiteral(" 20, 10"));
+    e.ok()->click();
+    QCOMPARE(e.document().hotSpots().size(), std::size_t(1));
+    const HotSpotType& h = e.document().hotSpot(0);
+    for (int i = 0; i < points.size(); ++i)
+        QCOMPARE(QPoint(h.Points[i].X, h.Points[i].Y), points[i]);
+
+    // The hit test takes the pixel under the click.
+    e.window().StartTest();
+    e.click(at(QPoint(40, 30)).x(), at(QPoint(40, 30)).y());
+    QCOMPARE(e.window().statusStrip()->hotSpotName()->text().trimmed(), QStringLiteral("Door"));
+    e.click(at(QPoint(19, 30)).x(), at(QPoint(19, 30)).y());
+    QCOMPARE(e.window().statusStrip()->hotSpotName()->text(), QStringLiteral("None"));
+    e.window().setMode(Mode::None);
+
+    // Saved in picture pixels, whatever the zoom.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zoomed.hsp"));
+    e.files.answers << path;
+    QVERIFY(e.window().SaveFileAs());
+    HotSpotDocument read;
+    QCOMPARE(ReadHotSpotFile(read, path.toStdString()), 0);
+    QCOMPARE(read.HotSpots.size(), std::size_t(1));
+    for (int i = 0; i < points.size(); ++i)
+        QCOMPARE(QPoint(read.HotSpots[0].Points[i].X, read.HotSpots[0].Points[i].Y), points[i]);
+}
+
+void TestZoom::rubberBandOneScreenPixelWideAt8x() {
+    EditorFixture e;
+    e.blankArea(100, 80);
+    for (int i = 0; i < 6; ++i)  // 1.5, 2, 3, 4, 6, 8
+        e.action("mnuZoomIn")->trigger();
+    PictureBox* box = e.box();
+    QCOMPARE(box->zoomFactor(), 8.0);
+    box->setOffset(QPoint(0, 0));
+    const QImage plain = Plain(box);
+    e.window().StartCreate();
+    // From pixel (2, 3) to pixel (12, 3) and then to (12, 9): a horizontal and a vertical band.
+    e.click(2 * 8 + 1, 3 * 8 + 6);
+    e.move(12 * 8 + 7, 3 * 8);
+    QCoreApplication::processEvents();
+    QList<QPoint> band = Changed(box, plain);
+    QVERIFY(!band.isEmpty());
+    for (const QPoint& p : band)
+        QCOMPARE(p.y(), 3 * 8 + 3);  // one row: the middle of the pixel's block
+    QCOMPARE(band.size(), 10 * 8);
+    e.move(2 * 8 + 3, 9 * 8 + 7);
+    QCoreApplication::processEvents();
+    band = Changed(box, plain);
+    for (const QPoint& p : band)
+        QCOMPARE(p.x(), 2 * 8 + 3);
+    QCOMPARE(band.size(), 6 * 8);
+}
+
+void TestZoom::actualSizeAndFit() {
+    EditorFixture e;
+    e.boxes.answers << MsgResult::No << MsgResult::Yes;  // no picture; sure about the size
+    e.window().LoadImageCommand();
+    e.window().sizeDialog()->heightEdit()->setText(QStringLiteral("2500"));
+    e.window().sizeDialog()->widthEdit()->setText(QStringLiteral("3000"));
+    e.window().sizeDialog()->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    QVERIFY(e.box() && e.box()->isVisible());
+    PictureWindow* window = e.window().pictureWindow();
+    e.action("mnuFitToWindow")->trigger();
+    PictureBox* box = e.box();
+    const QSize workspace = e.window().workspace()->viewport()->size();
+    QVERIFY(box->zoomFactor() < 1.0);
+    // The whole picture shows, with no scroll bars, inside the workspace.
+    QCOMPARE(box->size(), box->view().contentSize());
+    QVERIFY(!e.find<QScrollBar>("hsbPicture")->isVisible());
+    QVERIFY(window->width() <= workspace.width() && window->height() <= workspace.height());
+    QCOMPARE(box->view().zoom(),
+             ViewTransform::fitLevel(QSize(3000, 2500),
+                                     window->widget()->size().expandedTo(box->size())));
+    QCOMPARE(e.action("mnuActualSize")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+    QCOMPARE(e.action("mnuZoomIn")->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                                  QKeySequence(Qt::CTRL | Qt::Key_Equal)}));
+    QCOMPARE(e.action("mnuZoomOut")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    e.action("mnuActualSize")->trigger();
+    QCOMPARE(box->zoomFactor(), 1.0);
+    // At actual size the window holds the whole picture again, as when it was fitted.
+    QCOMPARE(box->size(), QSize(3000, 2500));
+    QCOMPARE(window->widget()->size(), QSize(3000, 2500));
+    e.action("mnuZoomIn")->trigger();
+    QCOMPARE(box->zoomFactor(), 1.5);
+    e.action("mnuZoomOut")->trigger();
+    QCOMPARE(box->zoomFactor(), 1.0);
+    // Fitting the window to a new picture or area shows it at actual size.
+    e.action("mnuZoomOut")->trigger();
+    e.window().FitPictureWindow();
+    QCOMPARE(e.box()->zoomFactor(), 1.0);
+    QCOMPARE(e.box()->size(), QSize(3000, 2500));
+}
+
+void TestZoom::hoverOutlinesAndNamesHotSpot() {
+    EditorFixture e;
+    e.blankArea(200, 150);
+    e.createHotSpot(QStringLiteral("Lamp"), {{20, 20}, {80, 20}, {80, 70}, {20, 70}});
+    e.createHotSpot(QStringLiteral("Desk"), {{100, 20}, {150, 20}, {150, 70}});
+    e.action("mnuZoomIn")->trigger();
+    e.action("mnuZoomIn")->trigger();  // 2x
+    PictureBox* box = e.box();
+    box->setOffset(QPoint(0, 0));
+    e.window().StartTest();
+    QCoreApplication::processEvents();
+    const QImage outlines = Plain(box);
+    QLabel* hover = e.window().statusStrip()->hoverName();
+    QVERIFY(hover->isVisible());
+    QCOMPARE(hover->text(), QString());
+    e.move(50 * 2, 40 * 2);
+    QCOMPARE(hover->text(), QStringLiteral("Pointer over: Lamp"));
+    // Nothing was clicked: the described label keeps its text.
+    QCOMPARE(e.window().statusStrip()->hotSpotName()->text(), QStringLiteral("None"));
+    const QList<QPoint> lamp = Changed(box, outlines);
+    // One screen pixel wide: the top edge is the one row where overlays place row 20.
+    QVERIFY(!lamp.isEmpty());
+    int top = 0;
+    for (const QPoint& p : lamp)
+        top += p.y() == 20 * 2 ? 1 : 0;
+    QCOMPARE(top, 60 * 2 + 1);
+    for (const QPoint& p : lamp)
+        QVERIFY(p.y() == 40 || p.y() == 140 || p.x() == 40 || p.x() == 160);
+    e.move(180 * 2, 120 * 2);
+    QCOMPARE(hover->text(), QString());
+    QCOMPARE(Changed(box, outlines).size(), 0);
+    e.click(120 * 2, 30 * 2);
+    QCOMPARE(hover->text(), QStringLiteral("Pointer over: Desk"));
+    QCOMPARE(e.window().statusStrip()->hotSpotName()->text().trimmed(), QStringLiteral("Desk"));
+    e.window().setMode(Mode::None);
+    QVERIFY(!hover->isVisible());
+    QVERIFY(!box->overlayPainter);
+}
+
+QTEST_MAIN(TestZoom)
+#include "tst_zoom.moc"
