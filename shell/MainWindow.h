@@ -20,6 +20,7 @@ namespace hse {
 class CommandState;
 class CreateMode;
 class Document;
+class EditMode;
 class EditorMode;
 class FileCommands;
 class FileDialogs;
@@ -53,6 +54,7 @@ public:
     static constexpr int TOPIC_CONTENTS = 10;
     static constexpr int TOPIC_CREATE = 130;
     static constexpr int TOPIC_TEST = 100;
+    static constexpr int TOPIC_EDIT = 150;
 
     explicit MainWindow(Services services, QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -73,12 +75,15 @@ public:
     PictureBox* pictureBox() const;
     QMdiArea* workspace() const { return mdi_; }
     HotSpotListWindow* listWindow() const;
+    EditMode* editMode() const { return editMode_; }
     NewOptionsDialog* newOptions() const { return newOptions_; }
     SizeDialog* sizeDialog() const;
     // The History window, once opened.
     QWidget* historyWindow() const { return history_; }
 
     Mode mode() const { return state_.CurrentMode; }
+    // Whether Undo, Redo and the History window are offered in the current mode.
+    bool historyOffered() const;
     // Leaves the current mode and enters `mode`: the one way between modes.
     void setMode(Mode mode);
     // A command replaces the document: a capture or a test in progress ends.
@@ -94,6 +99,7 @@ public:
     void StartCreate();
     void StartTest();
     void StartInspect();
+    void StartEdit();
     void HelpCommand();
     void AboutCommand();
     void OkCommand();
@@ -150,9 +156,10 @@ private:
     std::unique_ptr<Document> document_;
     std::unique_ptr<CommandState> commands_;
     std::unique_ptr<FileCommands> files_;
-    std::array<std::unique_ptr<EditorMode>, 4> modes_;
+    std::array<std::unique_ptr<EditorMode>, MODE_COUNT> modes_;
     CreateMode* createMode_ = nullptr;
     InspectMode* inspectMode_ = nullptr;
+    EditMode* editMode_ = nullptr;
 
     Toolbar* toolbar_ = nullptr;
     QMdiArea* mdi_ = nullptr;
