@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "core/AnsiText.h"
 #include "core/AtomicFile.h"
@@ -72,11 +73,13 @@ int32_t AreaPixels(double size) {
                                                    std::numeric_limits<int32_t>::max()));
 }
 
-// Reads fields from the file's bytes front to back; every read checks the bytes that remain.
+// Reads fields from the file's bytes front to back; every read checks the bytes that remain
+// and remembers where the field it was asked for starts.
 class FieldReader {
 public:
-    explicit FieldReader(std::string_view bytes) : rest_(bytes) {}
+    explicit FieldReader(std::string_view bytes) : all_(bytes), rest_(bytes) {}
     std::size_t remaining() const { return rest_.size(); }
+    std::size_t offset() const { return all_.size() - rest_.size(); }
     bool has(std::size_t n) const { return rest_.size() >= n; }
     bool bytes(std::size_t n, std::string_view& out) {
         if (!has(n))
@@ -95,8 +98,21 @@ public:
     }
 
 private:
+    std::string_view all_;
     std::string_view rest_;
 };
+
+// Fills failure (when asked for) and returns its error number.
+int Fail(ReadFailure* failure, int error, std::size_t offset, std::string field,
+         std::string problem) {
+    if (failure)
+        *failure = {error, offset, std::move(field), std::move(problem)};
+    return error;
+}
+
+std::string RecordField(int index, const char* field) {
+    return std::string(field) + " of record " + std::to_string(index + 1);
+}
 
 // Reads at most MAX_USED_BYTES of a regular file into data. Returns 0 or an error number.
 int ReadFileBytes(const std::string& path, std::string& data) {
@@ -221,52 +237,77 @@ std::string SaveErrorMessage(int errorNumber) {
     }
 }
 
-int ReadHotSpotFile(HotSpotDocument& doc, const std::string& path) {
-    std::string data;
-    if (const int error = ReadFileBytes(path, data))
-        return error;
-
+int ParseHotSpotFile(HotSpotDocument& doc, std::string_view data, ReadFailure* failure) {
+    if (failure)
+        *failure = {};
     ClearHotSpots(doc);
     FieldReader in(data);
+    const auto pastEnd = [&](std::string field) {
+        return Fail(failure, ERR_PAST_END, in.offset(), std::move(field),
+                    "the file ends inside this field");
+    };
     std::string_view field;
     if (!in.bytes(SIGNATURE_BYTES, field))
-        return ERR_PAST_END;
+        return pastEnd("signature");
     int16_t count = 0;
+    const std::size_t countOffset = in.offset();
     if (!in.int16(count))
-        return ERR_PAST_END;
+        return pastEnd("count");
     int16_t value = 0;
     if (!in.int16(value))
-        return ERR_PAST_END;
+        return pastEnd("reserved");
     doc.HeaderReserved = value;
     if (!in.int16(value))
-        return ERR_PAST_END;
+        return pastEnd("height");
     doc.AreaHeight = value;
     if (!in.int16(value))
-        return ERR_PAST_END;
+        return pastEnd("width");
     doc.AreaWidth = value;
     if (!in.bytes(IMAGE_PATH_CHARS, field))
-        return ERR_PAST_END;
+        return pastEnd("image path");
     doc.ImagePath = DecodeAnsiField(field, IMAGE_PATH_CHARS);
 
     if (count < 0)
-        return ERR_INDEX_OUT_OF_RANGE;
+        return Fail(failure, ERR_INDEX_OUT_OF_RANGE, countOffset, "count",
+                    "the count is " + std::to_string(count) + ", below 0");
     // Room for no more records than the bytes left could hold.
     doc.HotSpots.reserve(std::min<std::size_t>(static_cast<std::size_t>(count),
                                                in.remaining() / RECORD_FIXED_BYTES));
     for (int i = 0; i < count; ++i) {
         HotSpotType h;
-        if (!in.has(RECORD_FIXED_BYTES))
-            return ERR_PAST_END;
+        if (!in.has(RECORD_FIXED_BYTES)) {
+            // Name the first fixed field the file ends inside.
+            static constexpr std::pair<std::size_t, const char*> FIXED[] = {
+                {NAME_CHARS, "Name"}, {2, "ID"}, {2, "Priority"}, {2, "Enabled"}};
+            std::size_t at = 0;
+            for (const auto& [size, name] : FIXED) {
+                if (in.remaining() < at + size) {
+                    in.bytes(at, field);
+                    return pastEnd(RecordField(i, name));
+                }
+                at += size;
+            }
+            in.bytes(at, field);
+            return pastEnd(RecordField(i, "NumPoints"));
+        }
         in.bytes(NAME_CHARS, field);
         h.Name = DecodeAnsiField(field, NAME_CHARS);
         in.int16(h.ID);
         in.int16(h.Priority);
         in.int16(h.Enabled);
+        const std::size_t numPointsOffset = in.offset();
         in.int16(h.NumPoints);
         if (h.NumPoints < 0 || h.NumPoints > RECORD_POINTS)
-            return ERR_INDEX_OUT_OF_RANGE;
-        if (!in.has(static_cast<std::size_t>(h.NumPoints) * POINT_BYTES))
-            return ERR_PAST_END;
+            return Fail(failure, ERR_INDEX_OUT_OF_RANGE, numPointsOffset,
+                        RecordField(i, "NumPoints"),
+                        "the point count is " + std::to_string(h.NumPoints) + ", outside 0.." +
+                            std::to_string(RECORD_POINTS));
+        if (!in.has(static_cast<std::size_t>(h.NumPoints) * POINT_BYTES)) {
+            const std::size_t whole = in.remaining() / POINT_BYTES;
+            in.bytes(whole * POINT_BYTES, field);
+            return pastEnd("point " + std::to_string(whole + 1) + " of record " +
+                           std::to_string(i + 1));
+        }
         for (int j = 0; j < h.NumPoints; ++j) {
             int16_t x = 0, y = 0;
             in.int16(x);
@@ -276,6 +317,17 @@ int ReadHotSpotFile(HotSpotDocument& doc, const std::string& path) {
         doc.HotSpots.push_back(std::move(h));
     }
     return 0;
+}
+
+int ReadHotSpotFile(HotSpotDocument& doc, const std::string& path) {
+    std::string data;
+    if (const int error = ReadFileBytes(path, data))
+        return error;
+    return ParseHotSpotFile(doc, data);
+}
+
+int ReadHotSpotFileBytes(const std::string& path, std::string& data) {
+    return ReadFileBytes(path, data);
 }
 
 bool FileExists(const std::string& path) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/FileSystem.h"
@@ -52,6 +54,25 @@ std::string SaveErrorMessage(int errorNumber);
 // ERR_PATH_ACCESS, and a FIFO never blocks); bytes beyond the largest file a count can
 // describe, 271 + 32767 * (40 + 4 * 101), are never read, as no record can lie there.
 int ReadHotSpotFile(HotSpotDocument& doc, const std::string& path);
+
+// Where and why a read stopped: the byte offset at which the field it could not use starts,
+// that field ("count", "NumPoints of record 3", "point 7 of record 3"; records count from 1)
+// and what is wrong with it. error is 0 when the read succeeded.
+struct ReadFailure {
+    int error = 0;
+    std::size_t offset = 0;
+    std::string field;
+    std::string problem;
+};
+
+// Reads a hotspot file's bytes into doc, by the same rules as ReadHotSpotFile (which reads
+// the file and calls this). Returns 0 or an error number (9 or 62); when failure is given it
+// says where and why the read stopped. Bytes after the last record are ignored.
+int ParseHotSpotFile(HotSpotDocument& doc, std::string_view bytes, ReadFailure* failure = nullptr);
+
+// Reads the bytes of a regular file as ReadHotSpotFile does (at most as many as a hotspot
+// file can use). Returns 0 or an error number.
+int ReadHotSpotFileBytes(const std::string& path, std::string& bytes);
 
 // True when path names a regular file that can be opened for reading.
 bool FileExists(const std::string& path);

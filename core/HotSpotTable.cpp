@@ -1,6 +1,7 @@
 #include "core/HotSpotTable.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/AnsiText.h"
 
@@ -23,6 +24,27 @@ int AddHotSpot(HotSpotDocument& doc, const HotSpotType& rec) {
     doc.HotSpots.insert(doc.HotSpots.begin() + static_cast<std::ptrdiff_t>(pos), std::move(copy));
     doc.Modified = true;
     return static_cast<int>(pos);
+}
+
+void AddHotSpots(HotSpotDocument& doc, std::vector<HotSpotType> recs) {
+    if (!doc.HotSpots.empty()) {
+        for (const HotSpotType& rec : recs)
+            AddHotSpot(doc, rec);
+        return;
+    }
+    // Each record goes after every entry whose key is not greater: a stable sort by key.
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(recs.size());
+    for (std::size_t i = 0; i < recs.size(); ++i) {
+        recs[i].Name = FixedField(recs[i].Name, NAME_CHARS);
+        keys.emplace_back(UpperCase(recs[i].Name), i);
+    }
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    doc.HotSpots.reserve(recs.size());
+    for (const auto& [key, i] : keys)
+        doc.HotSpots.push_back(std::move(recs[i]));
+    doc.Modified = true;
 }
 
 std::optional<HotSpotType> DeleteHotSpot(HotSpotDocument& doc, int index) {

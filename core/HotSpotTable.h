@@ -34,6 +34,10 @@ void ClearHotSpots(HotSpotDocument& doc);
 // the entry took.
 int AddHotSpot(HotSpotDocument& doc, const HotSpotType& rec);
 
+// Inserts copies of recs one after another, each as AddHotSpot would; into an empty table by
+// one sort, so a whole file's worth of records costs n log n, not n squared.
+void AddHotSpots(HotSpotDocument& doc, std::vector<HotSpotType> recs);
+
 // Removes the entry at index (0 <= index < NumHotSpots), closing the gap; sets Modified.
 // Returns the removed entry; an index outside the table changes nothing and returns nothing.
 std::optional<HotSpotType> DeleteHotSpot(HotSpotDocument& doc, int index);

@@ -32,11 +32,8 @@ bool PolygonContainsPixel(const HSPoint* points, int count, int x, int y) {
         if (x >= minX && x <= maxX && y >= minY && y <= maxY && SegmentHasPixel(p, q, x, y))
             return true;
         if ((p.Y > y) != (q.Y > y)) {
-            // x-coordinate where the edge crosses the row y. The double can be off by a tiny
-            // fraction of a pixel for huge coordinates, but only pixels within half a pixel
-            // of the edge could be affected, and the edge test above has taken those.
-            const double crossX =
-                p.X + double(int64_t(y) - p.Y) * (int64_t(q.X) - p.X) / double(int64_t(q.Y) - p.Y);
+            // The edge test above has taken the pixels the crossing could be off for.
+            const double crossX = detail::RowCrossingX(p, q, y);
             if (x < crossX)
                 inside = !inside;
         }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/HotSpotTypes.h"
+
 namespace hse::detail {
 
 // Floor of n / d for d > 0.
@@ -20,6 +22,13 @@ inline int64_t MinorAt(int64_t minor0, int64_t dMinor, int64_t dMajor, int64_t s
         return minor0 + FloorDiv<int64_t>(2 * step * dMinor + dMajor, 2 * dMajor);
     const __int128 n = __int128(2) * step * dMinor + dMajor;
     return minor0 + static_cast<int64_t>(FloorDiv<__int128>(n, __int128(2) * dMajor));
+}
+
+// x-coordinate where the edge from p to q crosses the pixel row y (p.Y != q.Y). The double can
+// be off by a tiny fraction of a pixel for huge coordinates, but only for pixels within half a
+// pixel of the edge, which the edge's own pixels cover.
+inline double RowCrossingX(HSPoint p, HSPoint q, int y) {
+    return p.X + double(int64_t(y) - p.Y) * (int64_t(q.X) - p.X) / double(int64_t(q.Y) - p.Y);
 }
 
 }  // namespace hse::detail

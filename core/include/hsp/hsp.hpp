@@ -1,0 +1,122 @@
+#pragma once
+
+// The hotspot library's C++ interface: read a hotspot file (.hsp), look at its hotspots, ask
+// which hotspot a pixel falls in, build a document and write it. Nothing here throws; every
+// operation that can fail returns a Status.
+
+#include <hsp/export.h>
+#include <hsp/version.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hsp {
+
+// Error numbers a Status carries. A file-system failure carries the number of its kind
+// (53 file not found, 76 path not found, 70 permission denied, 75 not a regular file, ...).
+inline constexpr int ERR_INVALID_ARGUMENT = 5;
+inline constexpr int ERR_OVERFLOW = 6;            // a value outside what its 16-bit field holds
+inline constexpr int ERR_INDEX_OUT_OF_RANGE = 9;  // a count or index outside its range
+inline constexpr int ERR_PAST_END = 62;           // the file ends inside a field
+inline constexpr int ERR_INVALID_FORMAT = 321;    // text that is not what its format says
+
+// The outcome of an operation: error 0 and an empty message when it succeeded. A read that
+// failed says at which byte offset the field it could not use starts, and names the field; a
+// document that could not be built names the hotspot (counting from 0) and its field.
+struct Status {
+    int error = 0;
+    std::string message;
+    std::size_t offset = 0;
+    int hotspot = -1;
+    std::string field;
+
+    bool ok() const { return error == 0; }
+    explicit operator bool() const { return ok(); }
+};
+
+// A vertex, in pixels of the picture, origin at its top-left corner.
+struct Point {
+    int32_t x = 0;
+    int32_t y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+// One hotspot as the file stores it. The points are the stored ones: a polygon closed in the
+// editor ends with a copy of its first point.
+struct Hotspot {
+    std::string name;  // UTF-8, without the blanks that pad the stored field
+    int id = 0;
+    int priority = 1;  // the lower, the higher the precedence; 999 or more never wins
+    int enabled = 1;   // the stored word: 0 disabled, 1 (or any other value) enabled
+    std::vector<Point> points;
+
+    bool isEnabled() const { return enabled != 0; }
+    friend bool operator==(const Hotspot&, const Hotspot&) = default;
+};
+
+// Whether a hit test lets disabled hotspots win. By default they do not.
+enum class Disabled { Ignored, Counted };
+
+// The order Document::create keeps the hotspots in.
+enum class Order {
+    ByName,   // the editor's table order: by upper-cased name, equal names as given
+    AsGiven,  // exactly as given (to reproduce a file's own order)
+};
+
+// One hotspot file's content. A value: copies share the same immutable data and are cheap.
+class HSP_EXPORT Document {
+public:
+    // An empty document: no area, no image, no hotspots.
+    Document();
+    ~Document();
+    Document(const Document&);
+    Document(Document&&) noexcept;
+    Document& operator=(const Document&);
+    Document& operator=(Document&&) noexcept;
+
+    // Reads a hotspot file. On failure out is left as it was.
+    static Status open(const std::string& path, Document& out);
+    // Reads a hotspot file's bytes from memory.
+    static Status fromBytes(std::string_view bytes, Document& out);
+    // Builds a document from values, checking that each fits its field in the file: the area
+    // sides and every ID, priority, enabled word and coordinate in 16 bits, at most 101 points
+    // a hotspot, a name of at most 32 characters and an image path of at most 256 (in their
+    // stored Windows-1252 form). Nothing is cut: a value that does not fit is an error.
+    static Status create(int width, int height, const std::string& imagePath,
+                         const std::vector<Hotspot>& hotspots, Order order, Document& out);
+
+    // Writes the document as a hotspot file.
+    Status save(const std::string& path) const;
+
+    int width() const;
+    int height() const;
+    const std::string& imagePath() const;  // without padding; empty when there is none
+    int count() const;
+    const std::vector<Hotspot>& hotspots() const;
+
+    // The index of the hotspot the pixel (x, y) falls in, or -1: among the hotspots whose
+    // polygon contains the pixel (even-odd rule; a pixel on the outline belongs to it; fewer
+    // than three points contain nothing) the lowest priority wins, the first in table order on
+    // a tie; a priority of 999 or more never wins. A spatial index is built on the first call
+    // and kept for the document's lifetime; calls from several threads are safe.
+    int hit(int32_t x, int32_t y, Disabled disabled = Disabled::Ignored) const;
+    // The same answer, found by testing every hotspot in turn (for comparison).
+    int hitLinear(int32_t x, int32_t y, Disabled disabled = Disabled::Ignored) const;
+
+    struct Data;
+
+private:
+    std::shared_ptr<const Data> data_;
+};
+
+// A short text for an error number ("file not found", "input past end of file", ...).
+HSP_EXPORT const char* errorText(int error);
+
+// The library's version, "major.minor.patch".
+HSP_EXPORT const char* version();
+
+}  // namespace hsp

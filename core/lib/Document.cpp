@@ -1,0 +1,274 @@
+#include "hsp/hsp.hpp"
+
+#include <limits>
+#include <mutex>
+#include <new>
+
+#include "core/AnsiText.h"
+#include "core/FileErrors.h"
+#include "core/HotSpotFile.h"
+#include "core/HotSpotHit.h"
+#include "core/HotSpotTable.h"
+
+namespace hsp {
+
+namespace {
+
+std::string TrimRight(std::string_view text) {
+    const auto end = text.find_last_not_of(' ');
+    return std::string(end == std::string_view::npos ? std::string_view()
+                                                     : text.substr(0, end + 1));
+}
+
+bool Fits16(long long value) {
+    return value >= std::numeric_limits<int16_t>::min() &&
+           value <= std::numeric_limits<int16_t>::max();
+}
+
+Status Failure(int error, std::string message, int hotspot = -1, std::string field = {}) {
+    Status s;
+    s.error = error;
+    s.message = std::move(message);
+    s.hotspot = hotspot;
+    s.field = std::move(field);
+    return s;
+}
+
+Status FileFailure(int error) {
+    return Failure(error, std::string(errorText(error)) + " (error " + std::to_string(error) + ")");
+}
+
+// Whether text survives being stored in a field of `chars` characters.
+bool FitsField(const std::string& text, std::size_t chars) {
+    return TrimRight(hse::FixedField(text, chars)) == TrimRight(text);
+}
+
+hse::DisabledHotSpots Core(Disabled disabled) {
+    return disabled == Disabled::Counted ? hse::DisabledHotSpots::Counted
+                                         : hse::DisabledHotSpots::Ignored;
+}
+
+}  // namespace
+
+// The core document, its hotspots as values, and the hit index built on first use.
+struct Document::Data {
+    hse::HotSpotDocument table;
+    std::string imagePath;
+    std::vector<Hotspot> hotspots;
+    mutable std::once_flag indexBuilt;
+    mutable hse::HotSpotIndex index;
+
+    explicit Data(hse::HotSpotDocument t) : table(std::move(t)) {
+        imagePath = TrimRight(table.ImagePath);
+        hotspots.reserve(table.HotSpots.size());
+        for (const hse::HotSpotType& h : table.HotSpots) {
+            Hotspot v;
+            v.name = TrimRight(h.Name);
+            v.id = h.ID;
+            v.priority = h.Priority;
+            v.enabled = h.Enabled;
+            v.points.reserve(std::size_t(hse::UsablePoints(h)));
+            for (int j = 0; j < hse::UsablePoints(h); ++j)
+                v.points.push_back({h.Points[std::size_t(j)].X, h.Points[std::size_t(j)].Y});
+            hotspots.push_back(std::move(v));
+        }
+    }
+};
+
+Document::Document() : data_(std::make_shared<const Data>(hse::HotSpotDocument{})) {}
+Document::~Document() = default;
+Document::Document(const Document&) = default;
+Document::Document(Document&&) noexcept = default;
+Document& Document::operator=(const Document&) = default;
+Document& Document::operator=(Document&&) noexcept = default;
+
+Status Document::open(const std::string& path, Document& out) {
+    try {
+        std::string bytes;
+        if (const int error = hse::ReadHotSpotFileBytes(path, bytes))
+            return FileFailure(error);
+        return fromBytes(bytes, out);
+    } catch (const std::bad_alloc&) {
+        return FileFailure(hse::ERR_OUT_OF_MEMORY);
+    }
+}
+
+Status Document::fromBytes(std::string_view bytes, Document& out) {
+    try {
+        hse::HotSpotDocument table;
+        hse::ReadFailure failure;
+        if (hse::ParseHotSpotFile(table, bytes, &failure) != 0) {
+            Status s = Failure(failure.error, "byte " + std::to_string(failure.offset) + ", " +
+                                                  failure.field + ": " + failure.problem +
+                                                  " (error " + std::to_string(failure.error) + ")");
+            s.offset = failure.offset;
+            s.field = failure.field;
+            return s;
+        }
+        out.data_ = std::make_shared<const Data>(std::move(table));
+        return {};
+    } catch (const std::bad_alloc&) {
+        return FileFailure(hse::ERR_OUT_OF_MEMORY);
+    }
+}
+
+Status Document::create(int width, int height, const std::string& imagePath,
+                        const std::vector<Hotspot>& hotspots, Order order, Document& out) {
+    try {
+        if (!Fits16(width) || !Fits16(height))
+            return Failure(ERR_OVERFLOW,
+                           "the area of " + std::to_string(width) + " by " +
+                               std::to_string(height) +
+                               " pixels is outside what a file holds "
+                               "(-32768..32767)",
+                           -1, "area");
+        if (!FitsField(imagePath, hse::IMAGE_PATH_CHARS))
+            return Failure(ERR_OVERFLOW, "the image path is longer than the 256 bytes a file holds",
+                           -1, "image path");
+        hse::HotSpotDocument table;
+        table.AreaWidth = width;
+        table.AreaHeight = height;
+        table.ImagePath = hse::FixedField(imagePath, hse::IMAGE_PATH_CHARS);
+        std::vector<hse::HotSpotType> records;
+        records.reserve(hotspots.size());
+        for (std::size_t i = 0; i < hotspots.size(); ++i) {
+            const Hotspot& v = hotspots[i];
+            const int index = int(i);
+            const auto fail = [&](int error, const std::string& field, const std::string& what) {
+                return Failure(error,
+                               "hotspot " + std::to_string(index) + ", " + field + ": " + what,
+                               index, field);
+            };
+            if (!FitsField(v.name, hse::NAME_CHARS))
+                return fail(ERR_OVERFLOW, "name",
+                            "\"" + v.name + "\" is longer than the 32 characters a record holds");
+            for (const auto& [field, value] : {std::pair<const char*, int>{"ID", v.id},
+                                               {"priority", v.priority},
+                                               {"enabled", v.enabled}})
+                if (!Fits16(value))
+                    return fail(ERR_OVERFLOW, field,
+                                std::to_string(value) + " is outside -32768..32767");
+            if (v.points.size() > std::size_t(hse::MAX_POINTS + 1))
+                return fail(ERR_INDEX_OUT_OF_RANGE, "points",
+                            std::to_string(v.points.size()) +
+                                " points are more than the 101 a record holds");
+            hse::HotSpotType h;
+            h.Name = hse::FixedField(v.name, hse::NAME_CHARS);
+            h.ID = int16_t(v.id);
+            h.Priority = int16_t(v.priority);
+            h.Enabled = int16_t(v.enabled);
+            h.NumPoints = int16_t(v.points.size());
+            for (std::size_t j = 0; j < v.points.size(); ++j) {
+                const Point& p = v.points[j];
+                if (!Fits16(p.x) || !Fits16(p.y))
+                    return fail(ERR_OVERFLOW, "point " + std::to_string(j + 1),
+                                "(" + std::to_string(p.x) + ", " + std::to_string(p.y) +
+                                    ") is outside -32768..32767");
+                h.Points[j] = {p.x, p.y};
+            }
+            records.push_back(std::move(h));
+        }
+        if (order == Order::ByName)
+            hse::AddHotSpots(table, std::move(records));
+        else
+            table.HotSpots = std::move(records);
+        if (table.HotSpots.size() > std::size_t(std::numeric_limits<int16_t>::max()))
+            return Failure(ERR_OVERFLOW,
+                           std::to_string(table.HotSpots.size()) +
+                               " hotspots are more than the 32767 a file holds",
+                           -1, "count");
+        table.Modified = false;
+        out.data_ = std::make_shared<const Data>(std::move(table));
+        return {};
+    } catch (const std::bad_alloc&) {
+        return FileFailure(hse::ERR_OUT_OF_MEMORY);
+    }
+}
+
+Status Document::save(const std::string& path) const {
+    try {
+        hse::HotSpotDocument copy = data_->table;
+        const hse::SaveOutcome outcome =
+            hse::SaveHotSpotFile(copy, path, data_->table.AreaWidth, data_->table.AreaHeight);
+        if (!outcome.errors.empty())
+            return FileFailure(outcome.errors.front());
+        return {};
+    } catch (const std::bad_alloc&) {
+        return FileFailure(hse::ERR_OUT_OF_MEMORY);
+    }
+}
+
+int Document::width() const {
+    return data_->table.AreaWidth;
+}
+int Document::height() const {
+    return data_->table.AreaHeight;
+}
+const std::string& Document::imagePath() const {
+    return data_->imagePath;
+}
+int Document::count() const {
+    return int(data_->hotspots.size());
+}
+const std::vector<Hotspot>& Document::hotspots() const {
+    return data_->hotspots;
+}
+
+int Document::hit(int32_t x, int32_t y, Disabled disabled) const {
+    try {
+        std::call_once(data_->indexBuilt,
+                       [this] { data_->index = hse::HotSpotIndex(data_->table.HotSpots); });
+    } catch (const std::bad_alloc&) {
+        return hitLinear(x, y, disabled);  // no room for the index: the same answer, slower
+    }
+    return data_->index.find(x, y, Core(disabled));
+}
+
+int Document::hitLinear(int32_t x, int32_t y, Disabled disabled) const {
+    return hse::FindHotSpotLinear(data_->table.HotSpots, x, y, Core(disabled));
+}
+
+const char* errorText(int error) {
+    switch (error) {
+        case 0:
+            return "no error";
+        case ERR_INVALID_ARGUMENT:
+            return "invalid argument";
+        case ERR_OVERFLOW:
+            return "overflow";
+        case hse::ERR_OUT_OF_MEMORY:
+            return "out of memory";
+        case ERR_INDEX_OUT_OF_RANGE:
+            return "index out of range";
+        case hse::ERR_FILE_NOT_FOUND:
+            return "file not found";
+        case hse::ERR_IO:
+            return "input/output error";
+        case hse::ERR_DISK_FULL:
+            return "disk full";
+        case ERR_PAST_END:
+            return "input past end of file";
+        case hse::ERR_BAD_FILE_NAME:
+            return "bad file name";
+        case hse::ERR_TOO_MANY_FILES:
+            return "too many files";
+        case hse::ERR_DEVICE_UNAVAILABLE:
+            return "device unavailable";
+        case hse::ERR_PERMISSION_DENIED:
+            return "permission denied";
+        case hse::ERR_PATH_ACCESS:
+            return "path/file access error";
+        case hse::ERR_PATH_NOT_FOUND:
+            return "path not found";
+        case ERR_INVALID_FORMAT:
+            return "invalid file format";
+        default:
+            return "unknown error";
+    }
+}
+
+const char* version() {
+    return HSP_VERSION_STRING;
+}
+
+}  // namespace hsp

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <hsp/hsp.hpp>
+
+namespace hse {
+
+// Our own JSON form of a hotspot file (formats/hotspots.schema.json, docs/formats.md). It holds
+// everything a hotspot file holds, in table order, so a file written from it is the same file.
+std::string WriteJson(const hsp::Document& doc);
+
+// Reads our JSON form. Errors name the line and column of a syntax error, or the member (as a
+// JSON pointer, "/hotspots/2/points/5") that is missing, of the wrong type or out of range.
+hsp::Status ReadJson(std::string_view text, hsp::Document& out);
+
+}  // namespace hse

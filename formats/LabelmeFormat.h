@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+#include <hsp/hsp.hpp>
+
+namespace hse {
+
+// Reads a labelme annotation file: each polygon or rectangle shape becomes a hotspot named by
+// its label (" 2", " 3", ... added where a label repeats), closed with a copy of its first
+// point, priority 1, enabled, IDs 0, 1, ... in shape order; the area is the image's size. Any
+// other shape type is refused, as are points that do not fit the file. Errors name the shape
+// by its JSON pointer ("/shapes/3").
+hsp::Status ReadLabelme(std::string_view text, hsp::Document& out);
+
+}  // namespace hse

@@ -1,0 +1,54 @@
+#include "formats/SvgFormat.h"
+
+#include <algorithm>
+
+#include "formats/FormatSupport.h"
+
+namespace hse {
+
+std::string WriteSvg(const hsp::Document& doc) {
+    const auto& hotspots = doc.hotspots();
+    const std::string w = std::to_string(doc.width()), h = std::to_string(doc.height());
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+        w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n";
+    out +=
+        "<style>\n"
+        "  .hotspot { fill: rgba(255, 0, 0, 0.2); stroke: red; fill-rule: evenodd; }\n"
+        "  .hotspot.disabled { fill: none; stroke-dasharray: 4 2; }\n"
+        "</style>\n";
+    // Bottom to top: hotspots that never win or are disabled, then the rest from the last to
+    // win to the first.
+    std::vector<int> winners;
+    for (int i : formats::WinOrder(hotspots))
+        if (hotspots[std::size_t(i)].isEnabled())
+            winners.push_back(i);
+    std::vector<bool> placed(hotspots.size());
+    for (int i : winners)
+        placed[std::size_t(i)] = true;
+    std::vector<int> order;
+    for (int i = 0; i < int(hotspots.size()); ++i)
+        if (!placed[std::size_t(i)])
+            order.push_back(i);
+    order.insert(order.end(), winners.rbegin(), winners.rend());
+
+    for (int i : order) {
+        const hsp::Hotspot& s = hotspots[std::size_t(i)];
+        std::string points;
+        for (const hsp::Point& p : s.points) {
+            if (!points.empty())
+                points += ' ';
+            points += std::to_string(p.x) + ',' + std::to_string(p.y);
+        }
+        out += std::string("<polygon class=\"hotspot") + (s.isEnabled() ? "" : " disabled") +
+               "\" points=\"" + points + "\" data-id=\"" + std::to_string(s.id) +
+               "\" data-priority=\"" + std::to_string(s.priority) + "\" data-enabled=\"" +
+               (s.isEnabled() ? "1" : "0") + "\"><title>" + formats::EscapeMarkup(s.name) +
+               "</title></polygon>\n";
+    }
+    out += "</svg>\n";
+    return out;
+}
+
+}  // namespace hse

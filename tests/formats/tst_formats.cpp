@@ -1,0 +1,442 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <hsp/hsp.hpp>
+
+#include "core/AnsiText.h"
+#include "core/HotSpotFile.h"
+#include "formats/CoreDocument.h"
+#include "formats/ExchangeFormat.h"
+#include "formats/HtmlMapFormat.h"
+#include "formats/JsonFormat.h"
+#include "formats/LabelmeFormat.h"
+#include "formats/SvgFormat.h"
+
+using hsp::Document;
+using hsp::Hotspot;
+using hsp::Point;
+
+Q_DECLARE_METATYPE(hsp::Document)
+Q_DECLARE_METATYPE(hsp::Hotspot)
+
+namespace {
+
+const QString FIXTURES = QStringLiteral(HSE_FIXTURES_DIR "/");
+
+std::string Fixture(const QString& name) {
+    QFile f(FIXTURES + name);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return f.readAll().toStdString();
+}
+
+Hotspot Spot(std::string name, std::vector<Point> points, int id = 0, int priority = 1,
+             int enabled = 1) {
+    return {std::move(name), id, priority, enabled, std::move(points)};
+}
+
+Document Make(int w, int h, const std::string& image, const std::vector<Hotspot>& spots,
+              hsp::Order order = hsp::Order::ByName) {
+    Document doc;
+    const hsp::Status s = Document::create(w, h, image, spots, order, doc);
+    if (!s.ok())
+        qFatal("cannot build the document: %s", s.message.c_str());
+    return doc;
+}
+
+// A file's worth of random hotspots: rings of up to 101 points over a large picture.
+Document RandomDocument(unsigned seed, int count) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> centre(300, 7700), size(50, 300), points(3, 100),
+        priority(0, 20);
+    std::vector<Hotspot> spots;
+    for (int n = 0; n < count; ++n) {
+        Hotspot h;
+        h.name = "spot " + std::to_string(n);
+        h.id = n;
+        h.priority = priority(random);
+        h.enabled = n % 7 ? 1 : 0;
+        const int cx = centre(random), cy = centre(random), r = size(random), k = points(random);
+        for (int i = 0; i < k; ++i) {
+            const double a = i * 2 * M_PI / k, d = r * (0.4 + 0.6 * (i % 4) / 3.0);
+            h.points.push_back(
+                {cx + int(std::lround(d * std::cos(a))), cy + int(std::lround(d * std::sin(a)))});
+        }
+        h.points.push_back(h.points.front());
+        spots.push_back(h);
+    }
+    return Make(8000, 8000, "big picture.png", spots);
+}
+
+QByteArray Saved(const Document& doc, const QTemporaryDir& dir, const QString& name) {
+    const QString path = dir.filePath(name);
+    const hsp::Status s = doc.save(path.toStdString());
+    if (!s.ok())
+        qFatal("save failed: %s", s.message.c_str());
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// The names of the hotspots, in the order they win where they overlap.
+std::vector<std::string> WinningNames(const Document& doc) {
+    std::vector<const Hotspot*> order;
+    for (const Hotspot& h : doc.hotspots())
+        if (h.isEnabled() && h.priority < 999 && h.points.size() >= 3)
+            order.push_back(&h);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Hotspot* a, const Hotspot* b) { return a->priority < b->priority; });
+    std::vector<std::string> names;
+    for (const Hotspot* h : order)
+        names.push_back(h->name);
+    return names;
+}
+
+}  // namespace
+
+// Hotspots written to and read from HTML image maps, our JSON, labelme and SVG.
+class TestFormats : public QObject {
+    Q_OBJECT
+
+private slots:
+    void jsonRoundTripIsByteIdentical_data() {
+        QTest::addColumn<Document>("doc");
+        QTest::newRow("the editor's triangle")
+            << Make(50, 50, "", {Spot("A", {{10, 10}, {40, 10}, {25, 40}, {10, 10}})});
+        QTest::newRow("no hotspots") << Make(640, 480, "/pictures/empty room.jpg", {});
+        QTest::newRow("names beyond ASCII, in the table's order")
+            << Make(300, 200, "/home/zoë/Ω plan.png",
+                    {Spot("Café € 5", {{1, 2}, {3, 4}, {5, 0}}, 3, 2),
+                     Spot("Ωmega 日本", {{0, 0}, {9, 0}, {9, 9}}, 1, 7),
+                     Spot("  leading blanks", {{0, 0}}, 2, 100, 0)});
+        QTest::newRow("kept as given, not sorted")
+            << Make(10, 10, "", {Spot("zeta", {}), Spot("Alpha", {{1, 1}})}, hsp::Order::AsGiven);
+        QTest::newRow("extreme values")
+            << Make(-32768, 32767, "",
+                    {Spot("edge", {{-32768, 32767}, {32767, -32768}, {0, 0}}, -32768, 32767, -1)});
+        std::vector<Point> most;
+        for (int i = 0; i < 101; ++i)
+            most.push_back({i, i * i % 97});
+        QTest::newRow("101 points") << Make(100, 100, "", {Spot("full", most)});
+        QTest::newRow("1000 random hotspots") << RandomDocument(5, 1000);
+    }
+    void jsonRoundTripIsByteIdentical() {
+        QFETCH(Document, doc);
+        QTemporaryDir dir;
+        const QByteArray original = Saved(doc, dir, "original.hsp");
+        Document fromHsp, back;
+        QVERIFY(Document::open(dir.filePath("original.hsp").toStdString(), fromHsp).ok());
+        const std::string json = hse::WriteJson(fromHsp);
+        const hsp::Status s = hse::ReadJson(json, back);
+        QVERIFY2(s.ok(), s.message.c_str());
+        QCOMPARE(Saved(back, dir, "back.hsp"), original);
+    }
+
+    void htmlRoundTripKeepsNamesPointsAndWins() {
+        const Document doc = RandomDocument(9, 300);
+        Document back;
+        const hsp::Status s = hse::ReadHtmlMap(hse::WriteHtmlMap(doc), back);
+        QVERIFY2(s.ok(), s.message.c_str());
+        QCOMPARE(back.width(), doc.width());
+        QCOMPARE(back.height(), doc.height());
+        QCOMPARE(back.imagePath(), doc.imagePath());
+        QCOMPARE(WinningNames(back), WinningNames(doc));
+        // Every enabled hotspot comes back with its ID, priority and points, in table order.
+        std::vector<Hotspot> enabled;
+        for (const Hotspot& h : doc.hotspots())
+            if (h.isEnabled())
+                enabled.push_back(h);
+        QCOMPARE(back.hotspots(), enabled);
+        std::mt19937 random(3);
+        std::uniform_int_distribution<int> at(0, 7999);
+        for (int n = 0; n < 20000; ++n) {
+            const int x = at(random), y = at(random);
+            const int a = doc.hit(x, y), b = back.hit(x, y);
+            QCOMPARE(b < 0 ? std::string() : back.hotspots()[std::size_t(b)].name,
+                     a < 0 ? std::string() : doc.hotspots()[std::size_t(a)].name);
+        }
+    }
+
+    // The first area a browser would match is the winner: areas come in order of wins.
+    void htmlAreasComeInOrderOfWins() {
+        const Document doc = Make(100, 100, "a&b.png",
+                                  {Spot("b", {{0, 0}, {50, 0}, {50, 50}}, 0, 3),
+                                   Spot("a \"quoted\" <tag>", {{0, 0}, {50, 0}, {50, 50}}, 1, 3),
+                                   Spot("c", {{0, 0}, {50, 0}, {50, 50}}, 2, 1),
+                                   Spot("never", {{0, 0}, {50, 0}, {50, 50}}, 3, 999),
+                                   Spot("off", {{0, 0}, {50, 0}, {50, 50}}, 4, 0, 0)});
+        const std::string html = hse::WriteHtmlMap(doc);
+        const auto c = html.find("alt=\"c\""),
+                   a = html.find("alt=\"a &quot;quoted&quot; &lt;tag&gt;\""),
+                   b = html.find("alt=\"b\"");
+        QVERIFY(c != std::string::npos && a != std::string::npos && b != std::string::npos);
+        QVERIFY(c < a && a < b);
+        QVERIFY(html.find("never") == std::string::npos);
+        QVERIFY(html.find("off") == std::string::npos);
+        QVERIFY(html.find("src=\"a&amp;b.png\"") != std::string::npos);
+        QVERIFY(html.find("data-id=\"2\" data-priority=\"1\"") != std::string::npos);
+    }
+
+    void htmlForeignPage() {
+        Document doc;
+        const hsp::Status s = hse::ReadHtmlMap(Fixture("html/foreign-map.html"), doc);
+        QVERIFY2(s.ok(), s.message.c_str());
+        QCOMPARE(doc.width(), 400);
+        QCOMPARE(doc.height(), 300);
+        QCOMPARE(doc.imagePath(), std::string("plan.png"));
+        // In table (name) order; priorities keep the page's order of areas.
+        std::vector<std::string> names;
+        for (const Hotspot& h : doc.hotspots())
+            names.push_back(h.name);
+        QCOMPARE(names, (std::vector<std::string>{"area 4", "Kitchen & bar", "Lobby", "Office"}));
+        QCOMPARE(WinningNames(doc),
+                 (std::vector<std::string>{"Lobby", "Office", "Kitchen & bar", "area 4"}));
+        const Hotspot& office = doc.hotspots()[3];
+        QCOMPARE(office.points,
+                 (std::vector<Point>{{0, 0}, {199, 0}, {199, 149}, {0, 149}, {0, 0}}));
+        QCOMPARE(doc.hotspots()[0].points.size(), std::size_t(5));  // no shape: a rectangle
+        // The circle: closed, every vertex on the circle to within the rounding of a pixel.
+        const Hotspot& lobby = doc.hotspots()[2];
+        QCOMPARE(int(lobby.points.size()), hse::CircleVertices(40) + 1);
+        QCOMPARE(lobby.points.front(), lobby.points.back());
+        for (const Point& p : lobby.points)
+            QVERIFY(std::fabs(std::hypot(p.x - 200, p.y - 150) - 40) <= M_SQRT1_2);
+        // The circle wins over the rectangle it overlaps, as the first area in the page.
+        QCOMPARE(doc.hotspots()[std::size_t(doc.hit(190, 140))].name, std::string("Lobby"));
+    }
+
+    void circleTolerance_data() {
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<int>("vertices");
+        QTest::newRow("tiny") << 2.0 << 8;
+        QTest::newRow("40 px") << 40.0 << 20;
+        QTest::newRow("1000 px") << 1000.0 << 100;
+        QTest::newRow("beyond what 100 vertices hold to half a pixel") << 5000.0 << 100;
+    }
+    void circleTolerance() {
+        QFETCH(double, radius);
+        QFETCH(int, vertices);
+        QCOMPARE(hse::CircleVertices(radius), vertices);
+        const double sagitta = radius * (1 - std::cos(M_PI / vertices));
+        if (vertices < 100)
+            QVERIFY(sagitta <= 0.5);
+    }
+
+    void labelmeSamples_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<std::vector<Hotspot>>("hotspots");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("polygons, closed with a copy of the first point")
+            << "labelme/polygons.json"
+            << std::vector<Hotspot>{Spot("door",
+                                         {{100, 50}, {130, 50}, {130, 120}, {100, 120}, {100, 50}},
+                                         1),
+                                    Spot("window",
+                                         {{10, 12}, {60, 12}, {60, 40}, {10, 42}, {10, 12}}, 0)}
+            << 200 << 150;
+        QTest::newRow("rectangles from any two corners")
+            << "labelme/rectangles.json"
+            << std::vector<Hotspot>{Spot("lamp", {{40, 40}, {50, 40}, {50, 60}, {40, 60}, {40, 40}},
+                                         1),
+                                    Spot("sign", {{20, 30}, {5, 30}, {5, 10}, {20, 10}, {20, 30}},
+                                         0)}
+            << 64 << 80;
+        QTest::newRow("repeated labels get a number")
+            << "labelme/repeated-labels.json"
+            << std::vector<Hotspot>{Spot("tree", {{0, 0}, {10, 0}, {5, 10}, {0, 0}}, 0),
+                                    Spot("tree 2", {{40, 0}, {50, 0}, {45, 10}, {40, 0}}, 2),
+                                    Spot("tree 3", {{20, 0}, {30, 0}, {25, 10}, {20, 0}}, 1),
+                                    Spot("tree 4", {{60, 0}, {70, 0}, {70, 10}, {60, 10}, {60, 0}},
+                                         3)}
+            << 80 << 20;
+    }
+    void labelmeSamples() {
+        QFETCH(QString, file);
+        QFETCH(std::vector<Hotspot>, hotspots);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        Document doc;
+        const hsp::Status s = hse::ReadLabelme(Fixture(file), doc);
+        QVERIFY2(s.ok(), s.message.c_str());
+        QCOMPARE(doc.hotspots(), hotspots);
+        QCOMPARE(doc.width(), width);
+        QCOMPARE(doc.height(), height);
+    }
+
+    // Bad input is refused with the line or element and what is wrong, and the document the
+    // caller passed in is left as it was.
+    void refusals_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("message");
+        const auto area = [](const char* attributes) {
+            return QString("<html><body>\n<map name=m>\n<area %1>\n</map>").arg(attributes);
+        };
+        QTest::newRow("html: no map")
+            << "html"
+            << "<p>nothing here" << 321 << "the page has no <map> element";
+        QTest::newRow("html: odd coords")
+            << "html" << area("shape=poly coords='1,2,3,4,5,6,7'") << 321
+            << "line 3, <area> 1: coords of a poly holds an odd number of values (7)";
+        QTest::newRow("html: not a number")
+            << "html" << area("shape=rect coords='1,2,x,4'") << 321
+            << "line 3, <area> 1: coords holds \"x\", which is not a number";
+        QTest::newRow("html: two points")
+            << "html" << area("shape=poly coords='1,2,3,4'") << 321
+            << "line 3, <area> 1: a poly needs at least three points, coords has 2";
+        QTest::newRow("html: unknown shape")
+            << "html" << area("shape=default") << 321
+            << "line 3, <area> 1: shape \"default\" is not one of poly, rect and circle";
+        QTest::newRow("html: beyond 16 bits")
+            << "html" << area("shape=poly coords='0,0,40000,0,0,5'") << 6
+            << "line 3, <area> 1, point 2: (40000, 0) lies outside the 16-bit range "
+               "-32768..32767 a file holds";
+        QString many;
+        for (int i = 0; i < 102; ++i)
+            many += QString("%1,%2,").arg(i).arg(i % 3);
+        QTest::newRow("html: 102 points")
+            << "html" << area(qPrintable("shape=poly coords='" + many + "'")) << 9
+            << "line 3, <area> 1: 102 points are more than the 101 a record holds";
+        QTest::newRow("html: name too long")
+            << "html"
+            << area("shape=rect coords='0,0,5,5' alt='abcdefghijklmnopqrstuvwxyz0123456789'") << 6
+            << "line 3, <area> 1: name: \"abcdefghijklmnopqrstuvwxyz0123456789\" is longer than "
+               "the 32 characters a record holds";
+        QTest::newRow("json: syntax")
+            << "json"
+            << "{\n  \"format\": \"hotspots\",\n  oops\n}" << 321
+            << "parse error at line 3, column 3: syntax error while parsing object key";
+        QTest::newRow("json: wrong format")
+            << "json"
+            << R"({"format":"other","version":1,"width":1,"height":1,"hotspots":[]})" << 321
+            << "/format: expected \"hotspots\", not \"other\"";
+        QTest::newRow("json: unknown member")
+            << "json"
+            << R"({"format":"hotspots","version":1,"width":1,"height":1,"hotspots":[],"x":0})"
+            << 321 << "/: unknown member \"x\"";
+        QTest::newRow("json: missing points")
+            << "json"
+            << R"({"format":"hotspots","version":1,"width":1,"height":1,"hotspots":[{"name":"a","id":0,"priority":1,"enabled":true}]})"
+            << 321 << "/hotspots/0: missing member \"points\"";
+        QTest::newRow("json: coordinate beyond 16 bits")
+            << "json"
+            << R"({"format":"hotspots","version":1,"width":1,"height":1,"hotspots":[{"name":"a","id":0,"priority":1,"enabled":true,"points":[[0,0],[1,-32769]]}]})"
+            << 6
+            << "/hotspots/0/points/1: (1, -32769) lies outside the 16-bit range -32768..32767 a "
+               "file holds";
+        QTest::newRow("json: priority beyond 16 bits")
+            << "json"
+            << R"({"format":"hotspots","version":1,"width":1,"height":1,"hotspots":[{"name":"a","id":0,"priority":70000,"enabled":true,"points":[]}]})"
+            << 6 << "/hotspots/0/priority: 70000 is outside -32768..32767";
+        QTest::newRow("labelme: broken file")
+            << "labelme" << QString::fromStdString(Fixture("labelme/broken.json")) << 321
+            << "parse error at line 4, column 71: syntax error while parsing object - unexpected "
+               "string literal; expected '}'";
+        QTest::newRow("labelme: circle shape")
+            << "labelme"
+            << R"({"shapes":[{"label":"c","points":[[1,1],[2,2]],"shape_type":"circle"}],"imageWidth":9,"imageHeight":9})"
+            << 321
+            << "/shapes/0/shape_type: shape type \"circle\" is not one of polygon and rectangle";
+        QTest::newRow("labelme: polygon of two points")
+            << "labelme"
+            << R"({"shapes":[{"label":"c","points":[[1,1],[2,2]],"shape_type":"polygon"}],"imageWidth":9,"imageHeight":9})"
+            << 321 << "/shapes/0: a polygon needs at least three points, it has 2";
+        QTest::newRow("labelme: no size")
+            << "labelme"
+            << R"({"shapes":[]})" << 321 << "/: missing member \"imageWidth\"";
+        QString points;
+        for (int i = 0; i < 101; ++i)
+            points += QString("%1[%2,%3]").arg(i ? "," : "").arg(i).arg(i % 5);
+        QTest::newRow("labelme: 101 points and the closing copy")
+            << "labelme"
+            << QString(
+                   R"({"shapes":[{"label":"c","points":[%1],"shape_type":"polygon"}],"imageWidth":9,"imageHeight":9})")
+                   .arg(points)
+            << 9
+            << "/shapes/0: 101 points are more than the 100 a record holds with its closing copy "
+               "of the first";
+        QTest::newRow("labelme: coordinate beyond 16 bits")
+            << "labelme"
+            << R"({"shapes":[{"label":"c","points":[[1,1],[2,2],[1e6,3]],"shape_type":"polygon"}],"imageWidth":9,"imageHeight":9})"
+            << 6
+            << "/shapes/0/points/2: (1000000, 3) lies outside the 16-bit range -32768..32767 a "
+               "file holds";
+    }
+    void refusals() {
+        QFETCH(QString, format);
+        QFETCH(QString, input);
+        QFETCH(int, error);
+        QFETCH(QString, message);
+        const Document before = Make(7, 7, "kept", {Spot("kept", {{0, 0}, {5, 0}, {0, 5}})});
+        Document doc = before;
+        const hsp::Status s = hse::ReadExchangeFormat(
+            *hse::ExchangeFormatNamed(format.toStdString()), input.toStdString(), doc);
+        // The whole message, or its start where the JSON parser adds what it last read.
+        QVERIFY2(QString::fromStdString(s.message).startsWith(message), s.message.c_str());
+        QCOMPARE(s.error, error);
+        QCOMPARE(doc.hotspots(), before.hotspots());
+        QCOMPARE(doc.imagePath(), std::string("kept"));
+    }
+
+    // The editor's document goes to the library's and back unchanged, in its own order.
+    void editorDocument() {
+        hse::HotSpotDocument core;
+        QCOMPARE(hse::ReadHotSpotFile(core, HSE_FIXTURES_DIR "/hsp/foreign-signature.hsp"), 0);
+        hse::HotSpotType extra = core.HotSpots[0];
+        extra.Name = hse::FixedField("Ωmega", hse::NAME_CHARS);
+        extra.Enabled = 0;
+        core.HotSpots.insert(core.HotSpots.begin(), extra);  // out of name order on purpose
+        Document doc;
+        QVERIFY(hse::ToLibraryDocument(core, doc).ok());
+        QCOMPARE(doc.hotspots()[0].name, std::string("Ωmega"));
+        hse::HotSpotDocument back;
+        hse::ToCoreDocument(doc, back);
+        QVERIFY(back.HotSpots == core.HotSpots);
+        QCOMPARE(back.AreaWidth, core.AreaWidth);
+        QCOMPARE(back.AreaHeight, core.AreaHeight);
+        QCOMPARE(back.ImagePath, core.ImagePath);
+        // A value the file cannot hold is refused, not cut.
+        core.HotSpots[0].Points[0].X = 40000;
+        const hsp::Status s = hse::ToLibraryDocument(core, doc);
+        QCOMPARE(s.error, hsp::ERR_OVERFLOW);
+        QCOMPARE(s.hotspot, 0);
+    }
+
+    void svgOverlay() {
+        const Document doc = Make(
+            120, 80, "p.png",
+            {Spot("low", {{0, 0}, {50, 0}, {50, 50}}, 0, 5),
+             Spot("high & mighty", {{0, 0}, {50, 0}, {50, 50}}, 1, 1),
+             Spot("off", {{0, 0}, {5, 0}, {5, 5}}, 2, 1, 0), Spot("line", {{0, 0}, {9, 9}}, 3)});
+        const std::string svg = hse::WriteSvg(doc);
+        QXmlStreamReader xml(QByteArray::fromStdString(svg));
+        QStringList titles;
+        QString width, height;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == u"svg") {
+                width = xml.attributes().value("width").toString();
+                height = xml.attributes().value("height").toString();
+            }
+            if (xml.isStartElement() && xml.name() == u"title")
+                titles << xml.readElementText();
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(width, "120");
+        QCOMPARE(height, "80");
+        // One polygon each; the winner is drawn last, on top.
+        QCOMPARE(titles, (QStringList{"line", "off", "low", "high & mighty"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFormats)
+#include "tst_formats.moc"
