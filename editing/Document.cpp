@@ -42,6 +42,16 @@ void Document::deleteHotSpot(int index) {
     push(new DeleteHotSpotCommand(*this, index));
 }
 
+void Document::endMerge() {
+    const int top = undo_.index() - 1;
+    if (top < 0)
+        return;
+    // Only change steps merge; the stack holds nothing else that could take a change in.
+    if (auto* change =
+            dynamic_cast<ChangeHotSpotCommand*>(const_cast<QUndoCommand*>(undo_.command(top))))
+        change->endMerge();
+}
+
 void Document::clearHotSpots() {
     push(new ClearHotSpotsCommand(*this));
 }

@@ -53,6 +53,9 @@ public:
     void changeHotSpot(int index, const HotSpotType& rec, Merge merge = Merge::Never);
     void deleteHotSpot(int index);
     void clearHotSpots();
+    // Ends the merging run: the step pushed last takes no further changes into it, so the
+    // next drag or run of nudges, even of the same hotspot, is a step of its own.
+    void endMerge();
 
     // Changes outside the history.
     void setArea(AreaSize size);

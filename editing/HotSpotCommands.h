@@ -43,6 +43,8 @@ public:
     void undo() override;
     int id() const override;
     bool mergeWith(const QUndoCommand* other) override;
+    // From now on the step takes no further change into it.
+    void endMerge() { merge_ = Document::Merge::Never; }
 
 private:
     Document& doc_;

@@ -37,6 +37,8 @@ CommandInfo Info(Command command) {
             return {"mnuTestHotSpots", ToolButton::Test};
         case Command::Inspect:
             return {"mnuInspectHotSpots", ToolButton::Inspect};
+        case Command::Edit:
+            return {"mnuEditHotSpots", ToolButton::Edit};
         case Command::Help:
             return {"mnuContents", ToolButton::Help};
     }
@@ -61,11 +63,16 @@ void CommandState::setEnabled(Command command, bool on) {
 
 void CommandState::setButton(ToolButton button, bool on) {
     toolbar_.SetButtonState(on, button);
+    // Edit is offered exactly where Inspect is: every step that offers one offers both.
+    if (button == ToolButton::Inspect)
+        toolbar_.SetButtonState(on, ToolButton::Edit);
 }
 
 void CommandState::setMenuItem(Command command, bool on) {
     if (QAction* item = menuItem(command))
         item->setEnabled(on);
+    if (command == Command::Inspect)
+        setMenuItem(Command::Edit, on);
 }
 
 bool CommandState::isMenuItemEnabled(Command command) const {

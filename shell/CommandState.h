@@ -14,7 +14,18 @@ class HotSpotListWindow;
 class Toolbar;
 
 // The commands that have a toolbar button, a menu item or both.
-enum class Command { New, OpenFile, SaveFile, SaveAs, LoadImage, Create, Test, Inspect, Help };
+enum class Command {
+    New,
+    OpenFile,
+    SaveFile,
+    SaveAs,
+    LoadImage,
+    Create,
+    Test,
+    Inspect,
+    Edit,
+    Help
+};
 
 // Which commands the user is offered: the toolbar buttons (through their picture exchange)
 // and the menu items. setEnabled sets a command's button and its menu item together; the
@@ -26,6 +37,7 @@ public:
     // Button and menu item together (whichever of the two the command has).
     void setEnabled(Command command, bool on);
     // Only the toolbar button (SetButtonState): a request for the state it has does nothing.
+    // Edit Hotspots follows Inspect, button and menu item.
     void setButton(ToolButton button, bool on);
     // Only the menu item.
     void setMenuItem(Command command, bool on);

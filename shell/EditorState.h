@@ -8,11 +8,13 @@
 namespace hse {
 
 // The toolbar buttons, in the order of ButtonState.
-enum class ToolButton { OpenFile, Load, SaveFile, Create, Test, Inspect, Help };
-inline constexpr int TOOL_BUTTON_COUNT = 7;
+// Edit comes last: it was added after the others and sits to the right of Help.
+enum class ToolButton { OpenFile, Load, SaveFile, Create, Test, Inspect, Help, Edit };
+inline constexpr int TOOL_BUTTON_COUNT = 8;
 
 // The editor's modes. None is the idle state, also at start-up.
-enum class Mode { None, Create, Test, Inspect };
+enum class Mode { None, Create, Test, Inspect, Edit };
+inline constexpr int MODE_COUNT = 5;
 
 // The editor's state beside the document (which is a Document of its own): the capture
 // buffer, the selection of the list window, the toolbar flags, the mode.

@@ -33,6 +33,7 @@
 #include "platform/QVImage.h"
 #include "shell/AboutDialog.h"
 #include "shell/CommandState.h"
+#include "shell/EditMode.h"
 #include "shell/EditorModes.h"
 #include "shell/FileCommands.h"
 #include "shell/HotSpotListWindow.h"
@@ -104,6 +105,9 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     auto inspect = std::make_unique<InspectMode>(*this);
     inspectMode_ = inspect.get();
     modes_[int(Mode::Inspect)] = std::move(inspect);
+    auto editing = std::make_unique<EditMode>(*this);
+    editMode_ = editing.get();
+    modes_[int(Mode::Edit)] = std::move(editing);
 
     QUndoStack* stack = document_->undoStack();
     auto update = [this] { commands_->updateHistoryItems(*document_->undoStack()); };
@@ -161,16 +165,22 @@ int MainWindow::helpTopic() const {
 void MainWindow::setMode(Mode mode) {
     current().leave();
     state_.CurrentMode = mode;
-    // Steps are taken back only from the idle state: not during a capture, a test or an
-    // inspection, whose drawings and lists show the table as it was when they began.
-    commands_->setHistoryOffered(mode == Mode::None, *document_->undoStack());
+    // Steps are taken back only from the idle state and while editing (which follows the
+    // table): not during a capture, a test or an inspection, whose drawings and lists show
+    // the table as it was when they began.
+    const bool history = historyOffered();
+    commands_->setHistoryOffered(history, *document_->undoStack());
     if (history_)
-        history_->setEnabled(mode == Mode::None);
+        history_->setEnabled(history);
     current().enter();
 }
 
+bool MainWindow::historyOffered() const {
+    return mode() == Mode::None || mode() == Mode::Edit;
+}
+
 void MainWindow::endModeForNewDocument() {
-    if (mode() == Mode::Create || mode() == Mode::Test)
+    if (mode() == Mode::Create || mode() == Mode::Test || mode() == Mode::Edit)
         setMode(Mode::None);
 }
 
@@ -219,7 +229,8 @@ void MainWindow::buildMenus() {
                           {{"mnuLoadImage", "&Load an Image", &MainWindow::LoadImageCommand},
                            {"mnuCreateHotSpot", "&Create a Hotspot", &MainWindow::StartCreate},
                            {"mnuTestHotSpots", "&Test Hotspots", &MainWindow::StartTest},
-                           {"mnuInspectHotSpots", "&Inspect Hotspots", &MainWindow::StartInspect}});
+                           {"mnuInspectHotSpots", "&Inspect Hotspots", &MainWindow::StartInspect},
+                           {"mnuEditHotSpots", "&Edit Hotspots", &MainWindow::StartEdit}});
     // Undo, Redo and the History window come after the described items.
     edit->addSeparator();
     QAction* undo = edit->addAction(QStringLiteral("&Undo"));
@@ -321,6 +332,9 @@ void MainWindow::buildStrips() {
             case ToolButton::Help:
                 HelpCommand();
                 break;
+            case ToolButton::Edit:
+                StartEdit();
+                break;
         }
     });
     cmdOK_ = new QPushButton(QStringLiteral("OK"), toolbar_);
@@ -419,17 +433,20 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 // ---- Undo and redo ----
 
 void MainWindow::UndoCommand() {
-    if (mode() == Mode::None)
+    if (historyOffered())
         document_->undoStack()->undo();
 }
 
 void MainWindow::RedoCommand() {
-    if (mode() == Mode::None)
+    if (historyOffered())
         document_->undoStack()->redo();
 }
 
 void MainWindow::historyStepped() {
-    // A step taken back or again may empty the table or fill it.
+    // A step taken back or again may empty the table or fill it. While editing, the
+    // toolbar group is off; leaving the mode sets it from the table.
+    if (mode() == Mode::Edit)
+        return;
     if (document_->count() == 0) {
         EmptyTableReaction();
     } else {
@@ -450,7 +467,7 @@ void MainWindow::ShowHistory() {
         auto* layout = new QVBoxLayout(history_);
         layout->addWidget(view);
         history_->resize(320, 360);
-        history_->setEnabled(mode() == Mode::None);
+        history_->setEnabled(historyOffered());
     }
     history_->show();
     history_->raise();
@@ -732,7 +749,7 @@ void MainWindow::CancelCommand() {
 }
 
 void MainWindow::OkCommand() {
-    if (mode() == Mode::Test) {
+    if (mode() == Mode::Test || mode() == Mode::Edit) {
         setMode(Mode::None);
         return;
     }
@@ -745,6 +762,10 @@ void MainWindow::StartTest() {
 
 void MainWindow::StartInspect() {
     setMode(Mode::Inspect);
+}
+
+void MainWindow::StartEdit() {
+    setMode(Mode::Edit);
 }
 
 // ---- Help and About ----

@@ -25,6 +25,7 @@ namespace hse {
 class CommandState;
 class CreateMode;
 class Document;
+class EditMode;
 class EditorMode;
 class FileCommands;
 class FileDialogs;
@@ -59,6 +60,7 @@ public:
     static constexpr int TOPIC_CONTENTS = 10;
     static constexpr int TOPIC_CREATE = 130;
     static constexpr int TOPIC_TEST = 100;
+    static constexpr int TOPIC_EDIT = 150;
 
     explicit MainWindow(Services services, QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -81,6 +83,7 @@ public:
     HotSpotListWindow* listWindow() const;
     // frmNewOptions, made on first use and kept, so it keeps its last choice.
     NewOptionsDialog* newOptions();
+    EditMode* editMode() const { return editMode_; }
     SizeDialog* sizeDialog() const;
     RecentFiles& recentFiles() const { return *recent_; }
     // Keeps the recent files in these settings from now on (and reads them now).
@@ -89,6 +92,8 @@ public:
     QWidget* historyWindow() const { return history_; }
 
     Mode mode() const { return state_.CurrentMode; }
+    // Whether Undo, Redo and the History window are offered in the current mode.
+    bool historyOffered() const;
     // Leaves the current mode and enters `mode`: the one way between modes.
     void setMode(Mode mode);
     // A command replaces the document: a capture or a test in progress ends.
@@ -108,6 +113,7 @@ public:
     void StartCreate();
     void StartTest();
     void StartInspect();
+    void StartEdit();
     void HelpCommand();
     void AboutCommand();
     void OkCommand();
@@ -178,9 +184,10 @@ private:
     std::unique_ptr<Document> document_;
     std::unique_ptr<CommandState> commands_;
     std::unique_ptr<FileCommands> files_;
-    std::array<std::unique_ptr<EditorMode>, 4> modes_;
+    std::array<std::unique_ptr<EditorMode>, MODE_COUNT> modes_;
     CreateMode* createMode_ = nullptr;
     InspectMode* inspectMode_ = nullptr;
+    EditMode* editMode_ = nullptr;
 
     Toolbar* toolbar_ = nullptr;
     QMdiArea* mdi_ = nullptr;

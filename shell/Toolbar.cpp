@@ -40,6 +40,8 @@ const std::array<Toolbar::ButtonInfo, TOOL_BUTTON_COUNT>& Toolbar::buttons() {
         {"cmdTest", "cmdxTest", "test", "Test", "Test hotspots.", 2040},
         {"cmdInspect", "cmdxInspect", "inspect", "Inspect", "Inspect hotspots.", 2520},
         {"cmdHelp", "cmdxhelp", "help", "Help", "Obtain help.", 3000},
+        {"cmdEdit", "cmdxEdit", "edit", "Edit Hotspots",
+         "Edit hotspots: move them and their corners.", 3480},
     }};
     return info;
 }
@@ -131,7 +133,7 @@ void Toolbar::hoverButton(int index) {
 
 void Toolbar::hoverBackground() {
     if (state_.LastHover != "ToolBox" && state_.CurrentMode != Mode::Create &&
-        state_.CurrentMode != Mode::Test) {
+        state_.CurrentMode != Mode::Test && state_.CurrentMode != Mode::Edit) {
         if (showInstruction)
             showInstruction(QString());
         state_.LastHover = "ToolBox";

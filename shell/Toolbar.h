@@ -14,7 +14,7 @@ namespace hse {
 
 class QVImage;
 
-// picToolBox: the top strip with the seven picture buttons. A button never just greys out:
+// picToolBox: the top strip with the picture buttons. A button never just greys out:
 // its hidden twin holds its other picture (enabled or disabled look), and a change of state
 // exchanges the two pictures through cmdxTemp. ButtonState remembers each button's state, so
 // asking for the state a button already has changes nothing.

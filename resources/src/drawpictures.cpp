@@ -225,6 +225,32 @@ void drawHelp(QPainter& p) {
     p.drawEllipse(QPointF(15, 24.5), 2.0, 2.0);
 }
 
+void drawEdit(QPainter& p) {
+    // A closed polygon with white square handles on its vertices, one of them being dragged
+    // out to a new place by the pointer; the old corner shows dashed.
+    const QColor line(0x1f, 0x5f, 0xbf);
+    const QPointF moved(21.5, 6.5);
+    const QPolygonF before{{3.5, 20.5}, {7.5, 5.5}, {17.5, 10.5}, {24.5, 22.5}, {12.5, 26.5}};
+    const QPolygonF shape{{3.5, 20.5}, {7.5, 5.5}, moved, {24.5, 22.5}, {12.5, 26.5}};
+    p.setPen(QPen(QColor(0x6b, 0x78, 0x8c), 1.0, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF{before[1], before[2], before[3]});
+    p.setPen(outline(line, 1.6));
+    p.setBrush(QColor(0x1f, 0x5f, 0xbf, 50));
+    p.drawPolygon(shape);
+    p.setPen(outline(QColor(0x10, 0x2a, 0x55)));
+    p.setBrush(Qt::white);
+    for (const QPointF& v : shape) {
+        p.drawRect(QRectF(v.x() - 2, v.y() - 2, 4, 4));
+    }
+    // Arrow pointer holding the moved handle.
+    QPolygonF arrow{{0, 0}, {0, 11}, {2.5, 8.5}, {4.5, 13}, {6.5, 12.2}, {4.5, 7.8}, {8, 7.8}};
+    arrow.translate(moved + QPointF(0.5, 0.5));
+    p.setPen(outline(Qt::black));
+    p.setBrush(Qt::white);
+    p.drawPolygon(arrow);
+}
+
 // The greyed look of a button picture: the picture in light greys, etched with a white copy one
 // pixel down and right (two in the double-size picture), as buttons that cannot be pressed
 // usually look.
@@ -350,7 +376,7 @@ int main(int argc, char** argv) {
     };
     const Icon icons[] = {{"open", drawOpen},     {"load", drawLoad}, {"save", drawSave},
                           {"create", drawCreate}, {"test", drawTest}, {"inspect", drawInspect},
-                          {"help", drawHelp}};
+                          {"help", drawHelp},     {"edit", drawEdit}};
     bool ok = true;
     // Each picture at its size and at twice its size, for screens with a device pixel ratio of
     // 2; Qt's "@2x" names pair the two.

@@ -64,7 +64,8 @@ void TestUndo::editMenuItems() {
     for (QAction* a : edit->actions())
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
     QCOMPARE(texts, (QStringList{"&Load an Image", "&Create a Hotspot", "&Test Hotspots",
-                                 "&Inspect Hotspots", "-", "&Undo", "&Redo", "&History"}));
+                                 "&Inspect Hotspots", "&Edit Hotspots", "-", "&Undo", "&Redo",
+                                 "&History"}));
     QCOMPARE(e.action("mnuUndo")->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Z")}));
     QCOMPARE(e.action("mnuRedo")->shortcuts(),
              (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));

@@ -1,0 +1,160 @@
+// The Edit mode through the real main window on a 6000x4000 picture: a selecting click over
+// 1000 hotspots of 100 points (against the bare hit test in the same run), and a vertex drag
+// of a 100-point hotspot, move event to painted frame (against a move that changes nothing).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "core/AnsiText.h"
+#include "core/PolygonEdit.h"
+#include "editing/Document.h"
+#include "platform/Regions.h"
+#include "platform/ScriptedFileDialogs.h"
+#include "platform/ScriptedHelpEngine.h"
+#include "platform/ScriptedMessageBoxes.h"
+#include "shell/EditMode.h"
+#include "shell/MainWindow.h"
+#include "shell/PictureBox.h"
+#include "shell/PictureWindow.h"
+#include "shell/SizeDialog.h"
+
+using namespace hse;
+
+namespace {
+
+constexpr int Width = 6000, Height = 4000;
+
+// A round hotspot of 100 vertices and the closing copy.
+HotSpotType Round(int id, int cx, int cy, int radius) {
+    HotSpotType h;
+    h.Name = FixedField("Spot " + std::to_string(id), NAME_CHARS);
+    h.ID = int16_t(id);
+    h.Priority = int16_t(id % 7);
+    h.NumPoints = MAX_RECORD_POINTS;
+    for (int i = 0; i < MAX_POINTS; ++i) {
+        const double a = 2 * M_PI * i / MAX_POINTS;
+        h.Points[i] = {cx + int(std::lround(radius * std::cos(a))),
+                       cy + int(std::lround(radius * std::sin(a)))};
+    }
+    h.Points[MAX_POINTS] = h.Points[0];
+    return h;
+}
+
+struct Editor {
+    ScriptedMessageBoxes boxes;
+    ScriptedFileDialogs files;
+    ScriptedHelpEngine help;
+    PolygonRegions regions;
+    std::unique_ptr<MainWindow> window;
+    PictureBox* box = nullptr;
+
+    explicit Editor(int hotSpots) {
+        window = std::make_unique<MainWindow>(Services{boxes, files, help, regions});
+        window->resize(1600, 1100);
+        window->show();
+        boxes.answers << MsgResult::No << MsgResult::Yes;
+        window->LoadImageCommand();
+        SizeDialog* size = window->sizeDialog();
+        size->heightEdit()->setText(QString::number(Height));
+        size->widthEdit()->setText(QString::number(Width));
+        size->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        box = window->pictureWindow()->pictureBox();
+        QImage picture(Width, Height, QImage::Format_RGB32);
+        for (int y = 0; y < Height; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < Width; ++x)
+                line[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
+        }
+        box->setPicture(picture);
+        // 40 x 25 overlapping rounds over the whole area.
+        for (int i = 0; i < hotSpots; ++i)
+            window->document().addHotSpot(
+                Round(i + 1, 80 + (i % 40) * 148, 90 + (i / 40) * 158, 110));
+        window->workspace()->horizontalScrollBar()->setValue(0);
+        window->workspace()->verticalScrollBar()->setValue(0);
+        window->StartEdit();
+        QCoreApplication::processEvents();
+    }
+
+    void send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, box->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(box, &event);
+    }
+};
+
+void BM_HitTestOnly(benchmark::State& state) {
+    std::vector<HotSpotType> spots;
+    for (int i = 0; i < 1000; ++i)
+        spots.push_back(Round(i + 1, 80 + (i % 40) * 148, 90 + (i / 40) * 158, 110));
+    int i = 0;
+    for (auto _ : state) {
+        const int x = (i++ % 2) ? 600 : 3000;
+        benchmark::DoNotOptimize(HotSpotsAtPixel(spots, x, 1000, NeverWinning::Excluded));
+    }
+}
+BENCHMARK(BM_HitTestOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_EditSelectClick(benchmark::State& state) {
+    Editor e(1000);
+    EditMode& mode = *e.window->editMode();
+    int i = 0;
+    for (auto _ : state) {
+        // Two places in turn, so each click picks by the rule instead of cycling.
+        PointerInput p;
+        p.x = (i++ % 2) ? 600 : 3000;
+        p.y = 1000;
+        p.button = Qt::LeftButton;
+        p.buttons = Qt::LeftButton;
+        mode.pressed(p);
+        p.buttons = {};
+        mode.released(p);
+        benchmark::DoNotOptimize(mode.selected());
+    }
+    state.counters["hotspots"] = e.window->document().count();
+}
+BENCHMARK(BM_EditSelectClick)->Unit(benchmark::kMicrosecond);
+
+// Move event to painted frame: the move, then the repaint Qt does of what it marked.
+void BM_EditVertexDrag(benchmark::State& state) {
+    Editor e(1);
+    const bool drag = state.range(0) != 0;
+    const HotSpotType& h = e.window->document().hotSpot(0);
+    const QPointF vertex(h.Points[0].X, h.Points[0].Y);  // (190, 90)
+    // Select it, then take hold of vertex 0.
+    e.send(QEvent::MouseButtonPress, QPointF(80, 90), Qt::LeftButton, Qt::LeftButton);
+    e.send(QEvent::MouseButtonRelease, QPointF(80, 90), Qt::LeftButton, Qt::NoButton);
+    if (drag)
+        e.send(QEvent::MouseButtonPress, vertex, Qt::LeftButton, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    int i = 0;
+    for (auto _ : state) {
+        const QPointF at = vertex + QPointF(5 + i % 20, 3 + i % 11);
+        ++i;
+        e.send(QEvent::MouseMove, at, Qt::NoButton, drag ? Qt::LeftButton : Qt::NoButton);
+        QCoreApplication::processEvents();
+    }
+    if (drag)
+        e.send(QEvent::MouseButtonRelease, vertex, Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_EditVertexDrag)->ArgName("drag")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,604 @@
+#include "shell/EditMode.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QBrush>
+#include <QLabel>
+#include <QObject>
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+#include <QPushButton>
+
+#include "core/NumberText.h"
+#include "editing/Document.h"
+#include "platform/MessageBoxes.h"
+#include "shell/CommandState.h"
+#include "shell/HotSpotDialog.h"
+#include "shell/MainWindow.h"
+#include "shell/PictureBox.h"
+#include "shell/PictureWindow.h"
+#include "shell/StatusStrip.h"
+
+namespace hse {
+
+namespace {
+
+constexpr int kTwips = 15;
+// The table holds at most this many hotspots.
+constexpr int kMostHotSpots = 100;
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+}  // namespace
+
+EditMode::EditMode(MainWindow& editor) : EditorMode(editor) {}
+
+EditMode::~EditMode() {
+    if (PictureBox* b = box())
+        b->overlayPainter = nullptr;
+}
+
+int EditMode::helpTopic() const {
+    return MainWindow::TOPIC_EDIT;
+}
+
+QString EditMode::instruction() const {
+    return QStringLiteral(
+        "Click a hotspot to select it; drag its corners or the hotspot itself.\nDouble-click "
+        "an edge to add a corner; Delete removes one.\nPress F1 for help, OK or ESC to finish.");
+}
+
+PictureBox* EditMode::box() const {
+    return editor_.pictureBox();
+}
+
+// ---- entering and leaving ----
+
+void EditMode::enter() {
+    editor_.okButton()->setEnabled(true);
+    editor_.okButton()->show();
+    editor_.SetToolbarState(false);
+    PictureBox* b = editor_.ensurePictureWindow()->pictureBox();
+    b->SetPointer(PointerShape::Default);
+    b->overlayPainter = [this](QPainter& painter, const QRect& dirty) {
+        paintOverlay(painter, dirty);
+    };
+    StatusStrip* status = editor_.statusStrip();
+    status->setInstruction(instruction());
+    if (!label_) {
+        label_ = new QLabel(status);
+        label_->setObjectName(QStringLiteral("lblEditSelection"));
+        label_->setAccessibleName(QStringLiteral("Selected hotspot"));
+        label_->setGeometry(4170 / kTwips, 60 / kTwips, 2400 / kTwips, 780 / kTwips);
+        label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    label_->show();
+    QObject::connect(&editor_.document(), &Document::tableChanged, label_,
+                     [this] { tableChanged(); });
+    selected_ = -1;
+    vertex_ = -1;
+    drag_ = Drag::None;
+    dragging_ = false;
+    lastClick_.reset();
+    snap_.reset();
+    shown_ = QRect();
+    refreshLabel();
+    b->setFocus(Qt::OtherFocusReason);
+}
+
+void EditMode::leave() {
+    Document& doc = editor_.document();
+    doc.endMerge();
+    if (label_) {
+        QObject::disconnect(&doc, &Document::tableChanged, label_, nullptr);
+        label_->hide();
+    }
+    snap_.reset();
+    repaintSelection();  // takes the marks away
+    selected_ = -1;
+    vertex_ = -1;
+    drag_ = Drag::None;
+    dragging_ = false;
+    if (PictureBox* b = box()) {
+        b->updateOverlay(shown_);
+        b->overlayPainter = nullptr;
+        b->SetPointer(PointerShape::Default);
+    }
+    shown_ = QRect();
+    editor_.okButton()->hide();
+    editor_.cancelButton()->hide();
+    editor_.statusStrip()->setInstruction(QString());
+    editor_.SetToolbarState(true);
+    CommandState& commands = editor_.commands();
+    if (doc.count() == 0)
+        editor_.EmptyTableReaction();
+    if (doc.count() >= kMostHotSpots)
+        commands.setEnabled(Command::Create, false);
+}
+
+// ---- mapping ----
+
+QPoint EditMode::pixelOf(const PointerInput& p) {
+    return {int(std::floor(p.x)), int(std::floor(p.y))};
+}
+
+QPoint EditMode::widgetPixel(HSPoint v) const {
+    const PictureBox* b = box();
+    const QPointF c = b ? b->toWidget(QPointF(v.X + 0.5, v.Y + 0.5)) : QPointF(v.X, v.Y);
+    return {int(std::floor(c.x())), int(std::floor(c.y()))};
+}
+
+double EditMode::pictureDistance(int screenPixels) const {
+    const PictureBox* b = box();
+    return screenPixels / (b ? b->zoomFactor() : 1.0);
+}
+
+// ---- selection ----
+
+void EditMode::select(int index, int vertex) {
+    const Document& doc = editor_.document();
+    if (index < 0 || index >= doc.count())
+        index = -1;
+    selected_ = index;
+    vertex_ = index < 0 || vertex >= VertexCount(doc.hotSpot(index)) ? -1 : vertex;
+    selectedId_ = index < 0 ? 0 : doc.hotSpot(index).ID;
+    refreshLabel();
+    repaintSelection();
+}
+
+void EditMode::clickSelect(QPoint pixel) {
+    // The hit test's rule picks the first; a click again at the same place takes the next
+    // hotspot under the pointer, the never-winning ones included so they can be reached.
+    const auto& spots = editor_.document().hotSpots();
+    if (lastClick_ && *lastClick_ == pixel && selected_ >= 0) {
+        const std::vector<int> order =
+            HotSpotsAtPixel(spots, pixel.x(), pixel.y(), NeverWinning::Last);
+        select(NextInOverlap(order, selected_));
+    } else {
+        const std::vector<int> order =
+            HotSpotsAtPixel(spots, pixel.x(), pixel.y(), NeverWinning::Excluded);
+        select(order.empty() ? -1 : order.front());
+    }
+    lastClick_ = pixel;
+}
+
+bool EditMode::isOn(int index, const PointerInput& p) const {
+    const Document& doc = editor_.document();
+    if (index < 0 || index >= doc.count())
+        return false;
+    const HotSpotType& h = doc.hotSpot(index);
+    const QPoint px = pixelOf(p);
+    if (HitVertex(h, p.x - 0.5, p.y - 0.5, pictureDistance(HANDLE_HALF)) >= 0 ||
+        NearestEdge(h, p.x - 0.5, p.y - 0.5, pictureDistance(EDGE_REACH)))
+        return true;
+    const std::vector<int> under =
+        HotSpotsAtPixel(doc.hotSpots(), px.x(), px.y(), NeverWinning::Last);
+    return std::find(under.begin(), under.end(), index) != under.end();
+}
+
+void EditMode::tableChanged() {
+    // An undo, a redo or a change of ours: find the selected hotspot again by its ID, since a
+    // change of name moves an entry in the table.
+    const Document& doc = editor_.document();
+    int found = -1;
+    if (selected_ >= 0)
+        for (int i = 0; i < doc.count(); ++i)
+            if (doc.hotSpot(i).ID == selectedId_)
+                found = i;
+    selected_ = found;
+    if (found < 0 || vertex_ >= VertexCount(doc.hotSpot(found)))
+        vertex_ = -1;
+    refreshLabel();
+    if (!dragging_)
+        repaintSelection();
+}
+
+void EditMode::refreshLabel() {
+    if (!label_)
+        return;
+    if (selected_ < 0) {
+        label_->setText(QStringLiteral("No hotspot selected"));
+        return;
+    }
+    const HotSpotType& h = editor_.document().hotSpot(selected_);
+    label_->setText(QStringLiteral("Selected: ") + Q(Trim(h.Name)) + QStringLiteral("\nID ") +
+                    Q(PlainText(h.ID)) + QStringLiteral(", priority ") + Q(PlainText(h.Priority)));
+}
+
+// ---- painting ----
+
+QRect EditMode::vertexBounds(const HotSpotType& h, int from, int to) const {
+    const int n = VertexCount(h);
+    if (n <= 0)
+        return {};
+    QRect r;
+    for (int i = from;; i = (i + 1) % n) {
+        const QPoint w = widgetPixel(h.Points[std::size_t(i)]);
+        r |= QRect(w.x() - HANDLE_HALF - 1, w.y() - HANDLE_HALF - 1, 2 * HANDLE_HALF + 3,
+                   2 * HANDLE_HALF + 3);
+        if (i == to)
+            break;
+    }
+    return r;
+}
+
+QRect EditMode::markerBounds() const {
+    if (!snap_)
+        return {};
+    const QPoint w = widgetPixel(snap_->point);
+    return {w.x() - 8, w.y() - 8, 17, 17};
+}
+
+void EditMode::repaintSelection() {
+    PictureBox* b = box();
+    if (!b)
+        return;
+    QRect now;
+    if (selected_ >= 0) {
+        const HotSpotType& h = editor_.document().hotSpot(selected_);
+        const int n = VertexCount(h);
+        if (n > 0)
+            now = vertexBounds(h, 0, n - 1);
+    }
+    now |= markerBounds();
+    b->updateOverlay(shown_ | now);
+    shown_ = now;
+}
+
+void EditMode::paintOverlay(QPainter& painter, const QRect& dirty) const {
+    if (selected_ < 0 || selected_ >= editor_.document().count())
+        return;
+    const HotSpotType& h = editor_.document().hotSpot(selected_);
+    const int n = VertexCount(h);
+    if (n <= 0)
+        return;
+    painter.save();
+    painter.setClipRect(dirty);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPolygon outline(n);
+    for (int i = 0; i < n; ++i)
+        outline[i] = widgetPixel(h.Points[std::size_t(i)]);
+    // Black under white dashes: one screen pixel wide, seen on any picture.
+    QPen under(Qt::black, 0);
+    painter.setPen(under);
+    painter.setBrush(Qt::NoBrush);
+    if (n > 1)
+        painter.drawPolygon(outline);
+    QPen dashes(Qt::white, 0, Qt::CustomDashLine);
+    dashes.setDashPattern({4, 4});
+    painter.setPen(dashes);
+    if (n > 1)
+        painter.drawPolygon(outline);
+
+    const int side = 2 * HANDLE_HALF;
+    painter.setPen(QPen(Qt::black, 0));
+    for (int i = 0; i < n; ++i) {
+        const QPoint& w = outline[i];
+        const QRect handle(w.x() - HANDLE_HALF, w.y() - HANDLE_HALF, side, side);
+        if (!handle.adjusted(-1, -1, 1, 1).intersects(dirty))
+            continue;
+        painter.setBrush(i == vertex_ ? QColor(0x1f, 0x5f, 0xbf) : QColor(Qt::white));
+        painter.drawRect(handle);
+    }
+
+    if (snap_) {
+        // A diamond round the place the vertex snaps to, with a dot on a vertex target.
+        const QPoint w = widgetPixel(snap_->point);
+        const QPolygon diamond{QPoint(w.x(), w.y() - 7), QPoint(w.x() + 7, w.y()),
+                               QPoint(w.x(), w.y() + 7), QPoint(w.x() - 7, w.y())};
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::black, 0));
+        painter.drawPolygon(diamond.translated(1, 1));
+        painter.setPen(QPen(QColor(0xff, 0x40, 0xc0), 0));
+        painter.drawPolygon(diamond);
+        if (snap_->kind == SnapTarget::Kind::Vertex)
+            painter.fillRect(QRect(w.x() - 1, w.y() - 1, 3, 3), QColor(0xff, 0x40, 0xc0));
+    }
+    painter.restore();
+}
+
+// ---- the pointer ----
+
+void EditMode::pressed(const PointerInput& p) {
+    EditorMode::pressed(p);
+    editor_.document().endMerge();
+    pressBefore_ = selected_;
+    drag_ = Drag::None;
+    dragging_ = false;
+    pressedSelection_ = false;
+    ignoreRelease_ = false;
+    if (p.button != Qt::LeftButton)
+        return;
+    pressPixel_ = pixelOf(p);
+    const Document& doc = editor_.document();
+    if (selected_ >= 0) {
+        const HotSpotType& h = doc.hotSpot(selected_);
+        const int v = HitVertex(h, p.x - 0.5, p.y - 0.5, pictureDistance(HANDLE_HALF));
+        if (v >= 0) {
+            drag_ = Drag::Vertex;
+            dragStart_ = h;
+            select(selected_, v);
+            return;
+        }
+        if (isOn(selected_, p)) {
+            drag_ = Drag::Body;
+            dragStart_ = h;
+            return;
+        }
+    }
+    // Elsewhere the press picks at once, so a hotspot can be grabbed and moved in one go.
+    clickSelect(pressPixel_);
+    pressedSelection_ = true;
+    if (selected_ >= 0 && isOn(selected_, p)) {
+        drag_ = Drag::Body;
+        dragStart_ = doc.hotSpot(selected_);
+    }
+}
+
+void EditMode::pointerMoved(const PointerInput& p) {
+    EditorMode::pointerMoved(p);
+    if (drag_ == Drag::None || !(p.buttons & Qt::LeftButton))
+        return;
+    if (!dragging_ && pixelOf(p) == pressPixel_)
+        return;
+    dragging_ = true;
+    if (drag_ == Drag::Vertex)
+        dragVertex(p);
+    else
+        dragBody(p);
+}
+
+void EditMode::released(const PointerInput& p) {
+    if (p.button != Qt::LeftButton)
+        return;
+    Document& doc = editor_.document();
+    const bool dragged = dragging_;
+    const Drag kind = drag_;
+    drag_ = Drag::None;
+    dragging_ = false;
+    // One drag is one step: the next one starts a step of its own.
+    doc.endMerge();
+    if (snap_) {
+        snap_.reset();
+    }
+    if (ignoreRelease_) {
+        ignoreRelease_ = false;
+        repaintSelection();
+        return;
+    }
+    if (dragged) {
+        lastClick_.reset();
+        repaintSelection();
+        return;
+    }
+    lastClickBefore_ = pressBefore_;
+    if (kind == Drag::Vertex) {
+        lastClick_.reset();
+        return;
+    }
+    if (!pressedSelection_)
+        clickSelect(pixelOf(p));
+}
+
+void EditMode::dragVertex(const PointerInput& p) {
+    Document& doc = editor_.document();
+    if (selected_ < 0 || vertex_ < 0)
+        return;
+    const AreaSize area = doc.area();
+    const SnapMode mode = p.modifiers & Qt::ShiftModifier ? SnapMode::Off : SnapMode::On;
+    const QRect oldMarker = markerBounds();
+    snap_ = SnapVertex(doc.hotSpots(), selected_, p.x - 0.5, p.y - 0.5,
+                       pictureDistance(SNAP_DISTANCE), mode);
+    const HSPoint to = snap_ ? snap_->point : HSPoint{pixelOf(p).x(), pixelOf(p).y()};
+    HotSpotType rec = doc.hotSpot(selected_);
+    const int n = VertexCount(rec);
+    const int prev = (vertex_ + n - 1) % n, next = (vertex_ + 1) % n;
+    const QRect before = vertexBounds(rec, prev, next);
+    MoveVertex(rec, vertex_, to, area.width, area.height);
+    if (rec.Points != doc.hotSpot(selected_).Points)
+        doc.changeHotSpot(selected_, rec, Document::Merge::Drag);
+    // Only the two edges at the vertex and the marker change.
+    const QRect after = vertexBounds(doc.hotSpot(selected_), prev, next);
+    const QRect marker = markerBounds();
+    if (PictureBox* b = box()) {
+        b->updateOverlay(before | after);
+        b->updateOverlay(oldMarker | marker);
+    }
+    shown_ |= after | marker;
+}
+
+void EditMode::dragBody(const PointerInput& p) {
+    Document& doc = editor_.document();
+    if (selected_ < 0)
+        return;
+    const AreaSize area = doc.area();
+    const QPoint at = pixelOf(p);
+    HotSpotType rec = dragStart_;
+    MovePolygon(rec, at.x() - pressPixel_.x(), at.y() - pressPixel_.y(), area.width, area.height);
+    if (rec.Points != doc.hotSpot(selected_).Points)
+        doc.changeHotSpot(selected_, rec, Document::Merge::Drag);
+    repaintSelection();
+}
+
+void EditMode::doubleClicked(const PointerInput& p) {
+    if (p.button != Qt::LeftButton)
+        return;
+    ignoreRelease_ = true;
+    drag_ = Drag::None;
+    // The first click of the pair may have moved the selection on; the double click is
+    // about the hotspot that was selected before it, when it falls on that one.
+    int target = selected_;
+    if (lastClickBefore_ >= 0 && isOn(lastClickBefore_, p))
+        target = lastClickBefore_;
+    if (target != selected_)
+        select(target);
+    lastClick_.reset();
+    if (selected_ < 0)
+        return;
+    const HotSpotType& h = editor_.document().hotSpot(selected_);
+    if (HitVertex(h, p.x - 0.5, p.y - 0.5, pictureDistance(HANDLE_HALF)) >= 0)
+        return;
+    if (NearestEdge(h, p.x - 0.5, p.y - 0.5, pictureDistance(EDGE_REACH))) {
+        insertVertex(p);
+        return;
+    }
+    if (isOn(selected_, p))
+        openProperties();
+}
+
+// ---- changes ----
+
+void EditMode::insertVertex(const PointerInput& p) {
+    Document& doc = editor_.document();
+    HotSpotType rec = doc.hotSpot(selected_);
+    const std::optional<EdgeHit> edge =
+        NearestEdge(rec, p.x - 0.5, p.y - 0.5, pictureDistance(EDGE_REACH));
+    if (!edge)
+        return;
+    if (InsertVertex(rec, edge->edge, edge->point) == EditResult::TooManyPoints) {
+        editor_.services().boxes.show(
+            QStringLiteral("This hotspot already has the most points a hotspot can hold (") +
+                QString::number(MAX_RECORD_POINTS) + QStringLiteral(")."),
+            MsgButtons::OK, MsgIcon::Exclamation);
+        return;
+    }
+    doc.changeHotSpot(selected_, rec);
+    select(selected_, edge->edge + 1);
+}
+
+void EditMode::removeVertex() {
+    Document& doc = editor_.document();
+    HotSpotType rec = doc.hotSpot(selected_);
+    if (RemoveVertex(rec, vertex_) == EditResult::TooFewPoints) {
+        editor_.services().boxes.show(
+            QStringLiteral("A hotspot needs at least three points; this corner cannot be "
+                           "removed."),
+            MsgButtons::OK, MsgIcon::Exclamation);
+        return;
+    }
+    const int next = vertex_ >= VertexCount(rec) ? -1 : vertex_;
+    repaintSelection();
+    doc.changeHotSpot(selected_, rec);
+    select(selected_, next);
+}
+
+void EditMode::deleteHotSpot() {
+    Document& doc = editor_.document();
+    const QString name = Q(Trim(doc.hotSpot(selected_).Name));
+    if (editor_.services().boxes.show(
+            QStringLiteral("Are you sure you want to delete ") + name + QLatin1Char('?'),
+            MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Warning!")) != MsgResult::Yes)
+        return;
+    const int index = selected_;
+    select(-1);
+    doc.deleteHotSpot(index);
+    lastClick_.reset();
+}
+
+void EditMode::duplicate() {
+    Document& doc = editor_.document();
+    if (doc.count() >= kMostHotSpots) {
+        editor_.services().boxes.show(QStringLiteral("The file already holds ") +
+                                          QString::number(kMostHotSpots) +
+                                          QStringLiteral(" hotspots, the most it can."),
+                                      MsgButtons::OK, MsgIcon::Exclamation);
+        return;
+    }
+    const AreaSize area = doc.area();
+    const HotSpotType copy =
+        DuplicateHotSpot(doc.data(), selected_, DUPLICATE_OFFSET, area.width, area.height);
+    doc.addHotSpot(copy);
+    for (int i = 0; i < doc.count(); ++i)
+        if (doc.hotSpot(i).ID == copy.ID)
+            select(i);
+}
+
+void EditMode::nudge(int dx, int dy) {
+    Document& doc = editor_.document();
+    const AreaSize area = doc.area();
+    HotSpotType rec = doc.hotSpot(selected_);
+    MovePolygon(rec, dx, dy, area.width, area.height);
+    if (rec.Points != doc.hotSpot(selected_).Points)
+        doc.changeHotSpot(selected_, rec, Document::Merge::Nudge);
+}
+
+void EditMode::openProperties() {
+    Document& doc = editor_.document();
+    const int index = selected_;
+    HotSpotType changed = doc.hotSpot(index);
+    std::optional<HotSpotFields> fields;
+    {
+        HotSpotDialog dialog(HotSpotDialog::Purpose::Change, doc.data(), index,
+                             editor_.services().boxes, editor_.services().help, &editor_);
+        dialog.setFields(Q(changed.Name), changed.Enabled, Q(SignedText(changed.Priority)),
+                         Q(SignedText(changed.ID)));
+        fields = dialog.run();
+    }
+    if (!fields)
+        return;
+    changed.Name = fields->name;
+    changed.ID = fields->id;
+    changed.Priority = fields->priority;
+    changed.Enabled = fields->enabled;
+    // The selection follows the hotspot to its new ID and its new place in name order.
+    selectedId_ = changed.ID;
+    doc.changeHotSpot(index, changed);
+}
+
+// ---- keys ----
+
+bool EditMode::keyPressed(const KeyInput& k) {
+    const bool shift = k.modifiers & Qt::ShiftModifier;
+    const bool ctrl = k.modifiers & Qt::ControlModifier;
+    if (k.key == Qt::Key_Escape) {
+        editor_.setMode(Mode::None);
+        return true;
+    }
+    if (selected_ < 0)
+        return k.character != 0;
+    const int step = shift ? 10 : 1;
+    switch (k.key) {
+        case Qt::Key_Left:
+            nudge(-step, 0);
+            return true;
+        case Qt::Key_Right:
+            nudge(step, 0);
+            return true;
+        case Qt::Key_Up:
+            nudge(0, -step);
+            return true;
+        case Qt::Key_Down:
+            nudge(0, step);
+            return true;
+        case Qt::Key_Delete:
+        case Qt::Key_Backspace:
+            editor_.document().endMerge();
+            if (vertex_ >= 0)
+                removeVertex();
+            else if (k.key == Qt::Key_Delete)
+                deleteHotSpot();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            editor_.document().endMerge();
+            openProperties();
+            return true;
+        case Qt::Key_D:
+            if (ctrl) {
+                editor_.document().endMerge();
+                duplicate();
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    // Other characters are the mode's too: they must not reach the window's shortcuts.
+    return k.character != 0;
+}
+
+}  // namespace hse

@@ -1,0 +1,346 @@
+// The Edit mode on the real window: selecting, reshaping, moving and copying hotspots by
+// pointer and keys, each change one step of the history.
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+#include "core/NumberText.h"
+#include "core/PolygonEdit.h"
+#include "editing/Document.h"
+#include "shell/EditMode.h"
+#include "shell/StatusStrip.h"
+#include "support/EditorFixture.h"
+#include "support/HotSpots.h"
+
+using namespace hse;
+using namespace hse::test;
+
+namespace {
+
+// Mouse events on the picture box, as a hand makes them.
+void Send(PictureBox* box, QEvent::Type type, QPointF at, Qt::MouseButton button,
+          Qt::MouseButtons held) {
+    QMouseEvent event(type, at, box->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(box, &event);
+}
+
+void Drag(EditorFixture& e, QPoint from, const QList<QPoint>& path) {
+    e.move(from.x(), from.y());
+    Send(e.box(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (const QPoint& p : path)
+        Send(e.box(), QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+    Send(e.box(), QEvent::MouseButtonRelease, path.isEmpty() ? from : path.last(), Qt::LeftButton,
+         Qt::NoButton);
+}
+
+void DoubleClick(EditorFixture& e, QPoint at) {
+    e.click(at.x(), at.y());
+    Send(e.box(), QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    Send(e.box(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+std::vector<HSPoint> PointsOf(const HotSpotType& h) {
+    return {h.Points.begin(), h.Points.begin() + h.NumPoints};
+}
+
+// A table of hotspots on a blank 200 x 150 area, in Edit mode.
+void Start(EditorFixture& e, std::initializer_list<HotSpotType> spots) {
+    e.blankArea(200, 150);
+    for (const HotSpotType& h : spots)
+        e.document().addHotSpot(h);
+    e.window().StartEdit();
+    QCOMPARE(e.window().mode(), Mode::Edit);
+    // The application remembers the modifiers of the last key event; start with none held.
+    QTest::keyRelease(e.box(), Qt::Key_Shift, Qt::NoModifier);
+}
+
+int Index(const Document& doc, int id) {
+    for (int i = 0; i < doc.count(); ++i)
+        if (doc.hotSpot(i).ID == id)
+            return i;
+    return -1;
+}
+
+EditMode& Mode_(EditorFixture& e) {
+    return *e.window().editMode();
+}
+
+}  // namespace
+
+class TestEditMode : public QObject {
+    Q_OBJECT
+
+private slots:
+    void offeredWithTestAndInspect();
+    void clicksSelectAndCycleByPriority();
+    void vertexDragIsOneStepAndUndoRestoresEveryPoint();
+    void insertAndRemoveAtTheLimits();
+    void moveAndNudgeStayInTheArea();
+    void snapping_data();
+    void snapping();
+    void duplicateAndDelete();
+    void doubleClickInsideChangesProperties();
+    void editedFileReadsBackTheSame();
+};
+
+void TestEditMode::offeredWithTestAndInspect() {
+    EditorFixture e;
+    QVERIFY(!e.action("mnuEditHotSpots")->isEnabled() && !e.button("cmdEdit")->isEnabled());
+    e.blankArea(200, 150);
+    e.createHotSpot(QStringLiteral("Cup"), {{10, 10}, {40, 10}, {25, 40}});
+    QVERIFY(e.action("mnuEditHotSpots")->isEnabled() && e.button("cmdEdit")->isEnabled());
+    QCOMPARE(e.button("cmdEdit")->accessibleName(), QStringLiteral("Edit Hotspots"));
+    QVERIFY(!e.button("cmdEdit")->accessibleDescription().isEmpty());
+    // In the mode the editing group is off, and OK leaves it as Test's OK does.
+    e.action("mnuEditHotSpots")->trigger();
+    QCOMPARE(e.window().mode(), Mode::Edit);
+    QVERIFY(!e.action("mnuTestHotSpots")->isEnabled() && !e.action("mnuEditHotSpots")->isEnabled());
+    QCOMPARE(e.window().helpTopic(), MainWindow::TOPIC_EDIT);
+    e.ok()->click();
+    QCOMPARE(e.window().mode(), Mode::None);
+    QVERIFY(e.action("mnuEditHotSpots")->isEnabled() && e.action("mnuTestHotSpots")->isEnabled());
+    // Escape on the picture leaves too.
+    e.window().StartEdit();
+    e.key(Qt::Key_Escape);
+    QCOMPARE(e.window().mode(), Mode::None);
+}
+
+void TestEditMode::clicksSelectAndCycleByPriority() {
+    EditorFixture e;
+    // Three overlap at (25, 25): Bee wins by priority, then Ant, then the never-winning Cat.
+    Start(e, {Square("Ant", 10, 10, 30, 5, 1), Square("Bee", 20, 20, 30, 2, 2),
+              Square("Cat", 0, 0, 60, 999, 3), Square("Dot", 120, 100, 10, 1, 4)});
+    const Document& doc = e.document();
+    QStringList picked;
+    for (int i = 0; i < 4; ++i) {
+        e.click(25, 25);
+        picked << QString::fromStdString(Trim(doc.hotSpot(Mode_(e).selected()).Name));
+    }
+    QCOMPARE(picked, (QStringList{"Bee", "Ant", "Cat", "Bee"}));
+    QCOMPARE(Mode_(e).selectionLabel()->text(), QStringLiteral("Selected: Bee\nID 2, priority 2"));
+    // Elsewhere a click starts over by the rule; where there is nothing it clears.
+    e.click(125, 105);
+    QCOMPARE(Mode_(e).selected(), Index(doc, 4));
+    e.click(5, 5);  // only the never-winning Cat: the hit test finds nothing
+    QCOMPARE(Mode_(e).selected(), -1);
+    QCOMPARE(Mode_(e).selectionLabel()->text(), QStringLiteral("No hotspot selected"));
+}
+
+void TestEditMode::vertexDragIsOneStepAndUndoRestoresEveryPoint() {
+    EditorFixture e;
+    Start(e, {Square("Ant", 10, 10, 30, 1, 1)});
+    Document& doc = e.document();
+    const std::vector<HSPoint> before = PointsOf(doc.hotSpot(0));
+    QUndoStack* stack = doc.undoStack();
+    const int steps = stack->count();
+    e.click(20, 20);
+    QCOMPARE(Mode_(e).selected(), 0);
+    Drag(e, {40, 40}, {{45, 42}, {50, 47}, {60, 55}});
+    QCOMPARE(doc.hotSpot(0).Points[2], (HSPoint{60, 55}));
+    QCOMPARE(stack->count(), steps + 1);
+    // A second drag of the same vertex is a step of its own.
+    Drag(e, {60, 55}, {{62, 56}, {64, 58}});
+    QCOMPARE(doc.hotSpot(0).Points[2], (HSPoint{64, 58}));
+    QCOMPARE(stack->count(), steps + 2);
+    // Ctrl+Z works in the mode, and the handles follow.
+    QVERIFY(e.action("mnuUndo")->isEnabled());
+    e.action("mnuUndo")->trigger();
+    QCOMPARE(doc.hotSpot(0).Points[2], (HSPoint{60, 55}));
+    e.action("mnuUndo")->trigger();
+    QCOMPARE(PointsOf(doc.hotSpot(0)), before);
+    QCOMPARE(Mode_(e).selected(), 0);
+    // Dragging vertex 0 keeps the closing copy with it.
+    Drag(e, {10, 10}, {{5, 3}});
+    QCOMPARE(doc.hotSpot(0).Points[0], (HSPoint{5, 3}));
+    QCOMPARE(doc.hotSpot(0).Points[4], (HSPoint{5, 3}));
+}
+
+void TestEditMode::insertAndRemoveAtTheLimits() {
+    EditorFixture e;
+    HotSpotType full = Square("Full", 10, 100, 0, 1, 1);
+    full.NumPoints = MAX_RECORD_POINTS;
+    for (int i = 0; i < MAX_POINTS; ++i)
+        full.Points[i] = {10 + i % 50 * 2, i < 50 ? 100 : 140};
+    // A closed strip: along the top, back along the bottom.
+    for (int i = 50; i < MAX_POINTS; ++i)
+        full.Points[i] = {10 + (MAX_POINTS - 1 - i) * 2, 140};
+    full.Points[MAX_POINTS] = full.Points[0];
+    HotSpotType three = Square("Three", 10, 10, 40, 1, 2);
+    three.NumPoints = 4;
+    three.Points[2] = {30, 50};
+    three.Points[3] = three.Points[0];
+    Start(e, {full, three});
+    Document& doc = e.document();
+    const int f = Index(doc, 1), t = Index(doc, 2);
+
+    // A double click on an edge of the triangle adds a vertex there; Delete takes it away.
+    e.click(30, 20);
+    QCOMPARE(Mode_(e).selected(), t);
+    DoubleClick(e, {30, 10});
+    QCOMPARE(int(doc.hotSpot(t).NumPoints), 5);
+    QCOMPARE(doc.hotSpot(t).Points[1], (HSPoint{30, 10}));
+    QCOMPARE(Mode_(e).selectedVertex(), 1);
+    e.key(Qt::Key_Delete);
+    QCOMPARE(int(doc.hotSpot(t).NumPoints), 4);
+    QVERIFY(e.boxes.prompts.isEmpty());
+    // Three vertices are the least.
+    e.click(50, 10);
+    QCOMPARE(Mode_(e).selectedVertex(), 1);
+    e.key(Qt::Key_Backspace);
+    QCOMPARE(int(doc.hotSpot(t).NumPoints), 4);
+    QCOMPARE(e.boxes.prompts.size(), 1);
+    QVERIFY(e.boxes.prompts[0].text.contains(QStringLiteral("three")));
+
+    // 101 points are the most.
+    e.click(50, 120);
+    QCOMPARE(Mode_(e).selected(), f);
+    const int steps = doc.undoStack()->count();
+    DoubleClick(e, {10, 120});
+    QCOMPARE(int(doc.hotSpot(f).NumPoints), MAX_RECORD_POINTS);
+    QCOMPARE(doc.undoStack()->count(), steps);
+    QCOMPARE(e.boxes.prompts.size(), 2);
+    QCOMPARE(e.boxes.prompts[1].icon, MsgIcon::Exclamation);
+}
+
+void TestEditMode::moveAndNudgeStayInTheArea() {
+    EditorFixture e;
+    Start(e, {Square("Ant", 20, 20, 30, 1, 1)});
+    Document& doc = e.document();
+    QUndoStack* stack = doc.undoStack();
+    e.click(30, 30);
+    // Dragged far past the left and top: the shape stops at the border, undeformed.
+    Drag(e, {30, 30}, {{10, 10}, {-40, -50}});
+    QCOMPARE(doc.hotSpot(0).Points[0], (HSPoint{0, 0}));
+    QCOMPARE(doc.hotSpot(0).Points[2], (HSPoint{30, 30}));
+    const int steps = stack->count();
+    // A run of nudges is one step; Shift moves by ten; the far border holds.
+    QTest::keyClick(e.box(), Qt::Key_Right);
+    QTest::keyClick(e.box(), Qt::Key_Down);
+    QCOMPARE(doc.hotSpot(0).Points[0], (HSPoint{1, 1}));
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClick(e.box(), Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(doc.hotSpot(0).Points[2], (HSPoint{199, 31}));
+    QCOMPARE(doc.hotSpot(0).Points[0], (HSPoint{169, 1}));
+    QCOMPARE(stack->count(), steps + 1);
+    stack->undo();
+    QCOMPARE(doc.hotSpot(0).Points[0], (HSPoint{0, 0}));
+}
+
+void TestEditMode::snapping_data() {
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QPoint>("expected");
+    QTest::addColumn<int>("kind");  // -1 none, else SnapTarget::Kind
+    QTest::newRow("vertex within 6")
+        << QPoint(47, 12) << false << QPoint(50, 10) << int(SnapTarget::Kind::Vertex);
+    QTest::newRow("edge within 6")
+        << QPoint(47, 20) << false << QPoint(50, 20) << int(SnapTarget::Kind::Edge);
+    QTest::newRow("too far") << QPoint(40, 20) << false << QPoint(40, 20) << -1;
+    QTest::newRow("Shift turns it off") << QPoint(47, 12) << true << QPoint(47, 12) << -1;
+}
+
+void TestEditMode::snapping() {
+    QFETCH(QPoint, to);
+    QFETCH(bool, shift);
+    QFETCH(QPoint, expected);
+    QFETCH(int, kind);
+    EditorFixture e;
+    Start(e, {Square("Ant", 10, 10, 20, 1, 1), Square("Bee", 50, 10, 20, 1, 2)});
+    Document& doc = e.document();
+    const int a = Index(doc, 1);
+    e.click(20, 20);
+    QCOMPARE(Mode_(e).selected(), a);
+    // Drag vertex 1 (30, 10) to `to`, and look at the marker before letting go.
+    if (shift)
+        QTest::keyPress(e.box(), Qt::Key_Shift, Qt::ShiftModifier);
+    e.move(30, 10);
+    Send(e.box(), QEvent::MouseButtonPress, QPointF(30, 10), Qt::LeftButton, Qt::LeftButton);
+    Send(e.box(), QEvent::MouseMove, QPointF(35, 11), Qt::NoButton, Qt::LeftButton);
+    Send(e.box(), QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    const std::optional<SnapTarget> snap = Mode_(e).snapTarget();
+    QCOMPARE(snap ? int(snap->kind) : -1, kind);
+    Send(e.box(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    if (shift)
+        QTest::keyRelease(e.box(), Qt::Key_Shift, Qt::NoModifier);
+    QCOMPARE(doc.hotSpot(a).Points[1], (HSPoint{expected.x(), expected.y()}));
+    QVERIFY(!Mode_(e).snapTarget());
+}
+
+void TestEditMode::duplicateAndDelete() {
+    EditorFixture e;
+    Start(e, {Square("Ant", 20, 20, 30, 7, 1)});
+    Document& doc = e.document();
+    e.click(30, 30);
+    QTest::keyClick(e.box(), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(doc.count(), 2);
+    const int copy = Mode_(e).selected();
+    QVERIFY(copy >= 0 && doc.hotSpot(copy).ID != 1);
+    QCOMPARE(Trim(doc.hotSpot(copy).Name), std::string("Ant copy"));
+    QCOMPARE(int(doc.hotSpot(copy).Priority), 7);
+    QCOMPARE(doc.hotSpot(copy).Points[0], (HSPoint{30, 30}));
+    // Delete asks first; No keeps it, Yes removes it.
+    e.boxes.answers << MsgResult::No;
+    e.key(Qt::Key_Delete);
+    QCOMPARE(doc.count(), 2);
+    QCOMPARE(e.boxes.prompts.size(), 1);
+    QCOMPARE(e.boxes.prompts[0].text, QStringLiteral("Are you sure you want to delete Ant copy?"));
+    QCOMPARE(e.boxes.prompts[0].buttons, MsgButtons::YesNo);
+    QCOMPARE(e.boxes.prompts[0].icon, MsgIcon::Question);
+    QCOMPARE(e.boxes.prompts[0].title, QStringLiteral("Warning!"));
+    e.boxes.answers << MsgResult::Yes;
+    e.key(Qt::Key_Delete);
+    QCOMPARE(doc.count(), 1);
+    QCOMPARE(Mode_(e).selected(), -1);
+    // Deleting the last one leaves Test, Inspect and Edit off after the mode.
+    e.click(30, 30);
+    e.boxes.answers << MsgResult::Yes;
+    e.key(Qt::Key_Delete);
+    QCOMPARE(doc.count(), 0);
+    e.ok()->click();
+    QVERIFY(!e.action("mnuEditHotSpots")->isEnabled() && !e.action("mnuTestHotSpots")->isEnabled());
+}
+
+void TestEditMode::doubleClickInsideChangesProperties() {
+    EditorFixture e;
+    Start(e, {Square("Ant", 20, 20, 30, 7, 1)});
+    Document& doc = e.document();
+    const int steps = doc.undoStack()->count();
+    OnNextModal([](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtHSName"))->setText(QStringLiteral("Bat"));
+        dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    e.click(30, 30);
+    DoubleClick(e, {30, 30});
+    QCOMPARE(Trim(doc.hotSpot(0).Name), std::string("Bat"));
+    QCOMPARE(doc.undoStack()->count(), steps + 1);
+    QCOMPARE(Mode_(e).selected(), 0);
+    QVERIFY(Mode_(e).selectionLabel()->text().contains(QStringLiteral("Bat")));
+}
+
+void TestEditMode::editedFileReadsBackTheSame() {
+    QTemporaryDir dir;
+    EditorFixture e;
+    Start(e, {Square("Ant", 20, 20, 30, 1, 1), Square("Bee", 100, 20, 30, 1, 2)});
+    Document& doc = e.document();
+    e.click(30, 30);
+    Drag(e, {50, 50}, {{70, 80}});
+    DoubleClick(e, {35, 20});
+    QTest::keyClick(e.box(), Qt::Key_Left, Qt::ShiftModifier);
+    e.click(110, 30);
+    Drag(e, {110, 30}, {{120, 45}});
+    const std::string path = dir.filePath(QStringLiteral("edited.hsp")).toStdString();
+    doc.setFilePath(path);
+    const SaveOutcome saved = doc.save();
+    QVERIFY(saved.written && saved.errors.empty());
+    Document read;
+    QCOMPARE(read.read(path), 0);
+    QCOMPARE(read.count(), doc.count());
+    for (int i = 0; i < doc.count(); ++i)
+        QCOMPARE(PointsOf(read.hotSpot(i)), PointsOf(doc.hotSpot(i)));
+    QCOMPARE(int(doc.hotSpot(0).NumPoints), 6);
+}
+
+QTEST_MAIN(TestEditMode)
+#include "tst_editmode.moc"
