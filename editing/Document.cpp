@@ -116,6 +116,18 @@ int Document::read(const std::string& path) {
     return error;
 }
 
+void Document::replaceContent(HotSpotDocument data) {
+    resetHistory();
+    const AreaSize area = this->area();
+    const std::string image = data_.ImagePath;
+    data_ = std::move(data);
+    emit tableChanged();
+    if (this->area() != area)
+        emit areaChanged(this->area());
+    if (data_.ImagePath != image)
+        emit imagePathChanged(data_.ImagePath);
+}
+
 SaveOutcome Document::save() {
     if (data_.ImagePath.empty())
         data_.ImagePath = std::string(IMAGE_PATH_CHARS, ' ');

@@ -69,6 +69,9 @@ public:
     // Reads the file into the document and starts a new history (Modified keeps its value).
     // Returns 0 or the reader's error number; a file that cannot be opened changes nothing.
     int read(const std::string& path);
+    // Takes table, area and image path from a document read elsewhere (an import) and starts
+    // a new history; Modified keeps its value.
+    void replaceContent(HotSpotDocument data);
     // Writes the document to the file path, with the area as its size. Marks the document
     // as saved when every byte was written without an error.
     SaveOutcome save();

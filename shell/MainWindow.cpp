@@ -186,7 +186,11 @@ void MainWindow::buildMenus() {
              {"mnuOpenFile", "&Open File", &MainWindow::OpenHotSpotFile},
              {"mnuSaveFile", "&Save File", nullptr},
              {"mnuSaveAs", "Save &As ...", nullptr},
+             {"mnuExport", "E&xport ...", nullptr},
+             {"mnuImport", "&Import ...", nullptr},
              {"mnuQuit", "&Exit", nullptr}});
+    connect(action("mnuExport"), &QAction::triggered, this, [this] { files_->ExportFile(); });
+    connect(action("mnuImport"), &QAction::triggered, this, [this] { files_->ImportFile(); });
     connect(action("mnuSaveFile"), &QAction::triggered, this, [this] { Save(); });
     connect(action("mnuSaveAs"), &QAction::triggered, this, [this] { SaveFileAs(); });
     connect(action("mnuQuit"), &QAction::triggered, this, [this] { close(); });
