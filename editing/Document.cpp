@@ -122,12 +122,16 @@ int Document::read(const std::string& path) {
     return error;
 }
 
-void Document::restore(const HotSpotDocument& data, const std::string& filePath) {
+void Document::replaceContent(HotSpotDocument data) {
     resetHistory();
     const AreaSize area = this->area();
     const std::string image = data_.ImagePath;
-    data_ = data;
+    data_ = std::move(data);
     announceReplaced(area, image);
+}
+
+void Document::restore(const HotSpotDocument& data, const std::string& filePath) {
+    replaceContent(data);
     setFilePath(filePath);
     setModified(true);
 }

@@ -75,6 +75,9 @@ public:
     // Takes in a document kept elsewhere (a recovery file) in place of this one: its table,
     // area and image path, and filePath. Starts a new history; the document is Modified.
     void restore(const HotSpotDocument& data, const std::string& filePath);
+    // Takes table, area and image path from a document read elsewhere (an import) and starts
+    // a new history; Modified keeps its value.
+    void replaceContent(HotSpotDocument data);
     // Writes the document to the file path, with the area as its size. Marks the document
     // as saved when every byte was written without an error.
     SaveOutcome save();

@@ -73,6 +73,13 @@ void CommandState::setMenuItem(Command command, bool on) {
         item->setEnabled(on);
     if (command == Command::Inspect)
         setMenuItem(Command::Edit, on);
+    // Export goes with Save As and Import with Open: each is offered when its partner is.
+    const char* companion = command == Command::SaveAs     ? "mnuExport"
+                            : command == Command::OpenFile ? "mnuImport"
+                                                           : nullptr;
+    if (companion)
+        if (QAction* item = menuOwner_.findChild<QAction*>(QString::fromLatin1(companion)))
+            item->setEnabled(on);
 }
 
 bool CommandState::isMenuItemEnabled(Command command) const {

@@ -7,9 +7,12 @@
 #include <QRadioButton>
 
 #include "core/AnsiText.h"
+#include "core/AtomicFile.h"
 #include "core/HotSpotFile.h"
 #include "core/NumberText.h"
 #include "editing/Document.h"
+#include "formats/CoreDocument.h"
+#include "formats/ExchangeFormat.h"
 #include "platform/FileDialogs.h"
 #include "platform/ImageDecoder.h"
 #include "platform/MessageBoxes.h"
@@ -29,12 +32,36 @@ namespace {
 
 const QString kHspFilter = QStringLiteral("Hotspot files *.HSP|*.HSP");
 const QByteArray HSP_SIGNATURE = QByteArrayLiteral("IQVH001");
+const QString kExportFilter = QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|SVG|*.SVG");
+const QString kImportFilter =
+    QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|labelme|*.JSON");
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 std::string S(const QString& s) {
     return s.toStdString();
+}
+
+// The format a file name's extension stands for among those of the filters above.
+std::optional<ExchangeFormat> FormatOfExtension(const QString& path) {
+    const QString ext = QFileInfo(path).suffix().toUpper();
+    if (ext == QLatin1String("HTML") || ext == QLatin1String("HTM"))
+        return ExchangeFormat::Html;
+    if (ext == QLatin1String("JSON"))
+        return ExchangeFormat::Json;
+    if (ext == QLatin1String("SVG"))
+        return ExchangeFormat::Svg;
+    return std::nullopt;
+}
+
+// Our JSON and labelme's share the extension: labelme's files list "shapes", ours say
+// "format": "hotspots". A file that is neither is read as ours, whose message then names
+// what is missing.
+ExchangeFormat JsonFlavour(std::string_view text) {
+    const bool shapes = text.find("\"shapes\"") != std::string_view::npos;
+    const bool ours = text.find("\"format\"") != std::string_view::npos;
+    return shapes && !ours ? ExchangeFormat::Labelme : ExchangeFormat::Json;
 }
 
 }  // namespace
@@ -219,6 +246,22 @@ void FileCommands::openRecovered(const RecoverySnapshot& snapshot) {
     showOpenedDocument();
 }
 
+bool FileCommands::askToSaveChanges(bool& clearFirst) {
+    Document& doc = editor_.document();
+    clearFirst = false;
+    if (!doc.isModified())
+        return true;
+    const MsgResult answer = editor_.services().boxes.show(
+        QStringLiteral("Do you want to save changes to ") + Q(doc.filePath()) + QLatin1Char('?'),
+        MsgButtons::YesNoCancel, MsgIcon::Question, QStringLiteral("Save Previous HotSpot File?"));
+    if (answer == MsgResult::Cancel)
+        return false;
+    if (answer == MsgResult::Yes && !Save())
+        return false;
+    clearFirst = true;
+    return true;
+}
+
 void FileCommands::OpenHotSpotFile() {
     openHotSpot(std::nullopt);
 }
@@ -252,17 +295,8 @@ void FileCommands::openHotSpot(std::optional<QString> given) {
     Document& doc = editor_.document();
     MessageBoxes& boxes = editor_.services().boxes;
     bool clearFirst = false;
-    if (doc.isModified()) {
-        const MsgResult answer = boxes.show(QStringLiteral("Do you want to save changes to ") +
-                                                Q(doc.filePath()) + QLatin1Char('?'),
-                                            MsgButtons::YesNoCancel, MsgIcon::Question,
-                                            QStringLiteral("Save Previous HotSpot File?"));
-        if (answer == MsgResult::Cancel)
-            return;
-        if (answer == MsgResult::Yes && !Save())
-            return;
-        clearFirst = true;
-    }
+    if (!askToSaveChanges(clearFirst))
+        return;
     const std::optional<QString> chosen =
         given ? given : editor_.services().files.open(QString(), kHspFilter);
     if (!chosen || chosen->isEmpty())
@@ -294,6 +328,90 @@ void FileCommands::openHotSpot(std::optional<QString> given) {
         // A later save of what was read goes through Save As.
         doc.setFilePath(UNKNOWN_FILE);
         NewFile();
+    }
+}
+
+void FileCommands::ExportFile() {
+    Document& doc = editor_.document();
+    MessageBoxes& boxes = editor_.services().boxes;
+    auto refuse = [&boxes](const QString& text) {
+        boxes.show(text, MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Export"));
+    };
+    const std::optional<QString> chosen = editor_.services().files.save(
+        QFileInfo(Q(doc.filePath())).completeBaseName(), kExportFilter);
+    if (!chosen || chosen->isEmpty())
+        return;
+    QString path = Q(Trim(S(*chosen)));
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".HTML");
+    const std::optional<ExchangeFormat> format = FormatOfExtension(path);
+    if (!format) {
+        refuse(QStringLiteral("Cannot export to ") + path +
+               QStringLiteral(": the name must end in .HTML, .HTM, .JSON or .SVG."));
+        return;
+    }
+    hsp::Document library;
+    const hsp::Status converted = ToLibraryDocument(doc.data(), library);
+    if (!converted) {
+        refuse(QStringLiteral("Cannot export to ") + path + QStringLiteral(": ") +
+               Q(converted.message));
+        return;
+    }
+    int error = 0;
+    {
+        WaitCursor wait;
+        error = WriteFileAtomically(S(path), WriteExchangeFormat(*format, library));
+    }
+    if (error != 0)
+        refuse(QStringLiteral("Cannot export to ") + path + QStringLiteral(": ") +
+               Q(SaveErrorMessage(error)));
+}
+
+void FileCommands::ImportFile() {
+    Document& doc = editor_.document();
+    MessageBoxes& boxes = editor_.services().boxes;
+    auto refuse = [&boxes](const QString& text) {
+        boxes.show(text, MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Import"));
+    };
+    bool clearFirst = false;
+    if (!askToSaveChanges(clearFirst))
+        return;
+    const std::optional<QString> chosen = editor_.services().files.open(QString(), kImportFilter);
+    if (!chosen || chosen->isEmpty())
+        return;
+    const QString path = Q(Trim(S(*chosen)));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        refuse(QStringLiteral("Cannot import ") + path + QStringLiteral(": ") + file.errorString() +
+               QLatin1Char('.'));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
+    std::optional<ExchangeFormat> format = FormatOfExtension(path);
+    if (!format)  // no telling extension: markup or JSON by the first sign of either
+        format = text.find('<') < text.find('{') ? ExchangeFormat::Html : ExchangeFormat::Json;
+    if (format == ExchangeFormat::Json)
+        format = JsonFlavour(text);
+    hsp::Document library;
+    const hsp::Status status = ReadExchangeFormat(*format, text, library);
+    if (!status) {
+        // A refused file changes nothing: the document stays as it was.
+        refuse(QStringLiteral("Cannot import ") + path + QStringLiteral(": ") + Q(status.message));
+        return;
+    }
+    // From here on the imported document takes the current one's place, as Open's does.
+    editor_.endModeForNewDocument();
+    if (clearFirst)
+        doc.clearWithoutHistory();
+    HotSpotDocument imported = doc.data();
+    ToCoreDocument(library, imported);
+    {
+        WaitCursor wait;
+        doc.replaceContent(std::move(imported));
+        doc.setFilePath(UNKNOWN_FILE);  // a save goes through Save As
+        doc.setModified(true);
+        showOpenedDocument();
     }
 }
 

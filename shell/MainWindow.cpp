@@ -207,6 +207,8 @@ void MainWindow::buildMenus() {
                            {"mnuOpenFile", "&Open File", &MainWindow::OpenHotSpotFile},
                            {"mnuSaveFile", "&Save File", nullptr},
                            {"mnuSaveAs", "Save &As ...", nullptr},
+                           {"mnuExport", "E&xport ...", nullptr},
+                           {"mnuImport", "&Import ...", nullptr},
                            {"mnuQuit", "&Exit", nullptr}});
     // The standard shortcuts sit beside the access keys.
     action("mnuNew")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -214,7 +216,7 @@ void MainWindow::buildMenus() {
     action("mnuSaveFile")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     action("mnuSaveAs")->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     action("mnuQuit")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    // Recent Files comes after Save As.
+    // Recent Files comes just before Exit.
     auto* recentMenu = new QMenu(QStringLiteral("Recent &Files"), file);
     recentMenu->setObjectName(QStringLiteral("mnuRecentFiles"));
     file->insertMenu(action("mnuQuit"), recentMenu);
@@ -222,6 +224,8 @@ void MainWindow::buildMenus() {
     recent_ = new RecentFiles(recentMenu, this);
     connect(recent_, &RecentFiles::chosen, this, &MainWindow::openRecent);
     connect(action("mnuOpenFile"), &QAction::enabledChanged, recent_, &RecentFiles::setAvailable);
+    connect(action("mnuExport"), &QAction::triggered, this, [this] { files_->ExportFile(); });
+    connect(action("mnuImport"), &QAction::triggered, this, [this] { files_->ImportFile(); });
     connect(action("mnuSaveFile"), &QAction::triggered, this, [this] { Save(); });
     connect(action("mnuSaveAs"), &QAction::triggered, this, [this] { SaveFileAs(); });
     connect(action("mnuQuit"), &QAction::triggered, this, [this] { close(); });
