@@ -7,12 +7,15 @@
 namespace hse {
 
 // Open and save file dialogs. The filter uses the "desc|pattern|desc|pattern" form, patterns
-// separated by ";" ("JPEG|*.JPG;*.JIF"); matching ignores case. nullopt means cancelled.
+// separated by ";" ("JPEG|*.JPG;*.JIF"); matching ignores case. nullopt means cancelled. An
+// empty caption leaves the dialog's own ("Open", "Save As").
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
-    virtual std::optional<QString> open(const QString& fileName, const QString& filter) = 0;
-    virtual std::optional<QString> save(const QString& fileName, const QString& filter) = 0;
+    virtual std::optional<QString> open(const QString& fileName, const QString& filter,
+                                        const QString& caption = QString()) = 0;
+    virtual std::optional<QString> save(const QString& fileName, const QString& filter,
+                                        const QString& caption = QString()) = 0;
 };
 
 // "JPEG|*.JPG;*.JIF|PNG|*.PNG" -> "JPEG (*.JPG *.JIF);;PNG (*.PNG)".

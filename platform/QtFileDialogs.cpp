@@ -22,8 +22,11 @@ QString ToQtFilter(const QString& filter) {
 namespace {
 
 std::optional<QString> runDialog(QFileDialog::AcceptMode mode, const QString& fileName,
-                                 const QString& filter, const QString& folder) {
+                                 const QString& filter, const QString& folder,
+                                 const QString& caption) {
     QFileDialog dialog(QApplication::activeWindow());
+    if (!caption.isEmpty())
+        dialog.setWindowTitle(caption);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
@@ -43,16 +46,18 @@ std::optional<QString> runDialog(QFileDialog::AcceptMode mode, const QString& fi
 
 }  // namespace
 
-std::optional<QString> QtFileDialogs::open(const QString& fileName, const QString& filter) {
-    return run(false, fileName, filter);
+std::optional<QString> QtFileDialogs::open(const QString& fileName, const QString& filter,
+                                           const QString& caption) {
+    return run(false, fileName, filter, caption);
 }
 
-std::optional<QString> QtFileDialogs::save(const QString& fileName, const QString& filter) {
-    return run(true, fileName, filter);
+std::optional<QString> QtFileDialogs::save(const QString& fileName, const QString& filter,
+                                           const QString& caption) {
+    return run(true, fileName, filter, caption);
 }
 
-std::optional<QString> QtFileDialogs::run(bool save, const QString& fileName,
-                                          const QString& filter) {
+std::optional<QString> QtFileDialogs::run(bool save, const QString& fileName, const QString& filter,
+                                          const QString& caption) {
     // "BMP|*.BMP|..." -> "fileDialogs/BMP": one folder for each kind of file.
     const QString kind = filter.section(QLatin1Char('|'), 1, 1)
                              .section(QLatin1Char(';'), 0, 0)
@@ -60,8 +65,9 @@ std::optional<QString> QtFileDialogs::run(bool save, const QString& fileName,
                              .toUpper();
     const QString key = QStringLiteral("fileDialogs/") + kind;
     const QString folder = settings_ ? settings_->value(key).toString() : QString();
-    std::optional<QString> chosen = runDialog(
-        save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen, fileName, filter, folder);
+    std::optional<QString> chosen =
+        runDialog(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen, fileName, filter,
+                  folder, caption);
     if (chosen && settings_)
         settings_->setValue(key, QFileInfo(*chosen).absolutePath());
     return chosen;

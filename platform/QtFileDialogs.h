@@ -13,11 +13,14 @@ namespace hse {
 class QtFileDialogs : public FileDialogs {
 public:
     explicit QtFileDialogs(QSettings* settings = nullptr) : settings_(settings) {}
-    std::optional<QString> open(const QString& fileName, const QString& filter) override;
-    std::optional<QString> save(const QString& fileName, const QString& filter) override;
+    std::optional<QString> open(const QString& fileName, const QString& filter,
+                                const QString& caption = QString()) override;
+    std::optional<QString> save(const QString& fileName, const QString& filter,
+                                const QString& caption = QString()) override;
 
 private:
-    std::optional<QString> run(bool save, const QString& fileName, const QString& filter);
+    std::optional<QString> run(bool save, const QString& fileName, const QString& filter,
+                               const QString& caption);
 
     QSettings* settings_;
 };

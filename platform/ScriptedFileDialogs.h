@@ -17,13 +17,16 @@ public:
         bool save;
         QString fileName;
         QString filter;
+        QString caption;
     };
 
-    std::optional<QString> open(const QString& fileName, const QString& filter) override {
-        return answer({false, fileName, filter});
+    std::optional<QString> open(const QString& fileName, const QString& filter,
+                                const QString& caption = QString()) override {
+        return answer({false, fileName, filter, caption});
     }
-    std::optional<QString> save(const QString& fileName, const QString& filter) override {
-        return answer({true, fileName, filter});
+    std::optional<QString> save(const QString& fileName, const QString& filter,
+                                const QString& caption = QString()) override {
+        return answer({true, fileName, filter, caption});
     }
 
     QList<std::optional<QString>> answers;

@@ -338,7 +338,7 @@ void FileCommands::ExportFile() {
         boxes.show(text, MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Export"));
     };
     const std::optional<QString> chosen = editor_.services().files.save(
-        QFileInfo(Q(doc.filePath())).completeBaseName(), kExportFilter);
+        QFileInfo(Q(doc.filePath())).completeBaseName(), kExportFilter, QStringLiteral("Export"));
     if (!chosen || chosen->isEmpty())
         return;
     QString path = Q(Trim(S(*chosen)));
@@ -376,7 +376,8 @@ void FileCommands::ImportFile() {
     bool clearFirst = false;
     if (!askToSaveChanges(clearFirst))
         return;
-    const std::optional<QString> chosen = editor_.services().files.open(QString(), kImportFilter);
+    const std::optional<QString> chosen =
+        editor_.services().files.open(QString(), kImportFilter, QStringLiteral("Import"));
     if (!chosen || chosen->isEmpty())
         return;
     const QString path = Q(Trim(S(*chosen)));

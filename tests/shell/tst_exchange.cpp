@@ -72,6 +72,7 @@ void TestExchange::exportThenImportKeepsHotSpots() {
     QVERIFY(e.boxes.prompts.isEmpty());
     QCOMPARE(e.files.requests.last().filter,
              QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|SVG|*.SVG"));
+    QCOMPARE(e.files.requests.last().caption, QStringLiteral("Export"));
     const QString path = dir.filePath(written);
     QVERIFY(QFile::exists(path));
     QVERIFY(e.document().isModified());  // Export leaves the document as it was
@@ -85,6 +86,7 @@ void TestExchange::exportThenImportKeepsHotSpots() {
     QCOMPARE(e.boxes.prompts.size(), 1);
     QCOMPARE(e.files.requests.last().filter,
              QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|labelme|*.JSON"));
+    QCOMPARE(e.files.requests.last().caption, QStringLiteral("Import"));
 
     const std::vector<HotSpotType>& after = e.document().hotSpots();
     QCOMPARE(after.size(), before.size());
