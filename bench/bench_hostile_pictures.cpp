@@ -163,6 +163,19 @@ BENCHMARK_CAPTURE(hostile, tga_18_bytes, "no_pixels.tga")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+BENCHMARK_CAPTURE(hostile, png_16000_square_113_bytes, "header_16000x16000.png")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(hostile, jpeg_16000_square_176_bytes, "header_16000x16000.jpg")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(hostile, tiff_16000_square, "header_16000x16000.tif")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 BENCHMARK_CAPTURE(firstAgainstSecond, pcx, "rgb.pcx")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

@@ -251,6 +251,13 @@ DecodeResult decodeGif(CheckedFile& checked) {
     return decodeWithQt(checked, "gif", QStringLiteral("GIF")).result;
 }
 
+DecodeResult decodeJpeg(CheckedFile& checked) {
+    const HeaderCheck check = CheckJpegHeader(checked.head(JPEG_HEAD_BYTES), checked.size());
+    if (check.refused())
+        return refusal(check);
+    return decodeWithQt(checked, "jpeg", QStringLiteral("JPEG")).result;
+}
+
 DecodeResult decodeMetafile(CheckedFile& checked) {
     const MetafileSize size = MetafileDrawingSize(checked.head(22));
     if (size.check.refused())
@@ -318,7 +325,7 @@ DecodeResult decodeChecked(CheckedFile& checked, Kind kind, const QString& path)
         case Kind::Gif:
             return decodeGif(checked);
         case Kind::Jpeg:
-            return decodeWithQt(checked, "jpeg", QStringLiteral("JPEG")).result;
+            return decodeJpeg(checked);
         case Kind::Png:
             return decodeWithQt(checked, "png", QStringLiteral("PNG")).result;
         case Kind::Tiff:

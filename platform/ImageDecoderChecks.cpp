@@ -114,6 +114,50 @@ HeaderCheck CheckGifHeader(const QByteArray& file) {
     return {};  // no frame: the reader says what is wrong
 }
 
+HeaderCheck CheckJpegHeader(const QByteArray& head, qint64 fileSize) {
+    // The decoder fills whatever the data does not reach with grey, so a header alone can make
+    // it allocate and paint a huge picture. Every 8 x 8 block of the full-size component
+    // costs at least one bit of Huffman-coded data, so a picture has at most 512 pixels for
+    // each byte from its first scan on; the rare arithmetic-coded data is held to the same.
+    const QString jpeg = QStringLiteral("JPEG");
+    qint64 width = -1;
+    qint64 height = -1;
+    qint64 at = 2;  // after the start-of-image marker; the reader refuses a file without it
+    while (at + 4 <= head.size()) {
+        if (static_cast<unsigned char>(head[at]) != 0xFF)
+            return {};  // the reader says what is wrong
+        const int marker = static_cast<unsigned char>(head[at + 1]);
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // no length follows
+            at += 2;
+            continue;
+        }
+        const qint64 length = bigEndian(head, int(at) + 2, 2);
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame && at + 9 <= head.size()) {
+            height = bigEndian(head, int(at) + 5, 2);
+            width = bigEndian(head, int(at) + 7, 2);
+            if (decode_errors::exceedsLimits(width, height))
+                return {decode_errors::tooLarge(width, height), QSize()};
+        }
+        if (marker == 0xDA) {  // the first scan: its coded data runs to the end of the file
+            if (width < 0)
+                return {};
+            const qint64 data = fileSize - (at + 2 + length);
+            const qint64 capacity = std::max(SMALL_PICTURE_PIXELS, data * PIXELS_PER_FILE_BYTE);
+            if (width * height > capacity)
+                return {decode_errors::incomplete(jpeg, width, height), QSize()};
+            return allowed(width, height);
+        }
+        at += 2 + length;
+    }
+    return {};
+}
+
 HeaderCheck CheckBmpHeader(const QByteArray& head, qint64 fileSize, const QString& typeName) {
     const bool fileHeader = head.startsWith("BM");
     const int base = fileHeader ? 14 : 0;

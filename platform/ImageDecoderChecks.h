@@ -38,6 +38,10 @@ HeaderCheck CheckBmpHeader(const QByteArray& head, qint64 fileSize, const QStrin
 HeaderCheck CheckPcxHeader(const QByteArray& head, qint64 fileSize);
 HeaderCheck CheckPictHeader(const QByteArray& head, qint64 fileSize);
 HeaderCheck CheckTargaData(const QByteArray& head, qint64 fileSize);
+// Takes the file's first bytes up to its first scan (the markers before it, such as camera
+// data, can be long; a head that ends before the scan is let through) and its length.
+HeaderCheck CheckJpegHeader(const QByteArray& head, qint64 fileSize);
+inline constexpr int JPEG_HEAD_BYTES = 256 * 1024;
 
 // The size a metafile is drawn at: its placeable header's frame at METAFILE_DPI, scaled down
 // to the bounds above. refused when the stated size itself exceeds the editor's limits; an

@@ -410,6 +410,12 @@ void TestImageDecoder::refusesWhatTheDataCannotHold_data() {
         << "frame_22869x10240.pic" << incomplete.arg("22869 x 10240");
     QTest::newRow("TGA header without pixels")
         << "no_pixels.tga" << incomplete.arg("15000 x 15000");
+    QTest::newRow("JPEG of 176 bytes, 16000 x 16000")
+        << "header_16000x16000.jpg" << incomplete.arg("16000 x 16000");
+    // Qt's own readers stop at the end of the data: nothing of the size is allocated.
+    QTest::newRow("PNG of 113 bytes, 16000 x 16000") << "header_16000x16000.png" << QString();
+    QTest::newRow("TIFF, 16000 x 16000 over 64 x 64 pixels")
+        << "header_16000x16000.tif" << QString();
 }
 
 void TestImageDecoder::refusesWhatTheDataCannotHold() {
