@@ -193,6 +193,10 @@ HSPoint MovePolygon(HotSpotType& h, int dx, int dy, int width, int height) {
     return move;
 }
 
+bool HoldsPixel(const HotSpotType& h, int x, int y) {
+    return PolygonContainsPixel(h.Points.data(), StoredPoints(h), x, y);
+}
+
 std::vector<int> HotSpotsAtPixel(const std::vector<HotSpotType>& hotSpots, int x, int y,
                                  NeverWinning neverWinning) {
     std::vector<int> found;
@@ -200,7 +204,7 @@ std::vector<int> HotSpotsAtPixel(const std::vector<HotSpotType>& hotSpots, int x
         const HotSpotType& h = hotSpots[i];
         if (neverWinning == NeverWinning::Excluded && h.Priority >= NeverWinningPriority)
             continue;
-        if (PolygonContainsPixel(h.Points.data(), StoredPoints(h), x, y))
+        if (HoldsPixel(h, x, y))
             found.push_back(i);
     }
     // Hotspots that can win come first, by priority; within one priority, table order.
