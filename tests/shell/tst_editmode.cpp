@@ -128,6 +128,7 @@ private slots:
     void dragsLandOnThePixelUnderThePointer();
     void snapDistanceIsInScreenPixels_data();
     void snapDistanceIsInScreenPixels();
+    void doubleClickAt8xInsertsThePixelUnderThePointer();
 };
 
 void TestEditMode::offeredWithTestAndInspect() {
@@ -546,6 +547,22 @@ void TestEditMode::snapDistanceIsInScreenPixels() {
     Send(e.box(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     const QPoint expected = snaps ? QPoint(50, 10) : Under(zoom, to);
     QCOMPARE(doc.hotSpot(a).Points[1], (HSPoint{expected.x(), expected.y()}));
+}
+
+void TestEditMode::doubleClickAt8xInsertsThePixelUnderThePointer() {
+    const Zoom zoom{8, 1};
+    EditorFixture e;
+    Start(e, {Square("Ant", 20, 20, 40, 1, 1)});
+    ZoomTo(e, zoom);
+    Document& doc = e.document();
+    const QPoint inside = Shown(zoom, {40, 40});
+    e.click(inside.x(), inside.y());
+    QCOMPARE(Mode_(e).selected(), 0);
+    // On the top edge's screen row, at the last screen column of picture column 33.
+    DoubleClick(e, Shown(zoom, {33, 20}) + QPoint(4, 0));
+    QCOMPARE(int(doc.hotSpot(0).NumPoints), 6);
+    QCOMPARE(doc.hotSpot(0).Points[1], (HSPoint{33, 20}));
+    QCOMPARE(Mode_(e).selectedVertex(), 1);
 }
 
 QTEST_MAIN(TestEditMode)
