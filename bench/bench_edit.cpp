@@ -17,6 +17,7 @@
 #include "core/AnsiText.h"
 #include "core/PolygonEdit.h"
 #include "editing/Document.h"
+#include "editing/ViewTransform.h"
 #include "platform/Regions.h"
 #include "platform/ScriptedFileDialogs.h"
 #include "platform/ScriptedHelpEngine.h"
@@ -109,35 +110,41 @@ void BM_EditSelectClick(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         // Two places in turn, so each click picks by the rule instead of cycling.
-        PointerInput p;
-        p.x = (i++ % 2) ? 600 : 3000;
-        p.y = 1000;
-        p.button = Qt::LeftButton;
-        p.buttons = Qt::LeftButton;
-        mode.pressed(p);
-        p.buttons = {};
-        mode.released(p);
+        const QPointF at((i++ % 2) ? 600 : 3000, 1000);
+        e.send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        e.send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
         benchmark::DoNotOptimize(mode.selected());
     }
     state.counters["hotspots"] = e.window->document().count();
 }
 BENCHMARK(BM_EditSelectClick)->Unit(benchmark::kMicrosecond);
 
-// Move event to painted frame: the move, then the repaint Qt does of what it marked.
+// Move event to painted frame: the move, then the repaint Qt does of what it marked. At 8x the
+// view is scrolled to the vertex, and each move covers the same picture distance as at 1x.
 void BM_EditVertexDrag(benchmark::State& state) {
     Editor e(1);
     const bool drag = state.range(0) != 0;
+    const int zoom = int(state.range(1));
+    if (zoom != 1) {
+        e.window->pictureWindow()->zoomTo(Zoom{zoom, 1});
+        e.box->setOffset(QPoint(190 * zoom - e.box->width() / 2, 90 * zoom - e.box->height() / 2));
+    }
+    QCoreApplication::processEvents();
+    const ViewTransform& view = e.box->view();
     const HotSpotType& h = e.window->document().hotSpot(0);
-    const QPointF vertex(h.Points[0].X, h.Points[0].Y);  // (190, 90)
+    const QPointF vertex = view.pixelToWidget(QPoint(h.Points[0].X, h.Points[0].Y)).center();
+    const QPointF inside = view.pixelToWidget(QPoint(80, 90)).center();
     // Select it, then take hold of vertex 0.
-    e.send(QEvent::MouseButtonPress, QPointF(80, 90), Qt::LeftButton, Qt::LeftButton);
-    e.send(QEvent::MouseButtonRelease, QPointF(80, 90), Qt::LeftButton, Qt::NoButton);
+    e.send(QEvent::MouseButtonPress, inside, Qt::LeftButton, Qt::LeftButton);
+    e.send(QEvent::MouseButtonRelease, inside, Qt::LeftButton, Qt::NoButton);
     if (drag)
         e.send(QEvent::MouseButtonPress, vertex, Qt::LeftButton, Qt::LeftButton);
     QCoreApplication::processEvents();
+    if (drag && e.window->editMode()->selectedVertex() != 0)
+        state.SkipWithError("the vertex was not taken hold of");
     int i = 0;
     for (auto _ : state) {
-        const QPointF at = vertex + QPointF(5 + i % 20, 3 + i % 11);
+        const QPointF at = vertex + QPointF(5 + i % 20, 3 + i % 11) * zoom;
         ++i;
         e.send(QEvent::MouseMove, at, Qt::NoButton, drag ? Qt::LeftButton : Qt::NoButton);
         QCoreApplication::processEvents();
@@ -145,8 +152,15 @@ void BM_EditVertexDrag(benchmark::State& state) {
     if (drag)
         e.send(QEvent::MouseButtonRelease, vertex, Qt::LeftButton, Qt::NoButton);
     QCoreApplication::processEvents();
+    state.SetLabel(std::to_string(zoom) + "x");
 }
-BENCHMARK(BM_EditVertexDrag)->ArgName("drag")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditVertexDrag)
+    ->ArgNames({"drag", "zoom"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 8})
+    ->Args({1, 8})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

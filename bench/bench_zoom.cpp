@@ -198,6 +198,36 @@ void BM_ZoomedRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ZoomedRepaint)->ArgName("zoom")->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
+// The first repaint at a level below 1x, which also composes the zoomed picture kept for the
+// later ones (the background changes each time, so each one composes it anew): the lag of a
+// zoom step, and the memory that copy holds.
+void BM_FirstRepaintBelowOne(benchmark::State& state) {
+    const Zoom zoom = Zooms[state.range(0)];
+    const ViewTransform view = CentredView(zoom);
+    InvertLayer layer;
+    layer.resize(PictureWidth, PictureHeight);
+    QImage window(Viewport, QImage::Format_RGB32);
+    const QRect all(QPoint(0, 0), Viewport);
+    bool other = false;
+    const long long before = heldBytes.load();
+    peakBytes = before;
+    for (auto _ : state) {
+        QPainter painter(&window);
+        layer.paint(painter, Picture(), all, view, other ? Qt::white : Background);
+        other = !other;
+    }
+    state.counters["peak_bytes"] =
+        benchmark::Counter(double(peakBytes.load() - before), benchmark::Counter::kDefaults,
+                           benchmark::Counter::kIs1024);
+    state.SetLabel("1/" + std::to_string(zoom.den));
+}
+BENCHMARK(BM_FirstRepaintBelowOne)
+    ->ArgName("zoom")
+    ->Arg(0)
+    ->Arg(4)
+    ->Arg(5)
+    ->Unit(benchmark::kMillisecond);
+
 // A click in Edit mode over 1000 hotspots of 100 points: the overlap order at the pixel and
 // the entry it selects, beside the hit test of Test mode at the same pixels.
 std::vector<std::pair<int, int>> Clicks() {

@@ -193,6 +193,24 @@ HSPoint MovePolygon(HotSpotType& h, int dx, int dy, int width, int height) {
     return move;
 }
 
+bool HoldsPixel(const HotSpotType& h, int x, int y) {
+    const int n = StoredPoints(h);
+    if (n < 3)
+        return false;
+    // Every pixel of the area lies in the points' box. Finding the box is a straight pass the
+    // compiler vectorises, and it spares most hotspots of a large table the walk of their edges.
+    int minX = h.Points[0].X, maxX = minX, minY = h.Points[0].Y, maxY = minY;
+    for (int i = 1; i < n; ++i) {
+        minX = std::min(minX, h.Points[std::size_t(i)].X);
+        maxX = std::max(maxX, h.Points[std::size_t(i)].X);
+        minY = std::min(minY, h.Points[std::size_t(i)].Y);
+        maxY = std::max(maxY, h.Points[std::size_t(i)].Y);
+    }
+    if (x < minX || x > maxX || y < minY || y > maxY)
+        return false;
+    return PolygonContainsPixel(h.Points.data(), n, x, y);
+}
+
 std::vector<int> HotSpotsAtPixel(const std::vector<HotSpotType>& hotSpots, int x, int y,
                                  NeverWinning neverWinning) {
     std::vector<int> found;
@@ -200,7 +218,7 @@ std::vector<int> HotSpotsAtPixel(const std::vector<HotSpotType>& hotSpots, int x
         const HotSpotType& h = hotSpots[i];
         if (neverWinning == NeverWinning::Excluded && h.Priority >= NeverWinningPriority)
             continue;
-        if (PolygonContainsPixel(h.Points.data(), StoredPoints(h), x, y))
+        if (HoldsPixel(h, x, y))
             found.push_back(i);
     }
     // Hotspots that can win come first, by priority; within one priority, table order.

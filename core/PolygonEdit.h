@@ -75,6 +75,9 @@ HSPoint ClampedMove(const HotSpotType& h, int dx, int dy, int width, int height)
 // Moves every point of h by ClampedMove(h, dx, dy, ...); returns the move made.
 HSPoint MovePolygon(HotSpotType& h, int dx, int dy, int width, int height);
 
+// Whether the area of h holds pixel (x, y): the pixels the hit test counts as h's.
+bool HoldsPixel(const HotSpotType& h, int x, int y);
+
 // The hotspots whose area holds pixel (x, y), in the order a click picks them: lowest
 // Priority first, equal priorities in table order. The first of them is the hit test's
 // answer. A Priority of 999 or more never wins a hit test; with NeverWinning::Last such

@@ -97,19 +97,48 @@ void ForEachSegmentPixelIn(HSPoint a, HSPoint b, const QRect& clip, F&& f) {
     const auto minorAt = [&](std::int64_t step) {
         return detail::MinorAt(minor0, dMinor, dMajor, step);
     };
-    if (dMinor >= 0) {
-        first = FirstTrue(first, end, [&](std::int64_t t) { return minorAt(t) >= crossLo; });
-        end = FirstTrue(first, end, [&](std::int64_t t) { return minorAt(t) > crossHi; });
-    } else {
-        first = FirstTrue(first, end, [&](std::int64_t t) { return minorAt(t) <= crossHi; });
-        end = FirstTrue(first, end, [&](std::int64_t t) { return minorAt(t) < crossLo; });
+    // A segment inside the clip's span across (the usual case) needs no search.
+    if (std::min(minor0, minor0 + dMinor) < crossLo ||
+        std::max(minor0, minor0 + dMinor) > crossHi) {
+        if (dMinor >= 0) {
+            first = FirstTrue(first, end, [&](std::int64_t t) { return minorAt(t) >= crossLo; });
+            end = FirstTrue(first, end, [&](std::int64_t t) { return minorAt(t) > crossHi; });
+        } else {
+            first = FirstTrue(first, end, [&](std::int64_t t) { return minorAt(t) <= crossHi; });
+            end = FirstTrue(first, end, [&](std::int64_t t) { return minorAt(t) < crossLo; });
+        }
     }
-    for (std::int64_t step = first; step < end; ++step) {
-        const int m = int(major0 + step), n = int(minorAt(step));
+    const auto visit = [&](std::int64_t step, std::int64_t n) {
+        const int m = int(major0 + step);
         if (xMajor)
-            f(m, n);
+            f(m, int(n));
         else
-            f(n, m);
+            f(int(n), m);
+    };
+    if (first >= end)
+        return;
+    if (dMajor >= (std::int64_t(1) << 30)) {
+        for (std::int64_t step = first; step < end; ++step)
+            visit(step, minorAt(step));
+        return;
+    }
+    // MinorAt step by step without a division: the quotient and remainder of
+    // (2 * step * dMinor + dMajor) / (2 * dMajor) change by at most one a step, as the minor
+    // axis moves no faster than the major one.
+    const std::int64_t d = 2 * dMajor, increment = 2 * dMinor;
+    const std::int64_t numerator = 2 * first * dMinor + dMajor;
+    std::int64_t q = FloorDiv(numerator, d);
+    std::int64_t r = numerator - q * d;
+    for (std::int64_t step = first; step < end; ++step) {
+        visit(step, minor0 + q);
+        r += increment;
+        if (r >= d) {
+            r -= d;
+            ++q;
+        } else if (r < 0) {
+            r += d;
+            --q;
+        }
     }
 }
 
@@ -189,6 +218,12 @@ public:
             half_ = (z.num - 1) / 2;
             return;
         }
+        if (z.num < z.den) {
+            // Below 1x a pixel's overlay point is simply the screen pixel holding it.
+            downNum_ = z.num;
+            downDen_ = z.den;
+            return;
+        }
         table_.resize(std::size_t(std::max(extent, 0)));
         for (int p = 0; p < extent; ++p)
             table_[std::size_t(p)] = view.overlayCoordinate(p);
@@ -198,6 +233,8 @@ public:
         if (scale_ != 0)
             return int(
                 std::clamp<std::int64_t>(std::int64_t(p) * scale_ + half_, INT32_MIN, INT32_MAX));
+        if (downDen_ != 0)
+            return int(FloorDiv(std::int64_t(p) * downNum_, downDen_));
         if (p >= 0 && std::size_t(p) < table_.size())
             return table_[std::size_t(p)];
         return view_.overlayCoordinate(p);
@@ -208,6 +245,8 @@ private:
     const ViewTransform& view_;
     int scale_ = 0;
     int half_ = 0;
+    int downNum_ = 0;
+    int downDen_ = 0;
     std::vector<int> table_;
 };
 
@@ -529,19 +568,53 @@ void InvertLayer::paint(QPainter& painter, const QImage& picture, const QRect& r
     paintZoomed(painter, picture, area, v, background);
 }
 
+const QImage& InvertLayer::scaledPicture(const QImage& picture, const ViewTransform& view,
+                                         const QColor& background) const {
+    const Zoom z = view.zoom();
+    const QSize size = view.contentSize();
+    const QRgb fill = background.rgb() | 0xff000000;
+    if (!scaled_.isNull() && scaledFrom_ == picture.cacheKey() && scaledZoom_.num == z.num &&
+        scaledZoom_.den == z.den && scaledSize_ == QSize(width_, height_) &&
+        scaledBackground_ == fill)
+        return scaled_;
+    scaled_ = QImage();  // the old copy goes before the new one is made
+    scaled_ = QImage(size, QImage::Format_RGB32);
+    if (!scaled_.isNull()) {
+        ViewTransform whole = view;
+        whole.setOffset(QPoint(0, 0));
+        QPainter painter(&scaled_);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        paintZoomed(painter, picture, QRect(QPoint(0, 0), size), whole, background,
+                    Target::ScaledCopy);
+    }
+    scaledFrom_ = picture.cacheKey();
+    scaledZoom_ = z;
+    scaledSize_ = QSize(width_, height_);
+    scaledBackground_ = fill;
+    return scaled_;
+}
+
 void InvertLayer::paintZoomed(QPainter& painter, const QImage& picture, const QRect& area,
-                              const ViewTransform& view, const QColor& background) const {
+                              const ViewTransform& view, const QColor& background,
+                              Target target) const {
     const Zoom z = view.zoom();
     const QPoint off = view.offset();
-    const bool up = z.num > z.den;
     const std::uint32_t fill = 0xff000000 | (background.rgb() & 0x00ffffff);
+    // Below 1x a screen paint copies from the zoomed picture, pixel for pixel.
+    const QImage* copy = nullptr;
+    if (target == Target::Screen && z.num < z.den) {
+        copy = &scaledPicture(picture, view, background);
+        if (copy->isNull())
+            copy = nullptr;
+    }
+    const bool up = z.num > z.den || copy;
 
     // The source pixels: the picture itself in the two formats the picture box keeps, else the
     // visible part converted.
     QImage converted;
-    const QImage* src = &picture;
+    const QImage* src = copy ? copy : &picture;
     QPoint origin(0, 0);
-    if (!picture.isNull() && picture.format() != QImage::Format_RGB32 &&
+    if (!copy && !picture.isNull() && picture.format() != QImage::Format_RGB32 &&
         picture.format() != QImage::Format_ARGB32_Premultiplied) {
         const QRect needed = view.widgetRectToPicture(area) & picture.rect();
         converted = picture.copy(needed).convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -564,17 +637,19 @@ void InvertLayer::paintZoomed(QPainter& painter, const QImage& picture, const QR
         const std::int64_t l = std::clamp<std::int64_t>(p, 0, extent - 1) - originAt;
         return l >= 0 && l < srcExtent ? int(l) : -1;
     };
-    // Picture coordinate of content coordinate c plus frac / den2 of a screen pixel.
+    // Picture coordinate of content coordinate c plus frac / den2 of a screen pixel; the copy
+    // is in content coordinates.
     const auto at = [&](std::int64_t c, std::int64_t frac, std::int64_t den2) {
-        return FloorDiv((c * den2 + frac) * z.den, den2 * z.num);
+        return copy ? c : FloorDiv((c * den2 + frac) * z.den, den2 * z.num);
     };
+    const int extentX = copy ? srcWidth : width_, extentY = copy ? srcHeight : height_;
     std::vector<int> columns(std::size_t(area.width()) * kk);
     for (int i = 0; i < area.width(); ++i) {
         const std::int64_t c = std::int64_t(area.left()) + i + off.x();
         for (int r = 0; r < k; ++r)
             for (int t = 0; t < k; ++t)
                 columns[std::size_t(i) * kk + r * k + t] =
-                    local(up ? at(c, 0, 1) : at(c, 2 * t * k + 2 * r + 1, 2 * kk), width_,
+                    local(up ? at(c, 0, 1) : at(c, 2 * t * k + 2 * r + 1, 2 * kk), extentX,
                           origin.x(), srcWidth);
     }
 
@@ -586,7 +661,8 @@ void InvertLayer::paintZoomed(QPainter& painter, const QImage& picture, const QR
     const QRect pictureArea = view.widgetRectToPicture(area).adjusted(-1, -1, 1, 1);
     const OverlayMapper mapper(view, std::max(width_, height_));
     std::vector<Segment> shown;
-    for (const Segment& seg : segments_) {
+    static const std::vector<Segment> none;
+    for (const Segment& seg : target == Target::Screen ? segments_ : none) {
         if (std::max(seg.a.X, seg.b.X) < pictureArea.left() ||
             std::min(seg.a.X, seg.b.X) > pictureArea.right() ||
             std::max(seg.a.Y, seg.b.Y) < pictureArea.top() ||
@@ -615,7 +691,7 @@ void InvertLayer::paintZoomed(QPainter& painter, const QImage& picture, const QR
             auto* line = reinterpret_cast<std::uint32_t*>(strip.scanLine(y));
             const std::int64_t cy = std::int64_t(stripRect.top()) + y + off.y();
             if (up) {
-                const int row = local(at(cy, 0, 1), height_, origin.y(), srcHeight);
+                const int row = local(at(cy, 0, 1), extentY, origin.y(), srcHeight);
                 if (row == previousRow && y > 0) {
                     std::memcpy(line, strip.constScanLine(y - 1), std::size_t(area.width()) * 4);
                     continue;
@@ -673,6 +749,8 @@ void InvertLayer::paintZoomed(QPainter& painter, const QImage& picture, const QR
         }
 
         const QRect stripContent = stripRect.translated(off) & contentArea;
+        auto* stripBits = reinterpret_cast<std::uint32_t*>(strip.bits());
+        const std::size_t stripStride = std::size_t(strip.bytesPerLine()) / 4;
         for (const Segment& seg : shown) {
             if (std::max(seg.a.Y, seg.b.Y) < stripContent.top() ||
                 std::min(seg.a.Y, seg.b.Y) > stripContent.bottom() ||
@@ -680,9 +758,8 @@ void InvertLayer::paintZoomed(QPainter& painter, const QImage& picture, const QR
                 std::min(seg.a.X, seg.b.X) > stripContent.right())
                 continue;
             ForEachSegmentPixelIn(seg.a, seg.b, stripContent, [&](int x, int y) {
-                auto* line =
-                    reinterpret_cast<std::uint32_t*>(strip.scanLine(y - stripContent.top()));
-                line[x - stripContent.left()] ^= InvertMask;
+                stripBits[std::size_t(y - stripContent.top()) * stripStride +
+                          std::size_t(x - stripContent.left())] ^= InvertMask;
             });
         }
 

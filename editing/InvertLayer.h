@@ -36,6 +36,10 @@ namespace hse {
 // at most 1 MiB: above 1x each screen pixel shows the picture pixel under it (crisp squares),
 // below 1x the average of a grid of up to 4x4 samples spread over its footprint (a box filter,
 // exact up to 1/4 and sampled beyond, so that the cost follows the screen, not the picture).
+// Below 1x those samples are scattered over many rows of a large picture, so the zoomed
+// picture (smaller than the picture itself) is composed once for the zoom and kept: later
+// paints at that zoom copy from it, and it is made again only for another zoom, picture or
+// background.
 class InvertLayer {
 public:
     // Also clears. Each side is clamped to 0..MaxSide.
@@ -99,8 +103,15 @@ private:
     void togglePixel(int x, int y);
     void toggleSegment(HSPoint a, HSPoint b);
     QRect tileRect(std::uint32_t tileNo) const;
+    // Whether a zoomed paint goes to the screen (with the segments, from the kept copy below
+    // 1x) or makes that copy (the picture alone, sampled).
+    enum class Target { Screen, ScaledCopy };
     void paintZoomed(QPainter& painter, const QImage& picture, const QRect& area,
-                     const ViewTransform& view, const QColor& background) const;
+                     const ViewTransform& view, const QColor& background,
+                     Target target = Target::Screen) const;
+    // The whole picture composed at the view's zoom (below 1x) over background, kept.
+    const QImage& scaledPicture(const QImage& picture, const ViewTransform& view,
+                                const QColor& background) const;
 
     int width_ = 0;
     int height_ = 0;
@@ -115,6 +126,12 @@ private:
     // The segments drawn an odd number of times, and where each stands in segments_.
     std::vector<Segment> segments_;
     std::unordered_map<Segment, std::uint32_t, SegmentHash> segmentSlots_;
+    // The zoomed picture below 1x, and what it was made from.
+    mutable QImage scaled_;
+    mutable qint64 scaledFrom_ = 0;
+    mutable Zoom scaledZoom_;
+    mutable QSize scaledSize_;
+    mutable QRgb scaledBackground_ = 0;
 };
 
 }  // namespace hse

@@ -126,10 +126,22 @@ QPoint EditMode::pixelOf(const PointerInput& p) {
     return {int(std::floor(p.x)), int(std::floor(p.y))};
 }
 
+QPointF EditMode::pointerAt(const PointerInput& p) const {
+    // The pointer is taken at the centre of the screen pixel it is over, so a handle's reach,
+    // an edge's and the snap distance come out the same number of screen pixels at any zoom.
+    if (const PictureBox* b = box())
+        return b->view().widgetToPicture(p.widget);
+    return {std::floor(p.x), std::floor(p.y)};
+}
+
 QPoint EditMode::widgetPixel(HSPoint v) const {
+    // Where overlays place a picture pixel: the one the outline of Test mode goes through.
     const PictureBox* b = box();
-    const QPointF c = b ? b->toWidget(QPointF(v.X + 0.5, v.Y + 0.5)) : QPointF(v.X, v.Y);
-    return {int(std::floor(c.x())), int(std::floor(c.y()))};
+    if (!b)
+        return {v.X, v.Y};
+    const ViewTransform& view = b->view();
+    const HSPoint c = view.overlayPoint(v);
+    return QPoint(c.X, c.Y) - view.offset();
 }
 
 double EditMode::pictureDistance(int screenPixels) const {
@@ -171,13 +183,13 @@ bool EditMode::isOn(int index, const PointerInput& p) const {
     if (index < 0 || index >= doc.count())
         return false;
     const HotSpotType& h = doc.hotSpot(index);
-    const QPoint px = pixelOf(p);
-    if (HitVertex(h, p.x - 0.5, p.y - 0.5, pictureDistance(HANDLE_HALF)) >= 0 ||
-        NearestEdge(h, p.x - 0.5, p.y - 0.5, pictureDistance(EDGE_REACH)))
+    const QPointF at = pointerAt(p);
+    if (HitVertex(h, at.x(), at.y(), pictureDistance(HANDLE_HALF)) >= 0 ||
+        NearestEdge(h, at.x(), at.y(), pictureDistance(EDGE_REACH)))
         return true;
-    const std::vector<int> under =
-        HotSpotsAtPixel(doc.hotSpots(), px.x(), px.y(), NeverWinning::Last);
-    return std::find(under.begin(), under.end(), index) != under.end();
+    // The same pixels the hit test counts as the hotspot's: this one polygon alone.
+    const QPoint px = pixelOf(p);
+    return HoldsPixel(h, px.x(), px.y());
 }
 
 void EditMode::tableChanged() {
@@ -317,7 +329,8 @@ void EditMode::pressed(const PointerInput& p) {
     const Document& doc = editor_.document();
     if (selected_ >= 0) {
         const HotSpotType& h = doc.hotSpot(selected_);
-        const int v = HitVertex(h, p.x - 0.5, p.y - 0.5, pictureDistance(HANDLE_HALF));
+        const QPointF at = pointerAt(p);
+        const int v = HitVertex(h, at.x(), at.y(), pictureDistance(HANDLE_HALF));
         if (v >= 0) {
             drag_ = Drag::Vertex;
             dragStart_ = h;
@@ -391,8 +404,9 @@ void EditMode::dragVertex(const PointerInput& p) {
     const AreaSize area = doc.area();
     const SnapMode mode = p.modifiers & Qt::ShiftModifier ? SnapMode::Off : SnapMode::On;
     const QRect oldMarker = markerBounds();
-    snap_ = SnapVertex(doc.hotSpots(), selected_, p.x - 0.5, p.y - 0.5,
-                       pictureDistance(SNAP_DISTANCE), mode);
+    const QPointF at = pointerAt(p);
+    snap_ =
+        SnapVertex(doc.hotSpots(), selected_, at.x(), at.y(), pictureDistance(SNAP_DISTANCE), mode);
     const HSPoint to = snap_ ? snap_->point : HSPoint{pixelOf(p).x(), pixelOf(p).y()};
     HotSpotType rec = doc.hotSpot(selected_);
     const int n = VertexCount(rec);
@@ -440,9 +454,10 @@ void EditMode::doubleClicked(const PointerInput& p) {
     if (selected_ < 0)
         return;
     const HotSpotType& h = editor_.document().hotSpot(selected_);
-    if (HitVertex(h, p.x - 0.5, p.y - 0.5, pictureDistance(HANDLE_HALF)) >= 0)
+    const QPointF at = pointerAt(p);
+    if (HitVertex(h, at.x(), at.y(), pictureDistance(HANDLE_HALF)) >= 0)
         return;
-    if (NearestEdge(h, p.x - 0.5, p.y - 0.5, pictureDistance(EDGE_REACH))) {
+    if (NearestEdge(h, at.x(), at.y(), pictureDistance(EDGE_REACH))) {
         insertVertex(p);
         return;
     }
@@ -455,8 +470,9 @@ void EditMode::doubleClicked(const PointerInput& p) {
 void EditMode::insertVertex(const PointerInput& p) {
     Document& doc = editor_.document();
     HotSpotType rec = doc.hotSpot(selected_);
+    const QPointF at = pointerAt(p);
     const std::optional<EdgeHit> edge =
-        NearestEdge(rec, p.x - 0.5, p.y - 0.5, pictureDistance(EDGE_REACH));
+        NearestEdge(rec, at.x(), at.y(), pictureDistance(EDGE_REACH));
     if (!edge)
         return;
     if (InsertVertex(rec, edge->edge, edge->point) == EditResult::TooManyPoints) {

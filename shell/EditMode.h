@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 
 #include "core/HotSpotTypes.h"
@@ -65,6 +66,8 @@ private:
     PictureBox* box() const;
     // The pixel a pointer position falls in.
     static QPoint pixelOf(const PointerInput& p);
+    // The pointer in picture pixels where pixel p's centre is exactly p, for distances.
+    QPointF pointerAt(const PointerInput& p) const;
     // The widget pixel a vertex is drawn at.
     QPoint widgetPixel(HSPoint v) const;
     double pictureDistance(int screenPixels) const;

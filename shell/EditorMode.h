@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QString>
 #include <Qt>
 
@@ -13,6 +14,9 @@ class MainWindow;
 struct PointerInput {
     double x = 0;
     double y = 0;
+    // The same place on the picture box, in screen pixels (the widget's coordinates): zoomed,
+    // x and y name only the picture pixel, and distances measured on the screen need this.
+    QPointF widget;
     Qt::MouseButton button = Qt::NoButton;  // the button pressed or released
     Qt::MouseButtons buttons;               // the buttons held
     Qt::KeyboardModifiers modifiers;
@@ -46,6 +50,8 @@ public:
     virtual void pressed(const PointerInput& p);
     virtual void released(const PointerInput&) {}
     virtual void doubleClicked(const PointerInput&) {}
+    // The pointer has left the picture box.
+    virtual void pointerLeft() {}
     // True when the mode used the key; a key it leaves goes on to the window around it.
     virtual bool keyPressed(const KeyInput& k);
 

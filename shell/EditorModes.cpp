@@ -163,6 +163,10 @@ void TestMode::pointerMoved(const PointerInput& p) {
     hover_.pointerAt(p.x, p.y);
 }
 
+void TestMode::pointerLeft() {
+    hover_.pointerGone();
+}
+
 void TestMode::leave() {
     // The instruction text stays: leaving a test does not clear it, unlike leaving a capture.
     editor_.state().Drawing = false;

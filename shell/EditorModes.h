@@ -43,6 +43,7 @@ public:
     void enter() override;
     void leave() override;
     void pointerMoved(const PointerInput& p) override;
+    void pointerLeft() override;
     void pressed(const PointerInput& p) override;
     const TestHover& hover() const { return hover_; }
     bool keyPressed(const KeyInput& k) override;

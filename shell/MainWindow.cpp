@@ -76,11 +76,12 @@ public:
     void SetPointer(PointerShape) override {}
 };
 
-PointerInput Pointer(double x, double y, Qt::MouseButton button = Qt::NoButton,
-                     Qt::MouseButtons buttons = {}) {
+PointerInput Pointer(const PictureBox* box, double x, double y,
+                     Qt::MouseButton button = Qt::NoButton, Qt::MouseButtons buttons = {}) {
     PointerInput p;
     p.x = x;
     p.y = y;
+    p.widget = box->pointerPosition();
     p.button = button;
     p.buttons = buttons;
     p.modifiers = QApplication::keyboardModifiers();
@@ -507,21 +508,22 @@ void MainWindow::showPicture(const QImage& picture) {
 void MainWindow::connectPicture(PictureWindow* window) {
     PictureBox* box = window->pictureBox();
     connect(box, &PictureBox::pointerMoved, this,
-            [this](Qt::MouseButtons buttons, double x, double y) {
-                current().pointerMoved(Pointer(x, y, Qt::NoButton, buttons));
+            [this, box](Qt::MouseButtons buttons, double x, double y) {
+                current().pointerMoved(Pointer(box, x, y, Qt::NoButton, buttons));
             });
     connect(box, &PictureBox::buttonPressed, this,
-            [this](Qt::MouseButton button, double x, double y) {
-                current().pressed(Pointer(x, y, button, QApplication::mouseButtons()));
+            [this, box](Qt::MouseButton button, double x, double y) {
+                current().pressed(Pointer(box, x, y, button, QApplication::mouseButtons()));
             });
     connect(box, &PictureBox::buttonReleased, this,
-            [this](Qt::MouseButton button, double x, double y) {
-                current().released(Pointer(x, y, button, QApplication::mouseButtons()));
+            [this, box](Qt::MouseButton button, double x, double y) {
+                current().released(Pointer(box, x, y, button, QApplication::mouseButtons()));
             });
     connect(box, &PictureBox::doubleClicked, this,
-            [this](Qt::MouseButton button, double x, double y) {
-                current().doubleClicked(Pointer(x, y, button, QApplication::mouseButtons()));
+            [this, box](Qt::MouseButton button, double x, double y) {
+                current().doubleClicked(Pointer(box, x, y, button, QApplication::mouseButtons()));
             });
+    connect(box, &PictureBox::pointerLeft, this, [this] { current().pointerLeft(); });
     box->keyHandler = [this](int key, Qt::KeyboardModifiers modifiers, int character) {
         return current().keyPressed(KeyInput{key, modifiers, character});
     };

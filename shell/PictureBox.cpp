@@ -71,7 +71,8 @@ QPointF PictureBox::toPicture(QPointF widget) const {
     return (widget + QPointF(view_.offset())) / view_.zoom().factor();
 }
 
-QPointF PictureBox::signalPoint(QPointF widget) const {
+QPointF PictureBox::signalPoint(QPointF widget) {
+    pointerPosition_ = widget;
     if (view_.isActualSize())
         return widget + QPointF(view_.offset());
     return QPointF(view_.widgetToPixelUnclamped(widget));
@@ -218,6 +219,11 @@ void PictureBox::keyReleaseEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyReleaseEvent(event);
+}
+
+void PictureBox::leaveEvent(QEvent* event) {
+    emit pointerLeft();
+    QWidget::leaveEvent(event);
 }
 
 void PictureBox::focusOutEvent(QFocusEvent* event) {

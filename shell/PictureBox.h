@@ -67,6 +67,10 @@ public:
     // a character is always taken; any other key the handler leaves goes on to the window.
     std::function<bool(int key, Qt::KeyboardModifiers modifiers, int character)> keyHandler;
 
+    // Where the pointer event being delivered is, in widget coordinates: the signals above
+    // give its picture pixel, this the screen position for distances measured on the screen.
+    QPointF pointerPosition() const { return pointerPosition_; }
+
 signals:
     void pointerMoved(Qt::MouseButtons buttons, double x, double y);
     void buttonPressed(Qt::MouseButton button, double x, double y);
@@ -76,6 +80,8 @@ signals:
     // Ctrl+wheel over the box: one step in or out at a widget position.
     void zoomRequested(ZoomStep step, QPointF widgetAnchor);
     void offsetChanged(QPoint offset);
+    // The pointer has left the box.
+    void pointerLeft();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -87,11 +93,13 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void scheduleRepaint();
-    // A widget position as the signals give it: in picture pixels.
-    QPointF signalPoint(QPointF widget) const;
+    // A widget position as the signals give it: in picture pixels. Keeps it as the position
+    // of the event being delivered.
+    QPointF signalPoint(QPointF widget);
     bool panning() const { return panButton_ != Qt::NoButton; }
 
     QImage picture_;
@@ -104,6 +112,7 @@ private:
     bool spaceHeld_ = false;
     Qt::MouseButton panButton_ = Qt::NoButton;
     QPointF panFrom_;
+    QPointF pointerPosition_;
     QCursor cursorBeforePan_;
     int wheelSteps_ = 0;
 };

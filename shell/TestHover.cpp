@@ -59,6 +59,13 @@ void TestHover::pointerAt(double x, double y) {
     setHovered(hits.empty() ? -1 : hits.front());
 }
 
+void TestHover::pointerGone() {
+    if (!active_)
+        return;
+    havePixel_ = false;
+    setHovered(-1);
+}
+
 void TestHover::setHovered(int index) {
     if (index == hovered_)
         return;

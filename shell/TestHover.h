@@ -20,6 +20,8 @@ public:
     void stop();
     // The pointer at a picture position (as the picture box's signals give it).
     void pointerAt(double x, double y);
+    // The pointer has left the picture: nothing is outlined or named until it comes back.
+    void pointerGone();
     // The hotspot outlined now, or -1.
     int hovered() const { return hovered_; }
 

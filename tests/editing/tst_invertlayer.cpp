@@ -122,6 +122,7 @@ private slots:
     void zoomedPaint();
     void downscaleAveragesFinePatterns_data();
     void downscaleAveragesFinePatterns();
+    void keptDownscaleFollowsPictureAndView();
 };
 
 // A 300x200 layer: tiles end at x = 63, 127, 191, 255 and y = 63, 127, 191.
@@ -520,6 +521,46 @@ void TestInvertLayer::downscaleAveragesFinePatterns() {
     for (int y = 0; y < got.height(); ++y)
         for (int x = 0; x < got.width(); ++x)
             QCOMPARE(got.pixel(x, y), qRgb(10, 200, 77));
+}
+
+// Below 1x the zoomed picture is kept between paints: a layer that has painted before paints
+// what a new one paints, after the picture changes in place, the view scrolls or zooms, or
+// the background changes.
+void TestInvertLayer::keptDownscaleFollowsPictureAndView() {
+    QImage picture = Pattern(120, 90, QImage::Format_ARGB32_Premultiplied);
+    InvertLayer kept;
+    kept.resize(120, 90);
+    kept.invertSegment({3, 4}, {100, 70});
+    ViewTransform view;
+    view.setPictureSize(QSize(120, 90));
+    view.setZoom(Zoom{1, 3});
+    const QRect rect(0, 0, 30, 20);
+    const auto fresh = [&](const QColor& background) {
+        InvertLayer layer;
+        layer.resize(120, 90);
+        layer.invertSegment({3, 4}, {100, 70});
+        QImage canvas(rect.size(), QImage::Format_RGB32);
+        canvas.fill(0);
+        QPainter p(&canvas);
+        layer.paint(p, picture, rect, view, background);
+        return canvas;
+    };
+    const auto again = [&](const QColor& background) {
+        QImage canvas(rect.size(), QImage::Format_RGB32);
+        canvas.fill(0);
+        QPainter p(&canvas);
+        kept.paint(p, picture, rect, view, background);
+        return canvas;
+    };
+    const QColor grey(0xd4, 0xd0, 0xc8);
+    QCOMPARE(again(grey), fresh(grey));
+    view.setOffset(QPoint(7, 5));
+    QCOMPARE(again(grey), fresh(grey));
+    picture.fill(qRgba(0, 60, 0, 128));
+    QCOMPARE(again(grey), fresh(grey));
+    QCOMPARE(again(Qt::blue), fresh(Qt::blue));
+    view.setZoom(Zoom{1, 2});
+    QCOMPARE(again(Qt::blue), fresh(Qt::blue));
 }
 
 void TestInvertLayer::untouchedLayerIsSmall() {

@@ -1,5 +1,7 @@
 // The Edit mode on the real window: selecting, reshaping, moving and copying hotspots by
 // pointer and keys, each change one step of the history.
+#include <QColor>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -9,6 +11,7 @@
 #include "core/NumberText.h"
 #include "core/PolygonEdit.h"
 #include "editing/Document.h"
+#include "editing/ViewTransform.h"
 #include "shell/EditMode.h"
 #include "shell/StatusStrip.h"
 #include "support/EditorFixture.h"
@@ -67,6 +70,40 @@ EditMode& Mode_(EditorFixture& e) {
     return *e.window().editMode();
 }
 
+// The picture window at a zoom, scrolled to the picture's top-left corner.
+void ZoomTo(EditorFixture& e, Zoom zoom) {
+    e.window().pictureWindow()->zoomTo(zoom);
+    e.box()->setOffset(QPoint(0, 0));
+    QCOMPARE(e.box()->view().zoom(), zoom);
+}
+
+// Zooms of the form n/1 or 1/n, scrolled to (0, 0): the screen pixel where the marks of
+// picture pixel p are drawn (the middle of its block above 1x, the one holding it below), and
+// the picture pixel a screen pixel shows.
+QPoint Shown(Zoom z, QPoint p) {
+    return z.den == 1 ? p * z.num + QPoint(1, 1) * ((z.num - 1) / 2) : p / z.den;
+}
+
+QPoint Under(Zoom z, QPoint w) {
+    return z.den == 1 ? QPoint(w.x() / z.num, w.y() / z.num) : w * z.den;
+}
+
+void AddZoomRows() {
+    QTest::addColumn<int>("num");
+    QTest::addColumn<int>("den");
+}
+
+// The widget pixels of the box that differ from an earlier picture of it.
+QList<QPoint> Changed(PictureBox* box, const QImage& before) {
+    const QImage now = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QList<QPoint> out;
+    for (int y = 0; y < now.height(); ++y)
+        for (int x = 0; x < now.width(); ++x)
+            if (now.pixel(x, y) != before.pixel(x, y))
+                out << QPoint(x, y);
+    return out;
+}
+
 }  // namespace
 
 class TestEditMode : public QObject {
@@ -83,6 +120,15 @@ private slots:
     void duplicateAndDelete();
     void doubleClickInsideChangesProperties();
     void editedFileReadsBackTheSame();
+    void clicksSelectAtEveryZoom_data();
+    void clicksSelectAtEveryZoom();
+    void marksKeepTheirScreenSize_data();
+    void marksKeepTheirScreenSize();
+    void dragsLandOnThePixelUnderThePointer_data();
+    void dragsLandOnThePixelUnderThePointer();
+    void snapDistanceIsInScreenPixels_data();
+    void snapDistanceIsInScreenPixels();
+    void doubleClickAt8xInsertsThePixelUnderThePointer();
 };
 
 void TestEditMode::offeredWithTestAndInspect() {
@@ -340,6 +386,183 @@ void TestEditMode::editedFileReadsBackTheSame() {
     for (int i = 0; i < doc.count(); ++i)
         QCOMPARE(PointsOf(read.hotSpot(i)), PointsOf(doc.hotSpot(i)));
     QCOMPARE(int(doc.hotSpot(0).NumPoints), 6);
+}
+
+void TestEditMode::clicksSelectAtEveryZoom_data() {
+    AddZoomRows();
+    QTest::newRow("1/4x") << 1 << 4;
+    QTest::newRow("1x") << 1 << 1;
+    QTest::newRow("8x") << 8 << 1;
+}
+
+void TestEditMode::clicksSelectAtEveryZoom() {
+    QFETCH(int, num);
+    QFETCH(int, den);
+    const Zoom zoom{num, den};
+    EditorFixture e;
+    // Ant and Bee overlap round (70, 65), well away from their corners and edges even at 1/4x.
+    Start(e, {Square("Ant", 10, 10, 80, 1, 1), Square("Bee", 50, 40, 80, 2, 2),
+              Square("Dot", 150, 120, 20, 1, 3)});
+    ZoomTo(e, zoom);
+    const Document& doc = e.document();
+    auto clickOn = [&](QPoint pixel) {
+        const QPoint w = Shown(zoom, pixel);
+        e.click(w.x(), w.y());
+        return Mode_(e).selected();
+    };
+    QCOMPARE(clickOn({160, 130}), Index(doc, 3));
+    QCOMPARE(clickOn({70, 65}), Index(doc, 1));
+    QCOMPARE(clickOn({70, 65}), Index(doc, 2));  // again at the same place: the next one
+    QCOMPARE(clickOn({190, 20}), -1);
+}
+
+void TestEditMode::marksKeepTheirScreenSize_data() {
+    AddZoomRows();
+    QTest::newRow("1/4x") << 1 << 4;
+    QTest::newRow("1x") << 1 << 1;
+    QTest::newRow("8x") << 8 << 1;
+}
+
+void TestEditMode::marksKeepTheirScreenSize() {
+    QFETCH(int, num);
+    QFETCH(int, den);
+    const Zoom zoom{num, den};
+    EditorFixture e;
+    Start(e, {Square("Ant", 20, 20, 40, 1, 1)});
+    ZoomTo(e, zoom);
+    PictureBox* box = e.box();
+    const QImage plain = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint w = Shown(zoom, {40, 40});
+    e.click(w.x(), w.y());
+    QCOMPARE(Mode_(e).selected(), 0);
+    const QPoint topLeft = Shown(zoom, {20, 20}), bottomRight = Shown(zoom, {60, 60});
+    const QList<QPoint> corners{topLeft, QPoint(bottomRight.x(), topLeft.y()), bottomRight,
+                                QPoint(topLeft.x(), bottomRight.y())};
+    const int half = EditMode::HANDLE_HALF;
+    const QList<QPoint> marks = Changed(box, plain);
+    // The outline is one screen pixel wide, on the rows and columns of the corners, and the
+    // handles are squares of the same screen size at every zoom.
+    for (const QPoint& p : marks) {
+        bool onHandle = false;
+        for (const QPoint& c : corners)
+            onHandle |= qAbs(p.x() - c.x()) <= half && qAbs(p.y() - c.y()) <= half;
+        const bool onOutline = p.x() == topLeft.x() || p.x() == bottomRight.x() ||
+                               p.y() == topLeft.y() || p.y() == bottomRight.y();
+        QVERIFY2(onHandle || onOutline, qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+    }
+    for (const QPoint& c : corners) {
+        QVERIFY(marks.contains(c + QPoint(-half, -half)));
+        QVERIFY(marks.contains(c + QPoint(half, half)));
+    }
+}
+
+void TestEditMode::dragsLandOnThePixelUnderThePointer_data() {
+    AddZoomRows();
+    QTest::addColumn<int>("grab");  // screen pixels from vertex 0's handle, into the hotspot
+    QTest::addColumn<bool>("vertex");
+    QTest::addColumn<QPoint>("to");  // where the drag ends, in screen pixels
+    QTest::newRow("1/4x handle") << 1 << 4 << 2 << true << QPoint(2, 3);
+    QTest::newRow("1/4x inside") << 1 << 4 << 5 << false << QPoint(12, 11);
+    QTest::newRow("1x handle") << 1 << 1 << 3 << true << QPoint(7, 9);
+    QTest::newRow("1x inside") << 1 << 1 << 5 << false << QPoint(40, 31);
+    QTest::newRow("8x handle") << 8 << 1 << 3 << true << QPoint(8 * 55 + 6, 8 * 47 + 1);
+    QTest::newRow("8x inside") << 8 << 1 << 6 << false << QPoint(8 * 25 + 7, 8 * 21);
+}
+
+void TestEditMode::dragsLandOnThePixelUnderThePointer() {
+    QFETCH(int, num);
+    QFETCH(int, den);
+    QFETCH(int, grab);
+    QFETCH(bool, vertex);
+    QFETCH(QPoint, to);
+    const Zoom zoom{num, den};
+    EditorFixture e;
+    Start(e, {Square("Ant", 20, 20, 100, 1, 1)});
+    ZoomTo(e, zoom);
+    Document& doc = e.document();
+    const QPoint inside = Shown(zoom, {70, 70});
+    e.click(inside.x(), inside.y());
+    QCOMPARE(Mode_(e).selected(), 0);
+    const std::vector<HSPoint> before = PointsOf(doc.hotSpot(0));
+    const QPoint from = Shown(zoom, {20, 20}) + QPoint(grab, grab);
+    Drag(e, from, {from + QPoint(1, 1) * qMax(1, num / 2), to});
+    const QPoint at = Under(zoom, to);
+    if (vertex) {
+        // The vertex, and the closing copy with it, go to the picture pixel under the pointer.
+        QCOMPARE(doc.hotSpot(0).Points[0], (HSPoint{at.x(), at.y()}));
+        QCOMPARE(doc.hotSpot(0).Points[4], (HSPoint{at.x(), at.y()}));
+        QCOMPARE(doc.hotSpot(0).Points[2], before[2]);
+    } else {
+        // The whole hotspot moves by the picture pixels between press and release.
+        const QPoint by = at - Under(zoom, from);
+        QVERIFY(!by.isNull());
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(doc.hotSpot(0).Points[i],
+                     (HSPoint{before[i].X + by.x(), before[i].Y + by.y()}));
+    }
+}
+
+void TestEditMode::snapDistanceIsInScreenPixels_data() {
+    AddZoomRows();
+    QTest::addColumn<int>("left");  // screen pixels left of Bee's corner (50, 10)
+    QTest::addColumn<bool>("snaps");
+    QTest::newRow("1/4x within 6") << 1 << 4 << 5 << true;
+    QTest::newRow("1/4x beyond 6") << 1 << 4 << 7 << false;
+    QTest::newRow("1x within 6") << 1 << 1 << 5 << true;
+    QTest::newRow("1x beyond 6") << 1 << 1 << 7 << false;
+    QTest::newRow("8x within 6") << 8 << 1 << 5 << true;
+    QTest::newRow("8x beyond 6") << 8 << 1 << 7 << false;
+}
+
+void TestEditMode::snapDistanceIsInScreenPixels() {
+    QFETCH(int, num);
+    QFETCH(int, den);
+    QFETCH(int, left);
+    QFETCH(bool, snaps);
+    const Zoom zoom{num, den};
+    EditorFixture e;
+    Start(e, {Square("Ant", 10, 10, 20, 1, 1), Square("Bee", 50, 10, 20, 1, 2)});
+    ZoomTo(e, zoom);
+    Document& doc = e.document();
+    const int a = Index(doc, 1);
+    const QPoint inside = Shown(zoom, {20, 20});
+    e.click(inside.x(), inside.y());
+    QCOMPARE(Mode_(e).selected(), a);
+    // Ant's corner (30, 10) dragged down first, then towards Bee's corner from the left.
+    const QPoint corner = Shown(zoom, {50, 10});
+    const QPoint to = corner - QPoint(left, 0);
+    const QPoint from = Shown(zoom, {30, 10});
+    e.move(from.x(), from.y());
+    Send(e.box(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    Send(e.box(), QEvent::MouseMove, Shown(zoom, {30, 20}), Qt::NoButton, Qt::LeftButton);
+    Send(e.box(), QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    const std::optional<SnapTarget> snap = Mode_(e).snapTarget();
+    QCOMPARE(bool(snap), snaps);
+    if (snaps) {
+        QCOMPARE(int(snap->kind), int(SnapTarget::Kind::Vertex));
+        // The marker's dot is on the screen pixel where Bee's corner is drawn.
+        const QImage shown = e.box()->grab().toImage();
+        QCOMPARE(QColor(shown.pixel(corner)), QColor(0xff, 0x40, 0xc0));
+    }
+    Send(e.box(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    const QPoint expected = snaps ? QPoint(50, 10) : Under(zoom, to);
+    QCOMPARE(doc.hotSpot(a).Points[1], (HSPoint{expected.x(), expected.y()}));
+}
+
+void TestEditMode::doubleClickAt8xInsertsThePixelUnderThePointer() {
+    const Zoom zoom{8, 1};
+    EditorFixture e;
+    Start(e, {Square("Ant", 20, 20, 40, 1, 1)});
+    ZoomTo(e, zoom);
+    Document& doc = e.document();
+    const QPoint inside = Shown(zoom, {40, 40});
+    e.click(inside.x(), inside.y());
+    QCOMPARE(Mode_(e).selected(), 0);
+    // On the top edge's screen row, at the last screen column of picture column 33.
+    DoubleClick(e, Shown(zoom, {33, 20}) + QPoint(4, 0));
+    QCOMPARE(int(doc.hotSpot(0).NumPoints), 6);
+    QCOMPARE(doc.hotSpot(0).Points[1], (HSPoint{33, 20}));
+    QCOMPARE(Mode_(e).selectedVertex(), 1);
 }
 
 QTEST_MAIN(TestEditMode)

@@ -50,6 +50,7 @@ private slots:
     void rubberBandOneScreenPixelWideAt8x();
     void actualSizeAndFit();
     void hoverOutlinesAndNamesHotSpot();
+    void hoverEndsWhenPointerLeavesPicture();
 };
 
 void TestZoom::wheelZoomKeepsPointUnderPointer() {
@@ -262,6 +263,28 @@ void TestZoom::hoverOutlinesAndNamesHotSpot() {
     e.window().setMode(Mode::None);
     QVERIFY(!hover->isVisible());
     QVERIFY(!box->overlayPainter);
+}
+
+void TestZoom::hoverEndsWhenPointerLeavesPicture() {
+    EditorFixture e;
+    e.blankArea(200, 150);
+    e.createHotSpot(QStringLiteral("Lamp"), {{20, 20}, {80, 20}, {80, 70}, {20, 70}});
+    PictureBox* box = e.box();
+    e.window().StartTest();
+    QCoreApplication::processEvents();
+    const QImage outlines = Plain(box);
+    QLabel* hover = e.window().statusStrip()->hoverName();
+    e.move(50, 40);
+    QCOMPARE(hover->text(), QStringLiteral("Pointer over: Lamp"));
+    QVERIFY(!Changed(box, outlines).isEmpty());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(box, &leave);
+    QCOMPARE(hover->text(), QString());
+    QCOMPARE(Changed(box, outlines).size(), 0);
+    // Back over the same pixel, it shows again.
+    e.move(50, 40);
+    QCOMPARE(hover->text(), QStringLiteral("Pointer over: Lamp"));
+    QVERIFY(!Changed(box, outlines).isEmpty());
 }
 
 QTEST_MAIN(TestZoom)
