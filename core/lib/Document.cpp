@@ -1,5 +1,6 @@
 #include "hsp/hsp.hpp"
 
+#include <atomic>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -56,6 +57,7 @@ struct Document::Data {
     std::string imagePath;
     std::vector<Hotspot> hotspots;
     mutable std::once_flag indexBuilt;
+    mutable std::atomic<bool> indexReady{false};  // spares call_once's cost on every hit
     mutable hse::HotSpotIndex index;
 
     explicit Data(hse::HotSpotDocument t) : table(std::move(t)) {
@@ -216,8 +218,11 @@ const std::vector<Hotspot>& Document::hotspots() const {
 
 int Document::hit(int32_t x, int32_t y, Disabled disabled) const {
     try {
-        std::call_once(data_->indexBuilt,
-                       [this] { data_->index = hse::HotSpotIndex(data_->table.HotSpots); });
+        if (!data_->indexReady.load(std::memory_order_acquire))
+            std::call_once(data_->indexBuilt, [this] {
+                data_->index = hse::HotSpotIndex(data_->table.HotSpots);
+                data_->indexReady.store(true, std::memory_order_release);
+            });
     } catch (const std::bad_alloc&) {
         return hitLinear(x, y, disabled);  // no room for the index: the same answer, slower
     }
