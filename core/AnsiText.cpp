@@ -1,5 +1,7 @@
 #include "core/AnsiText.h"
 
+#include <algorithm>
+
 #include <locale.h>
 #include <wctype.h>
 
@@ -187,6 +189,16 @@ std::string EncodeAnsiField(std::string_view utf8, std::size_t width) {
 }
 
 std::string DecodeAnsiField(std::string_view bytes, std::size_t chars) {
+    // ASCII, the usual content, decodes to itself.
+    const std::string_view head = bytes.substr(0, chars);
+    if (std::all_of(head.begin(), head.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string out;
+        out.reserve(chars);
+        out.append(head);
+        out.append(chars - head.size(), ' ');
+        return out;
+    }
     std::string out;
     std::size_t count = 0;
     for (std::size_t i = 0; i < bytes.size() && count < chars; ++count) {

@@ -274,7 +274,6 @@ int ParseHotSpotFile(HotSpotDocument& doc, std::string_view data, ReadFailure* f
     doc.HotSpots.reserve(std::min<std::size_t>(static_cast<std::size_t>(count),
                                                in.remaining() / RECORD_FIXED_BYTES));
     for (int i = 0; i < count; ++i) {
-        HotSpotType h;
         if (!in.has(RECORD_FIXED_BYTES)) {
             // Name the first fixed field the file ends inside.
             static constexpr std::pair<std::size_t, const char*> FIXED[] = {
@@ -290,6 +289,8 @@ int ParseHotSpotFile(HotSpotDocument& doc, std::string_view data, ReadFailure* f
             in.bytes(at, field);
             return pastEnd(RecordField(i, "NumPoints"));
         }
+        // Filled in place; a record the file ends inside is taken out again.
+        HotSpotType& h = doc.HotSpots.emplace_back();
         in.bytes(NAME_CHARS, field);
         h.Name = DecodeAnsiField(field, NAME_CHARS);
         in.int16(h.ID);
@@ -297,24 +298,27 @@ int ParseHotSpotFile(HotSpotDocument& doc, std::string_view data, ReadFailure* f
         in.int16(h.Enabled);
         const std::size_t numPointsOffset = in.offset();
         in.int16(h.NumPoints);
-        if (h.NumPoints < 0 || h.NumPoints > RECORD_POINTS)
+        const int16_t numPoints = h.NumPoints;
+        if (numPoints < 0 || numPoints > RECORD_POINTS) {
+            doc.HotSpots.pop_back();
             return Fail(failure, ERR_INDEX_OUT_OF_RANGE, numPointsOffset,
                         RecordField(i, "NumPoints"),
-                        "the point count is " + std::to_string(h.NumPoints) + ", outside 0.." +
+                        "the point count is " + std::to_string(numPoints) + ", outside 0.." +
                             std::to_string(RECORD_POINTS));
-        if (!in.has(static_cast<std::size_t>(h.NumPoints) * POINT_BYTES)) {
+        }
+        if (!in.has(static_cast<std::size_t>(numPoints) * POINT_BYTES)) {
+            doc.HotSpots.pop_back();
             const std::size_t whole = in.remaining() / POINT_BYTES;
             in.bytes(whole * POINT_BYTES, field);
             return pastEnd("point " + std::to_string(whole + 1) + " of record " +
                            std::to_string(i + 1));
         }
-        for (int j = 0; j < h.NumPoints; ++j) {
-            int16_t x = 0, y = 0;
-            in.int16(x);
-            in.int16(y);
-            h.Points[static_cast<std::size_t>(j)] = {x, y};
-        }
-        doc.HotSpots.push_back(std::move(h));
+        in.bytes(static_cast<std::size_t>(numPoints) * POINT_BYTES, field);
+        const auto* b = reinterpret_cast<const unsigned char*>(field.data());
+        for (int j = 0; j < numPoints; ++j, b += POINT_BYTES)
+            h.Points[static_cast<std::size_t>(j)] = {
+                static_cast<int16_t>(static_cast<uint16_t>(b[0] | b[1] << 8)),
+                static_cast<int16_t>(static_cast<uint16_t>(b[2] | b[3] << 8))};
     }
     return 0;
 }

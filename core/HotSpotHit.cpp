@@ -129,41 +129,40 @@ HotSpotIndex::HotSpotIndex(const std::vector<HotSpotType>& hotSpots) {
     }
 
     const auto cellOf = [&](int64_t d) { return detail::FloorDiv<int64_t>(d, cellSide_); };
+    // Row parities fit one word per cell; taller cells test the whole polygon.
+    const bool rowParities = cellSide_ <= 64;
 
-    // (cell, entry) pairs, spot by spot in the order they win.
-    std::vector<std::pair<uint32_t, Entry>> pairs;
-    std::vector<uint32_t> bandStart;
-    std::vector<uint8_t> boundary;
+    // Entries with their cells, spot by spot in the order they win; a Near entry's edges are
+    // in nearEdges from edgeBegin.
+    struct Pending {
+        uint32_t cell, edgeBegin;
+        Entry entry;
+    };
+    std::vector<Pending> pairs;
+    std::vector<Edge> nearEdges;
+    std::vector<std::pair<uint32_t, uint32_t>> marks;  // (cell of the box, edge) near each other
+    std::vector<uint32_t> markStart, markEdges, next;
+    std::vector<uint64_t> parity;
+    std::vector<std::vector<uint32_t>> bands;
+    std::vector<int64_t> nearCells;
     std::vector<double> crossings;
-    std::vector<std::vector<Edge>> bands;
     for (uint32_t s = 0; s < spots_.size(); ++s) {
         const Spot& spot = spots_[s];
         const HotSpotType& hs = hotSpots[std::size_t(spot.tableIndex)];
         const HSPoint* pts = hs.Points.data();
         const int pointCount = UsablePoints(hs);
+        // Edge i runs from point i back to the point before it, as the even-odd test takes it.
+        const auto edgeOf = [&](uint32_t i) {
+            return Edge{pts[i], pts[i == 0 ? pointCount - 1 : int(i) - 1]};
+        };
         const Box& b = boxes[s];
         const int64_t c0 = (b.x0 - originX_) / cellSide_, c1 = (b.x1 - originX_) / cellSide_;
         const int64_t r0 = (b.y0 - originY_) / cellSide_, r1 = (b.y1 - originY_) / cellSide_;
         const int64_t w = c1 - c0 + 1, h = r1 - r0 + 1;
-        // Each edge goes to the bands of the grid rows its y-range reaches.
-        bandStart.assign(1, uint32_t(edges_.size()));
-        bands.assign(std::size_t(h), {});
-        for (int i = 0, j = pointCount - 1; i < pointCount; j = i++) {
-            const int64_t lo = std::min(pts[i].Y, pts[j].Y), hi = std::max(pts[i].Y, pts[j].Y);
-            const Edge e{pts[i], pts[j], std::max(pts[i].X, pts[j].X)};
-            for (int64_t r = (lo - originY_) / cellSide_; r <= (hi - originY_) / cellSide_; ++r)
-                bands[std::size_t(r - r0)].push_back(e);
-        }
-        for (std::vector<Edge>& band : bands) {
-            std::sort(band.begin(), band.end(),
-                      [](const Edge& a, const Edge& b) { return a.maxX > b.maxX; });
-            edges_.insert(edges_.end(), band.begin(), band.end());
-            bandStart.push_back(uint32_t(edges_.size()));
-        }
         // A cell that an edge comes within two pixels of may hold pixels of differing
         // answers; any other cell holds no edge pixel (those lie within a pixel of their
         // segment) and no outline passes through it, so one pixel of it answers for all.
-        boundary.assign(std::size_t(w * h), 0);
+        marks.clear();
         for (int i = 0, j = pointCount - 1; i < pointCount; j = i++) {
             const HSPoint a = pts[i], e = pts[j];
             const int64_t ylo = std::min(a.Y, e.Y), yhi = std::max(a.Y, e.Y);
@@ -186,9 +185,70 @@ HotSpotIndex::HotSpotIndex(const std::vector<HotSpotType>& hotSpots) {
                     std::max(c0, cellOf(int64_t(std::floor(xa)) - MARGIN - originX_));
                 const int64_t ce = std::min(c1, cellOf(int64_t(std::ceil(xb)) + MARGIN - originX_));
                 for (int64_t c = cs; c <= ce; ++c)
-                    boundary[std::size_t((r - r0) * w + (c - c0))] = 1;
+                    marks.emplace_back(uint32_t((r - r0) * w + (c - c0)), uint32_t(i));
             }
         }
+        // The edges near each cell of the box, cell by cell.
+        markStart.assign(std::size_t(w * h + 1), 0);
+        for (const auto& [cell, edge] : marks)
+            ++markStart[cell + 1];
+        std::partial_sum(markStart.begin(), markStart.end(), markStart.begin());
+        markEdges.resize(marks.size());
+        next.assign(markStart.begin(), markStart.end() - 1);
+        for (const auto& [cell, edge] : marks)
+            markEdges[next[cell]++] = edge;
+        const auto isNear = [&](int64_t local) {
+            return markStart[std::size_t(local) + 1] > markStart[std::size_t(local)];
+        };
+
+        uint32_t wholeBegin = 0;
+        if (rowParities) {
+            // Each edge goes to the bands of the grid rows its y-range reaches.
+            bands.assign(std::size_t(h), {});
+            for (int i = 0; i < pointCount; ++i) {
+                const Edge e = edgeOf(uint32_t(i));
+                const int64_t lo = std::min(e.p.Y, e.q.Y), hi = std::max(e.p.Y, e.q.Y);
+                for (int64_t r = (lo - originY_) / cellSide_; r <= (hi - originY_) / cellSide_; ++r)
+                    bands[std::size_t(r - r0)].push_back(uint32_t(i));
+            }
+            // For each near cell and each of its pixel rows: the parity of the crossings
+            // right of the cell, as the even-odd test counts them.
+            parity.assign(std::size_t(w * h), 0);
+            for (int64_t r = r0; r <= r1; ++r) {
+                nearCells.clear();
+                for (int64_t c = 0; c < w; ++c)
+                    if (isNear((r - r0) * w + c))
+                        nearCells.push_back(c);
+                if (nearCells.empty())
+                    continue;
+                const int64_t top = originY_ + r * cellSide_;
+                const int64_t yEnd = std::min(top + cellSide_ - 1, b.y1);
+                for (int64_t y = std::max(top, b.y0); y <= yEnd; ++y) {
+                    crossings.clear();
+                    for (uint32_t i : bands[std::size_t(r - r0)]) {
+                        const Edge e = edgeOf(i);
+                        if ((e.p.Y > y) != (e.q.Y > y))
+                            crossings.push_back(detail::RowCrossingX(e.p, e.q, int(y)));
+                    }
+                    if (crossings.empty())
+                        continue;
+                    std::sort(crossings.begin(), crossings.end());
+                    std::size_t k = 0;
+                    for (int64_t c : nearCells) {
+                        const double right = double(originX_ + (c0 + c + 1) * cellSide_ - 1);
+                        while (k < crossings.size() && crossings[k] <= right)
+                            ++k;
+                        if ((crossings.size() - k) % 2 == 1)
+                            parity[std::size_t((r - r0) * w + c)] |= uint64_t(1) << (y - top);
+                    }
+                }
+            }
+        } else {
+            wholeBegin = uint32_t(wholeEdges_.size());
+            for (int i = 0; i < pointCount; ++i)
+                wholeEdges_.emplace_back(edgeOf(uint32_t(i)));
+        }
+
         for (int64_t r = r0; r <= r1; ++r) {
             // The crossings of the cell row's top pixel row, as the even-odd test counts them.
             const int y = int(originY_ + r * cellSide_);
@@ -197,38 +257,60 @@ HotSpotIndex::HotSpotIndex(const std::vector<HotSpotType>& hotSpots) {
                 if ((pts[i].Y > y) != (pts[j].Y > y))
                     crossings.push_back(detail::RowCrossingX(pts[i], pts[j], y));
             std::sort(crossings.begin(), crossings.end());
-            const auto entry = [&](bool inside) {
-                return Entry{spot.tableIndex, uint16_t(spot.enabled), uint16_t(inside),
-                             bandStart[std::size_t(r - r0)], bandStart[std::size_t(r - r0 + 1)]};
-            };
             for (int64_t c = c0; c <= c1; ++c) {
                 const uint32_t cell = uint32_t(r * columns_ + c);
-                if (boundary[std::size_t((r - r0) * w + (c - c0))]) {
-                    pairs.emplace_back(cell, entry(false));
+                const int64_t local = (r - r0) * w + (c - c0);
+                Pending pending{
+                    cell, 0, {spot.tableIndex, 0, uint8_t(spot.enabled), Kind::Inside, 0}};
+                Entry& entry = pending.entry;
+                if (isNear(local)) {
+                    if (rowParities) {
+                        entry.kind = Kind::Near;
+                        pending.edgeBegin = uint32_t(nearEdges.size());
+                        for (uint32_t k = markStart[std::size_t(local)];
+                             k < markStart[std::size_t(local) + 1]; ++k)
+                            nearEdges.push_back(edgeOf(markEdges[k]));
+                        entry.edgeCount = uint16_t(nearEdges.size() - pending.edgeBegin);
+                        entry.extra = parity[std::size_t(local)];
+                    } else {
+                        entry.kind = Kind::Whole;
+                        entry.edgeCount = uint16_t(pointCount);
+                        entry.extra = wholeBegin;
+                    }
+                    pairs.push_back(pending);
                     continue;
                 }
                 const double x = double(originX_ + c * cellSide_);
                 const auto right =
                     crossings.end() - std::upper_bound(crossings.begin(), crossings.end(), x);
                 if (right % 2 == 1)
-                    pairs.emplace_back(cell, entry(true));
+                    pairs.push_back(pending);
             }
         }
     }
 
     // Counting sort by cell; stable, so each cell keeps the order the spots win in.
+    const auto slotsOf = [](const Pending& p) {
+        return 1 + (p.entry.kind == Kind::Near ? uint32_t(p.entry.edgeCount) : 0);
+    };
     cellStart_.assign(std::size_t(columns_ * rows_ + 1), 0);
-    for (const auto& [cell, entry] : pairs)
-        ++cellStart_[cell + 1];
+    for (const Pending& p : pairs)
+        cellStart_[p.cell + 1] += slotsOf(p);
     std::partial_sum(cellStart_.begin(), cellStart_.end(), cellStart_.begin());
-    entries_.resize(pairs.size());
-    std::vector<uint32_t> next(cellStart_.begin(), cellStart_.end() - 1);
-    for (const auto& [cell, entry] : pairs)
-        entries_[next[cell]++] = entry;
+    slots_.resize(cellStart_.back());
+    next.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (const Pending& p : pairs) {
+        uint32_t& k = next[p.cell];
+        slots_[k++] = Slot(p.entry);
+        if (p.entry.kind == Kind::Near)
+            for (uint32_t e = 0; e < p.entry.edgeCount; ++e)
+                slots_[k++] = Slot(nearEdges[p.edgeBegin + e]);
+    }
+    entryCount_ = pairs.size();
 }
 
 int HotSpotIndex::find(int x, int y, DisabledHotSpots disabled) const {
-    if (entries_.empty())
+    if (slots_.empty())
         return -1;
     const int64_t dx = int64_t(x) - originX_, dy = int64_t(y) - originY_;
     if (dx < 0 || dy < 0)
@@ -237,32 +319,43 @@ int HotSpotIndex::find(int x, int y, DisabledHotSpots disabled) const {
     if (c >= columns_ || r >= rows_)
         return -1;
     const std::size_t cell = std::size_t(r * columns_ + c);
-    for (uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
-        const Entry& entry = entries_[k];
+    const int64_t row = dy - r * cellSide_;
+    const int64_t right = originX_ + (c + 1) * cellSide_ - 1;
+    const Slot* const end = slots_.data() + cellStart_[cell + 1];
+    for (const Slot* slot = slots_.data() + cellStart_[cell]; slot != end;) {
+        const Entry& entry = slot->entry;
+        const Slot* const following = slot + 1;
+        slot = entry.kind == Kind::Near ? following + entry.edgeCount : following;
         if (disabled == DisabledHotSpots::Ignored && !entry.enabled)
             continue;
-        if (entry.inside || contains(entry, x, y))
+        if (entry.kind == Kind::Inside || contains(entry, following, x, y, row, right))
             return entry.tableIndex;
     }
     return -1;
 }
 
-// PolygonContainsPixel over the edges that can matter: those reaching the pixel's grid row,
-// from the rightmost until one lies wholly left of the pixel.
-bool HotSpotIndex::contains(const Entry& entry, int x, int y) const {
-    bool inside = false;
-    for (uint32_t k = entry.edgeBegin; k < entry.edgeEnd; ++k) {
-        const Edge& e = edges_[k];
-        if (e.maxX < x)
-            break;
-        const int minY = std::min(e.p.Y, e.q.Y), maxY = std::max(e.p.Y, e.q.Y);
+// PolygonContainsPixel over the entry's edges. Near a cell, those are the edges that can hold
+// the pixel or cross its row between it and the cell's right side (column `right`); the
+// crossings beyond come from the row's parity bit.
+bool HotSpotIndex::contains(const Entry& entry, const Slot* following, int x, int y, int64_t row,
+                            int64_t right) const {
+    const bool whole = entry.kind == Kind::Whole;
+    const Slot* const edges = whole ? wholeEdges_.data() + entry.extra : following;
+    bool inside = !whole && ((entry.extra >> row) & 1) != 0;
+    const double limit = whole ? HUGE_VAL : double(right);
+    for (uint32_t k = 0; k < entry.edgeCount; ++k) {
+        const Edge* const e = &edges[k].edge;
+        const int minY = std::min(e->p.Y, e->q.Y), maxY = std::max(e->p.Y, e->q.Y);
         if (y < minY || y > maxY)
             continue;
-        if (x >= std::min(e.p.X, e.q.X) && NearLine(e.p, e.q, x, y) &&
-            SegmentHasPixel(e.p, e.q, x, y))
+        if (x >= std::min(e->p.X, e->q.X) && x <= std::max(e->p.X, e->q.X) &&
+            NearLine(e->p, e->q, x, y) && SegmentHasPixel(e->p, e->q, x, y))
             return true;
-        if ((e.p.Y > y) != (e.q.Y > y) && x < detail::RowCrossingX(e.p, e.q, y))
-            inside = !inside;
+        if ((e->p.Y > y) != (e->q.Y > y)) {
+            const double crossX = detail::RowCrossingX(e->p, e->q, y);
+            if (x < crossX && crossX <= limit)
+                inside = !inside;
+        }
     }
     return inside;
 }

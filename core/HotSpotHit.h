@@ -26,11 +26,14 @@ int FindHotSpotLinear(const std::vector<HotSpotType>& hotSpots, int x, int y,
                       DisabledHotSpots disabled);
 
 // The same answers from a grid built once over a table. Each grid cell lists the hotspots
-// whose box meets it, in the order they win; a cell no edge comes near is known to be wholly
-// inside or outside each of them, so only cells an outline crosses test the polygon, and then
-// only against the edges that reach the cell's row of the grid and do not lie wholly left of
-// the pixel (no other edge can hold the pixel or cross the ray to its right). The index keeps
-// its own copy of the edges and does not refer to the table afterwards.
+// that may hold a pixel of it, in the order they win, so the first that holds the pixel
+// answers. A cell no edge comes near is known to be wholly inside a hotspot (and is left out
+// where it is wholly outside). A cell an outline crosses keeps the few edges that come near
+// it and, for each of its pixel rows, whether the polygon's edges cross that row an odd
+// number of times right of the cell; the pixel's answer is then that parity with the nearby
+// edges' crossings between the pixel and the cell's right side, or on-outline from those same
+// edges. Cells too tall for one 64-bit word of row parities test the whole polygon instead.
+// The index keeps its own copy of the edges and does not refer to the table afterwards.
 class HotSpotIndex {
 public:
     HotSpotIndex() = default;
@@ -40,27 +43,38 @@ public:
 
     // Cells of the grid and entries in them, for tests and benchmarks.
     std::size_t cellCount() const { return cellStart_.empty() ? 0 : cellStart_.size() - 1; }
-    std::size_t entryCount() const { return entries_.size(); }
+    std::size_t entryCount() const { return entryCount_; }
 
 private:
     // One edge from p to q, as the even-odd test takes it (p the later point).
     struct Edge {
         HSPoint p, q;
-        int32_t maxX;
     };
-    // A hotspot in a cell, with what a test there needs, so a lookup touches little memory.
+    enum class Kind : uint8_t { Inside, Near, Whole };
+    // A hotspot in a cell, with what a test there needs. A Near entry's edges follow it in
+    // the cell's slots, so a lookup reads one run of memory.
     struct Entry {
         int32_t tableIndex;
-        uint16_t enabled;
-        uint16_t inside;  // the cell lies wholly inside the polygon
-        // The hotspot's edges that reach the cell's grid row, from the rightmost.
-        uint32_t edgeBegin, edgeEnd;
+        uint16_t edgeCount;
+        uint8_t enabled;
+        Kind kind;
+        uint64_t extra;  // Near: bit k for the cell's pixel row k; Whole: the polygon's edges_
     };
-    bool contains(const Entry& entry, int x, int y) const;
+    union Slot {
+        Slot() : entry{} {}
+        explicit Slot(const Entry& e) : entry(e) {}
+        explicit Slot(const Edge& e) : edge(e) {}
+        Entry entry;
+        Edge edge;
+    };
+    static_assert(sizeof(Entry) == sizeof(Edge));
+    bool contains(const Entry& entry, const Slot* following, int x, int y, int64_t row,
+                  int64_t right) const;
 
-    std::vector<Edge> edges_;
-    std::vector<uint32_t> cellStart_;  // entries of cell c: [cellStart_[c], cellStart_[c + 1])
-    std::vector<Entry> entries_;       // each cell's in the order they win
+    std::vector<Slot> wholeEdges_;     // the edges of polygons tested whole
+    std::vector<uint32_t> cellStart_;  // slots of cell c: [cellStart_[c], cellStart_[c + 1])
+    std::vector<Slot> slots_;          // each cell's entries in the order they win
+    std::size_t entryCount_ = 0;
     int64_t originX_ = 0, originY_ = 0;
     int64_t cellSide_ = 1;
     int64_t columns_ = 0, rows_ = 0;

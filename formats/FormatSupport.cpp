@@ -1,7 +1,12 @@
 #include "formats/FormatSupport.h"
 
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numeric>
 #include <set>
 
@@ -111,6 +116,271 @@ std::string ToPoint(double x, double y, hsp::Point& out) {
     }
     out = {int32_t(rx), int32_t(ry)};
     return {};
+}
+
+const JsonScalar* FindMember(const JsonMembers& members, std::string_view key) {
+    for (const auto& [name, value] : members)
+        if (name == key)
+            return &value;
+    return nullptr;
+}
+
+namespace {
+
+// Whether text is UTF-8 as JSON allows it: no overlong forms, surrogates or code points past
+// U+10FFFF.
+bool ValidUtf8(const char* text, std::size_t size) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const auto* const end = p + size;
+    while (p < end) {
+        const unsigned c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int n = 0;
+        unsigned lo = 0x80, hi = 0xBF;  // the range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 2;
+            lo = c == 0xE0 ? 0xA0 : 0x80;
+            hi = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 3;
+            lo = c == 0xF0 ? 0x90 : 0x80;
+            hi = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (end - p <= n || p[1] < lo || p[1] > hi)
+            return false;
+        for (int k = 2; k <= n; ++k)
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+        p += n + 1;
+    }
+    return true;
+}
+
+// RapidJSON's event interface for ReadJsonRecords. Every handler returns false to stop at a
+// shape it does not take.
+class RecordsReader {
+public:
+    using Ch = char;
+
+    RecordsReader(std::string_view listKey, JsonRecords& out) : listKey_(listKey), out_(out) {}
+
+    bool Null() { return scalar(Of(JsonScalar::Type::Null)); }
+    bool Bool(bool b) {
+        JsonScalar v = Of(JsonScalar::Type::Boolean);
+        v.boolean = b;
+        return scalar(std::move(v));
+    }
+    bool Int(int n) { return whole(n); }
+    bool Uint(unsigned n) { return whole(n); }
+    bool Int64(int64_t n) { return whole(n); }
+    bool Uint64(uint64_t n) {
+        if (n > uint64_t(std::numeric_limits<long long>::max()))
+            return false;
+        return whole((long long)(n));
+    }
+    bool Double(double d) {
+        if (state_ == State::Pair)
+            return coordinate(d, false);
+        JsonScalar v = Of(JsonScalar::Type::Float);
+        v.number = d;
+        return scalar(std::move(v));
+    }
+    bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
+    bool String(const char* text, rapidjson::SizeType size, bool) {
+        if (!ValidUtf8(text, size))
+            return false;
+        if (state_ == State::Skip)
+            return true;
+        JsonScalar v = Of(JsonScalar::Type::String);
+        v.text.assign(text, size);
+        return scalar(std::move(v));
+    }
+
+    bool StartObject() {
+        switch (state_) {
+            case State::Start:
+                state_ = State::Root;
+                return true;
+            case State::List:
+                out_.list.emplace_back();
+                state_ = State::Record;
+                return true;
+            case State::Skip:
+                return enterSkip();
+            case State::Root:
+            case State::Record:
+                return skipMember();
+            default:
+                return false;
+        }
+    }
+    bool EndObject(rapidjson::SizeType) {
+        switch (state_) {
+            case State::Skip:
+                return leaveSkip();
+            case State::Root:
+                state_ = State::Done;
+                return true;
+            case State::Record:
+                state_ = State::List;
+                return true;
+            default:
+                return false;
+        }
+    }
+    bool StartArray() {
+        switch (state_) {
+            case State::Skip:
+                return enterSkip();
+            case State::Root:
+                if (key_ != listKey_)
+                    return skipMember();
+                out_.hasList = true;
+                state_ = State::List;
+                return true;
+            case State::Record:
+                if (key_ != "points")
+                    return skipMember();
+                out_.list.back().hasPoints = true;
+                state_ = State::Points;
+                return true;
+            case State::Points:
+                pair_ = 0;
+                state_ = State::Pair;
+                return true;
+            default:
+                return false;
+        }
+    }
+    bool EndArray(rapidjson::SizeType) {
+        switch (state_) {
+            case State::Skip:
+                return leaveSkip();
+            case State::List:
+                state_ = State::Root;
+                return true;
+            case State::Points:
+                state_ = State::Record;
+                return true;
+            case State::Pair:
+                if (pair_ != 2)
+                    return false;
+                out_.list.back().points.push_back(xy_);
+                state_ = State::Points;
+                return true;
+            default:
+                return false;
+        }
+    }
+    bool Key(const char* text, rapidjson::SizeType size, bool) {
+        if (!ValidUtf8(text, size))
+            return false;
+        if (state_ == State::Skip)
+            return true;
+        const std::string_view k(text, size);
+        const JsonMembers& members =
+            state_ == State::Root ? out_.members : out_.list.back().members;
+        // A member given twice is left to the full reader.
+        if (FindMember(members, k) || (state_ == State::Root && k == listKey_ && out_.hasList) ||
+            (state_ == State::Record && k == "points" && out_.list.back().hasPoints))
+            return false;
+        key_.assign(k);
+        return true;
+    }
+
+    bool done() const { return state_ == State::Done; }
+
+private:
+    enum class State { Start, Root, List, Record, Points, Pair, Skip, Done };
+    static constexpr int MAX_SKIP_DEPTH = 200;
+
+    static JsonScalar Of(JsonScalar::Type type) {
+        JsonScalar v;
+        v.type = type;
+        return v;
+    }
+    bool whole(long long n) {
+        if (state_ == State::Pair)
+            return coordinate(double(n), true);
+        JsonScalar v = Of(JsonScalar::Type::Integer);
+        v.integer = n;
+        v.number = double(n);
+        return scalar(std::move(v));
+    }
+    bool coordinate(double v, bool whole) {
+        if (pair_ == 2)
+            return false;
+        (pair_++ == 0 ? xy_.first : xy_.second) = v;
+        out_.list.back().wholePoints = out_.list.back().wholePoints && whole;
+        return true;
+    }
+    bool scalar(JsonScalar v) {
+        if (state_ == State::Skip)
+            return true;
+        if (state_ == State::Root) {
+            if (key_ == listKey_)
+                return false;
+            out_.members.emplace_back(key_, std::move(v));
+            return true;
+        }
+        if (state_ == State::Record) {
+            if (key_ == "points")
+                return false;
+            out_.list.back().members.emplace_back(key_, std::move(v));
+            return true;
+        }
+        return false;
+    }
+    // An object or array as a member value: kept as Other, its content skipped.
+    bool skipMember() {
+        if (state_ == State::Root ? key_ == listKey_ : key_ == "points")
+            return false;
+        JsonMembers& members = state_ == State::Root ? out_.members : out_.list.back().members;
+        members.emplace_back(key_, JsonScalar{});
+        skipFrom_ = state_;
+        skipDepth_ = 1;
+        state_ = State::Skip;
+        return true;
+    }
+    // The reader descends into each nested value, so the depth stays bounded.
+    bool enterSkip() { return ++skipDepth_ <= MAX_SKIP_DEPTH; }
+    bool leaveSkip() {
+        if (--skipDepth_ == 0)
+            state_ = skipFrom_;
+        return true;
+    }
+
+    std::string_view listKey_;
+    JsonRecords& out_;
+    State state_ = State::Start, skipFrom_ = State::Start;
+    int skipDepth_ = 0;
+    std::string key_;
+    int pair_ = 0;
+    std::pair<double, double> xy_;
+};
+
+}  // namespace
+
+std::optional<JsonRecords> ReadJsonRecords(std::string_view text, std::string_view listKey) {
+    // RapidJSON's stream ends at a NUL byte, which JSON text never holds.
+    if (text.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    JsonRecords records;
+    RecordsReader handler(listKey, records);
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    rapidjson::Reader reader;
+    // The handler checks the UTF-8 of every string and key itself.
+    constexpr unsigned FLAGS = rapidjson::kParseFullPrecisionFlag;
+    if (reader.Parse<FLAGS>(stream, handler).IsError() || !handler.done())
+        return std::nullopt;
+    return records;
 }
 
 }  // namespace hse::formats

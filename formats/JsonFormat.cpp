@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 
 #include "formats/FormatSupport.h"
 
@@ -120,6 +121,65 @@ hsp::Status ReadHotspot(const json& value, const std::string& pointer, hsp::Hots
     return {};
 }
 
+bool Fits16(const formats::JsonScalar* v) {
+    return v && v->type == formats::JsonScalar::Type::Integer && v->integer >= -32768 &&
+           v->integer <= 32767;
+}
+
+// The document from plain values read in one pass, when the text is a sound file; nothing
+// when anything is amiss, for ReadJson's full reader to name.
+std::optional<hsp::Status> ReadSoundJson(std::string_view text, hsp::Document& out) {
+    using formats::FindMember;
+    using Type = formats::JsonScalar::Type;
+    const auto records = formats::ReadJsonRecords(text, "hotspots");
+    if (!records || !records->hasList || records->list.size() > 32767)
+        return std::nullopt;
+    const formats::JsonMembers& root = records->members;
+    for (const auto& [key, value] : root)
+        if (key != "$schema" && key != "format" && key != "version" && key != "width" &&
+            key != "height" && key != "image")
+            return std::nullopt;
+    const auto* schema = FindMember(root, "$schema");
+    const auto* format = FindMember(root, "format");
+    const auto* version = FindMember(root, "version");
+    const auto* image = FindMember(root, "image");
+    if ((schema && schema->type != Type::String) || !format || format->type != Type::String ||
+        format->text != FORMAT_NAME || !version || version->type != Type::Integer ||
+        version->integer != FORMAT_VERSION || !Fits16(FindMember(root, "width")) ||
+        !Fits16(FindMember(root, "height")) || (image && image->type != Type::String))
+        return std::nullopt;
+    std::vector<hsp::Hotspot> hotspots(records->list.size());
+    std::vector<std::string> where(records->list.size());
+    for (std::size_t i = 0; i < records->list.size(); ++i) {
+        const formats::JsonRecord& r = records->list[i];
+        for (const auto& [key, value] : r.members)
+            if (key != "name" && key != "id" && key != "priority" && key != "enabled")
+                return std::nullopt;
+        const auto* name = FindMember(r.members, "name");
+        const auto* id = FindMember(r.members, "id");
+        const auto* priority = FindMember(r.members, "priority");
+        const auto* enabled = FindMember(r.members, "enabled");
+        if (!name || name->type != Type::String || !Fits16(id) || !Fits16(priority) || !enabled ||
+            (enabled->type != Type::Boolean && !Fits16(enabled)) || !r.hasPoints ||
+            !r.wholePoints || r.points.size() > 101)
+            return std::nullopt;
+        hsp::Hotspot& h = hotspots[i];
+        h.name = name->text;
+        h.id = int(id->integer);
+        h.priority = int(priority->integer);
+        h.enabled =
+            enabled->type == Type::Boolean ? (enabled->boolean ? 1 : 0) : int(enabled->integer);
+        h.points.resize(r.points.size());
+        for (std::size_t j = 0; j < r.points.size(); ++j)
+            if (!formats::ToPoint(r.points[j].first, r.points[j].second, h.points[j]).empty())
+                return std::nullopt;
+        where[i] = "/hotspots/" + std::to_string(i);
+    }
+    return formats::Build(int(FindMember(root, "width")->integer),
+                          int(FindMember(root, "height")->integer), image ? image->text : "",
+                          hotspots, hsp::Order::AsGiven, where, out);
+}
+
 }  // namespace
 
 std::string WriteJson(const hsp::Document& doc) {
@@ -155,6 +215,8 @@ std::string WriteJson(const hsp::Document& doc) {
 }
 
 hsp::Status ReadJson(std::string_view text, hsp::Document& out) {
+    if (auto read = ReadSoundJson(text, out))
+        return *read;
     json root;
     try {
         root = json::parse(text.begin(), text.end());

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 #include "formats/FormatSupport.h"
 
 namespace hse {
@@ -28,30 +30,9 @@ hsp::Status ReadSize(const json& root, const char* key, int& out) {
     return {};
 }
 
-hsp::Status ReadShape(const json& shape, const std::string& at, hsp::Hotspot& h) {
-    if (!shape.is_object())
-        return Refusal(at, "expected an object");
-    const auto label = shape.find("label");
-    if (label == shape.end() || !label->is_string())
-        return Refusal(at, "expected a string member \"label\"");
-    h.name = label->get<std::string>();
-    std::string type = "polygon";  // labelme's default when shape_type is null or absent
-    if (const auto t = shape.find("shape_type"); t != shape.end() && !t->is_null()) {
-        if (!t->is_string())
-            return Refusal(at + "/shape_type", "expected a string");
-        type = t->get<std::string>();
-    }
-    const auto pts = shape.find("points");
-    if (pts == shape.end() || !pts->is_array())
-        return Refusal(at, "expected an array member \"points\"");
-    std::vector<std::pair<double, double>> xy;
-    for (std::size_t j = 0; j < pts->size(); ++j) {
-        const json& p = (*pts)[j];
-        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-            return Refusal(at + "/points/" + std::to_string(j),
-                           "expected a pair of numbers [x, y]");
-        xy.emplace_back(p[0].get<double>(), p[1].get<double>());
-    }
+// The hotspot of a shape of this type through these points, or what is wrong with them.
+hsp::Status MakeShape(const std::string& type, std::vector<std::pair<double, double>> xy,
+                      const std::string& at, hsp::Hotspot& h) {
     if (type == "polygon") {
         if (xy.size() < 3)
             return Refusal(
@@ -84,9 +65,82 @@ hsp::Status ReadShape(const json& shape, const std::string& at, hsp::Hotspot& h)
     return {};
 }
 
+hsp::Status ReadShape(const json& shape, const std::string& at, hsp::Hotspot& h) {
+    if (!shape.is_object())
+        return Refusal(at, "expected an object");
+    const auto label = shape.find("label");
+    if (label == shape.end() || !label->is_string())
+        return Refusal(at, "expected a string member \"label\"");
+    h.name = label->get<std::string>();
+    std::string type = "polygon";  // labelme's default when shape_type is null or absent
+    if (const auto t = shape.find("shape_type"); t != shape.end() && !t->is_null()) {
+        if (!t->is_string())
+            return Refusal(at + "/shape_type", "expected a string");
+        type = t->get<std::string>();
+    }
+    const auto pts = shape.find("points");
+    if (pts == shape.end() || !pts->is_array())
+        return Refusal(at, "expected an array member \"points\"");
+    std::vector<std::pair<double, double>> xy;
+    for (std::size_t j = 0; j < pts->size(); ++j) {
+        const json& p = (*pts)[j];
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+            return Refusal(at + "/points/" + std::to_string(j),
+                           "expected a pair of numbers [x, y]");
+        xy.emplace_back(p[0].get<double>(), p[1].get<double>());
+    }
+    return MakeShape(type, std::move(xy), at, h);
+}
+
+std::optional<int> ImageSide(const formats::JsonMembers& root, std::string_view key) {
+    const formats::JsonScalar* v = formats::FindMember(root, key);
+    if (!v || v->type != formats::JsonScalar::Type::Integer || v->integer < 0 || v->integer > 32767)
+        return std::nullopt;
+    return int(v->integer);
+}
+
+// The document from plain values read in one pass, when the text is a sound annotation file;
+// nothing when anything is amiss, for ReadLabelme's full reader to name.
+std::optional<hsp::Status> ReadSoundLabelme(std::string_view text, hsp::Document& out) {
+    using Type = formats::JsonScalar::Type;
+    auto records = formats::ReadJsonRecords(text, "shapes");
+    if (!records || !records->hasList)
+        return std::nullopt;
+    const auto width = ImageSide(records->members, "imageWidth");
+    const auto height = ImageSide(records->members, "imageHeight");
+    if (!width || !height)
+        return std::nullopt;
+    const formats::JsonScalar* path = formats::FindMember(records->members, "imagePath");
+    std::vector<hsp::Hotspot> hotspots(records->list.size());
+    std::vector<std::string> where(records->list.size());
+    for (std::size_t i = 0; i < records->list.size(); ++i) {
+        formats::JsonRecord& r = records->list[i];
+        const formats::JsonScalar* label = formats::FindMember(r.members, "label");
+        const formats::JsonScalar* type = formats::FindMember(r.members, "shape_type");
+        if (!label || label->type != Type::String || !r.hasPoints ||
+            (type && type->type != Type::Null && type->type != Type::String))
+            return std::nullopt;
+        where[i] = "/shapes/" + std::to_string(i);
+        hsp::Hotspot& h = hotspots[i];
+        h.name = label->text;
+        const std::string shapeType = type && type->type == Type::String ? type->text : "polygon";
+        if (!MakeShape(shapeType, std::move(r.points), where[i], h).ok())
+            return std::nullopt;
+        h.id = int(i);
+        h.priority = 1;
+        h.enabled = 1;
+    }
+    formats::SuffixRepeatedNames(hotspots);
+    return formats::Build(*width, *height,
+                          path && path->type == Type::String ? path->text : std::string(), hotspots,
+                          hsp::Order::ByName, where, out);
+}
+
 }  // namespace
 
 hsp::Status ReadLabelme(std::string_view text, hsp::Document& out) {
+    if (auto read = ReadSoundLabelme(text, out))
+        return *read;
     json root;
     try {
         root = json::parse(text.begin(), text.end());

@@ -1,5 +1,6 @@
 #include "hsp/hsp.hpp"
 
+#include <atomic>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -48,6 +49,19 @@ hse::DisabledHotSpots Core(Disabled disabled) {
                                          : hse::DisabledHotSpots::Ignored;
 }
 
+// Reads the file's bytes into a table; a damaged file is refused with its offset and field.
+Status Parse(std::string_view bytes, hse::HotSpotDocument& table) {
+    hse::ReadFailure failure;
+    if (hse::ParseHotSpotFile(table, bytes, &failure) == 0)
+        return {};
+    Status s = Failure(failure.error, "byte " + std::to_string(failure.offset) + ", " +
+                                          failure.field + ": " + failure.problem + " (error " +
+                                          std::to_string(failure.error) + ")");
+    s.offset = failure.offset;
+    s.field = failure.field;
+    return s;
+}
+
 }  // namespace
 
 // The core document, its hotspots as values, and the hit index built on first use.
@@ -56,6 +70,7 @@ struct Document::Data {
     std::string imagePath;
     std::vector<Hotspot> hotspots;
     mutable std::once_flag indexBuilt;
+    mutable std::atomic<bool> indexReady{false};  // spares call_once's cost on every hit
     mutable hse::HotSpotIndex index;
 
     explicit Data(hse::HotSpotDocument t) : table(std::move(t)) {
@@ -67,9 +82,10 @@ struct Document::Data {
             v.id = h.ID;
             v.priority = h.Priority;
             v.enabled = h.Enabled;
-            v.points.reserve(std::size_t(hse::UsablePoints(h)));
-            for (int j = 0; j < hse::UsablePoints(h); ++j)
-                v.points.push_back({h.Points[std::size_t(j)].X, h.Points[std::size_t(j)].Y});
+            const std::size_t n = std::size_t(hse::UsablePoints(h));
+            v.points.resize(n);
+            for (std::size_t j = 0; j < n; ++j)
+                v.points[j] = {h.Points[j].X, h.Points[j].Y};
             hotspots.push_back(std::move(v));
         }
     }
@@ -84,10 +100,17 @@ Document& Document::operator=(Document&&) noexcept = default;
 
 Status Document::open(const std::string& path, Document& out) {
     try {
-        std::string bytes;
-        if (const int error = hse::ReadHotSpotFileBytes(path, bytes))
-            return FileFailure(error);
-        return fromBytes(bytes, out);
+        hse::HotSpotDocument table;
+        {
+            // The bytes go before the values are made, so those can take their memory.
+            std::string bytes;
+            if (const int error = hse::ReadHotSpotFileBytes(path, bytes))
+                return FileFailure(error);
+            if (Status s = Parse(bytes, table); !s.ok())
+                return s;
+        }
+        out.data_ = std::make_shared<const Data>(std::move(table));
+        return {};
     } catch (const std::bad_alloc&) {
         return FileFailure(hse::ERR_OUT_OF_MEMORY);
     }
@@ -96,15 +119,8 @@ Status Document::open(const std::string& path, Document& out) {
 Status Document::fromBytes(std::string_view bytes, Document& out) {
     try {
         hse::HotSpotDocument table;
-        hse::ReadFailure failure;
-        if (hse::ParseHotSpotFile(table, bytes, &failure) != 0) {
-            Status s = Failure(failure.error, "byte " + std::to_string(failure.offset) + ", " +
-                                                  failure.field + ": " + failure.problem +
-                                                  " (error " + std::to_string(failure.error) + ")");
-            s.offset = failure.offset;
-            s.field = failure.field;
+        if (Status s = Parse(bytes, table); !s.ok())
             return s;
-        }
         out.data_ = std::make_shared<const Data>(std::move(table));
         return {};
     } catch (const std::bad_alloc&) {
@@ -216,8 +232,11 @@ const std::vector<Hotspot>& Document::hotspots() const {
 
 int Document::hit(int32_t x, int32_t y, Disabled disabled) const {
     try {
-        std::call_once(data_->indexBuilt,
-                       [this] { data_->index = hse::HotSpotIndex(data_->table.HotSpots); });
+        if (!data_->indexReady.load(std::memory_order_acquire))
+            std::call_once(data_->indexBuilt, [this] {
+                data_->index = hse::HotSpotIndex(data_->table.HotSpots);
+                data_->indexReady.store(true, std::memory_order_release);
+            });
     } catch (const std::bad_alloc&) {
         return hitLinear(x, y, disabled);  // no room for the index: the same answer, slower
     }

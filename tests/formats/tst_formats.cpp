@@ -337,6 +337,26 @@ private slots:
             << "json"
             << R"({"format":"hotspots","version":1,"width":1,"height":1,"hotspots":[{"name":"a","id":0,"priority":70000,"enabled":true,"points":[]}]})"
             << 6 << "/hotspots/0/priority: 70000 is outside -32768..32767";
+        QTest::newRow("json: truncated")
+            << "json"
+            << R"({"format":"hotspots","version":1,"width":1,"height":1,"hotspots":[{"name":"a","id":0,"priority":1,"enabled":true,"points":[[0,0],[1,)"
+            << 321
+            << "parse error at line 1, column 133: syntax error while parsing value - unexpected "
+               "end of input";
+        QTest::newRow("json: a coordinate of the wrong type")
+            << "json"
+            << R"({"format":"hotspots","version":1,"width":1,"height":1,"hotspots":[{"name":"a","id":0,"priority":1,"enabled":true,"points":[[0,"a"]]}]})"
+            << 321 << "/hotspots/0/points/0: expected a pair of whole numbers [x, y]";
+        QTest::newRow("json: a lone surrogate")
+            << "json"
+            << R"({"format":"hotspots","version":1,"width":1,"height":1,"hotspots":[{"name":"a\udc00","id":0,"priority":1,"enabled":true,"points":[]}]})"
+            << 321
+            << "parse error at line 1, column 82: syntax error while parsing value - invalid "
+               "string: surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF";
+        QTest::newRow("labelme: label of the wrong type")
+            << "labelme"
+            << R"({"shapes":[{"label":5,"points":[[1,1],[2,2],[3,1]]}],"imageWidth":9,"imageHeight":9})"
+            << 321 << "/shapes/0: expected a string member \"label\"";
         QTest::newRow("labelme: broken file")
             << "labelme" << QString::fromStdString(Fixture("labelme/broken.json")) << 321
             << "parse error at line 4, column 71: syntax error while parsing object - unexpected "
@@ -385,6 +405,53 @@ private slots:
         QCOMPARE(s.error, error);
         QCOMPARE(doc.hotspots(), before.hotspots());
         QCOMPARE(doc.imagePath(), std::string("kept"));
+    }
+
+    // Sound files are read in one pass; what only the full reader takes (a member given twice,
+    // deep nesting, a schema that is not a string) must read to the same document.
+    void unusualButSoundFiles_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("unusual");
+        const QString shapes =
+            R"("shapes":[{"label":"a","points":[[0.5,1.5],[10,0],[10,10]],"shape_type":null},)"
+            R"({"label":"a","points":[[2,2],[4.49,5.5]],"shape_type":"rectangle"}])";
+        QString deep;
+        for (int i = 0; i < 300; ++i)
+            deep += "[";
+        for (int i = 0; i < 300; ++i)
+            deep += "]";
+        QTest::newRow("labelme")
+            << "labelme"
+            << QString(R"({%1,"imagePath":"p.png","imageWidth":20,"imageHeight":30})").arg(shapes)
+            << QString(
+                   R"({"flags":{},%1,"imagePath":"p.png","flags":%2,"imageWidth":20,"imageHeight":30})")
+                   .arg(shapes, deep);
+        const QString hotspots =
+            R"("hotspots":[{"name":"b","id":3,"priority":2,"enabled":false,"points":[[0,0],[5,0],[0,5]]},)"
+            R"({"name":"é","id":-1,"priority":0,"enabled":7,"points":[]}])";
+        QTest::newRow("json")
+            << "json"
+            << QString(R"({"format":"hotspots","version":1,"width":9,"height":8,%1})").arg(hotspots)
+            << QString(
+                   R"({"$schema":{"x":1},"format":"hotspots","version":1,"width":9,"height":8,%1})")
+                   .arg(hotspots);
+    }
+    void unusualButSoundFiles() {
+        QFETCH(QString, format);
+        QFETCH(QString, plain);
+        QFETCH(QString, unusual);
+        const hse::ExchangeFormat f = *hse::ExchangeFormatNamed(format.toStdString());
+        Document a, b;
+        const hsp::Status sa = hse::ReadExchangeFormat(f, plain.toStdString(), a);
+        const hsp::Status sb = hse::ReadExchangeFormat(f, unusual.toStdString(), b);
+        QVERIFY2(sa.ok(), sa.message.c_str());
+        QVERIFY2(sb.ok(), sb.message.c_str());
+        QCOMPARE(a.hotspots(), b.hotspots());
+        QCOMPARE(a.width(), b.width());
+        QCOMPARE(a.height(), b.height());
+        QCOMPARE(a.imagePath(), b.imagePath());
+        QCOMPARE(a.count(), 2);
     }
 
     // The editor's document goes to the library's and back unchanged, in its own order.

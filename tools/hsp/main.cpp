@@ -2,6 +2,7 @@
 // returns the process's exit status: 0 success, 1 a failure of the files or the answer, 2
 // wrong usage. Errors go to standard error, prefixed with the program and the file's name.
 #include <getopt.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -330,6 +331,10 @@ int Import(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A run is short: memory comes from one heap that freed blocks are taken from again,
+    // rather than from a fresh mapping for every large block, each page of which the kernel
+    // clears on first use.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
     std::ios::sync_with_stdio(false);
     static const option LONG[] = {{"help", no_argument, nullptr, 'h'},
                                   {"version", no_argument, nullptr, 'V'},
