@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+namespace hse {
+
+// An icon over one of the editor's pictures, "name.png" with its double-size drawing
+// "name@2x.png" beside it. Nothing is read until the icon is first drawn or asked for a size,
+// and then only the drawing that suits the screen, so building the toolbar reads no picture.
+// The icon looks the same in every mode: Qt adds no greying of its own.
+QIcon PictureIcon(const QString& path);
+
+}  // namespace hse
