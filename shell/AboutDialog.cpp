@@ -25,7 +25,6 @@ AboutDialog::AboutDialog(QWidget* parent)
     // Modal to the window it belongs to, so the help window stays usable beside it.
     setWindowModality(Qt::WindowModal);
     QFont f(QStringLiteral("Sans Serif"));
-    f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(8.25);
     f.setBold(true);
     setFont(f);

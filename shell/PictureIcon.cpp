@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
@@ -97,8 +98,7 @@ private:
             QString path = path_;
             if (which == Drawing::Double)
                 path.insert(path.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
-            // A name ending in @2x gives the pixmap a device pixel ratio of 2.
-            slot = QPixmap(path);
+            slot = QPixmap::fromImage(ReadOwnPicture(path));
         }
         return *slot;
     }
@@ -109,6 +109,12 @@ private:
 };
 
 }  // namespace
+
+QImage ReadOwnPicture(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
 
 QIcon PictureIcon(const QString& path) {
     return QIcon(new PictureIconEngine(path));

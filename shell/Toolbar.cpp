@@ -35,7 +35,7 @@ Toolbar::Toolbar(EditorState& state, QWidget* parent) : QWidget(parent), state_(
 
     background_ = new QVImage(this);
     background_->setObjectName(QStringLiteral("qvimgToolBox"));
-    background_->setPicture(QImage(QStringLiteral(":/toolbar/background.png")));
+    background_->setPicture(ReadOwnPicture(QStringLiteral(":/toolbar/background.png")));
     background_->setMouseTracking(true);
     background_->installEventFilter(this);
     background_->setAccessibleName(QStringLiteral("Toolbar"));
