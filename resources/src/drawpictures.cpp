@@ -1,7 +1,7 @@
 // Draws the editor's pictures: the toolbar button pictures (an enabled and a greyed look each),
 // the toolbar background and the About logo, the button pictures and the logo at their size and
-// at twice it. Not part of the build: the PNGs it writes are
-// committed, and this program is run again only when a picture changes (see draw-pictures.sh).
+// at twice it. Not part of the build: the PNGs it writes are committed, and this program is run
+// again only when a picture changes (see draw-pictures.sh).
 //
 // Everything is drawn with paths, no fonts, so the output does not depend on the machine.
 
