@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
-#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 
@@ -16,6 +15,7 @@
 #include "platform/ShownProbe.h"
 #include "shell/CommandLine.h"
 #include "shell/EditorRecovery.h"
+#include "shell/EditorStyle.h"
 #include "shell/MainWindow.h"
 
 int main(int argc, char** argv) {
@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
         return line.exitStatus;
     }
 
+    QApplication::setStyle(new hse::EditorStyle);
     QSettings settings;
     const QString title = QStringLiteral("Quorvel Hotspot Editor");
     hse::QtMessageBoxes boxes(title);
@@ -40,13 +41,7 @@ int main(int argc, char** argv) {
 
     hse::MainWindow window(hse::Services{boxes, files, help, regions});
     window.useSettings(&settings);
-    const QByteArray geometry = settings.value(QStringLiteral("mainWindow/geometry")).toByteArray();
-    if (geometry.isEmpty() || !window.restoreGeometry(geometry)) {
-        // Without a window manager to maximise it, the window still fills the screen.
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            window.setGeometry(screen->availableGeometry());
-        window.setWindowState(Qt::WindowMaximized);
-    }
+    window.restorePlacement();
     hse::ShownProbe::watch(&window);
     // Unsaved work goes to a recovery file; files left by editors that ended without saving
     // are offered once the window is up.
@@ -61,6 +56,6 @@ int main(int argc, char** argv) {
     }
     const int status = app.exec();
     recovery.finished();
-    settings.setValue(QStringLiteral("mainWindow/geometry"), window.saveGeometry());
+    window.rememberPlacement();
     return status;
 }

@@ -4,23 +4,27 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRect>
+#include <QSize>
 
+#include "shell/PictureIcon.h"
 #include "shell/ScreenPlacement.h"
 
 namespace hse {
 
 namespace {
 constexpr int kTwips = 15;
-}
+const QSize kLogoSize(100, 100);
+}  // namespace
 
-AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
+AboutDialog::AboutDialog(QWidget* parent)
+    : QDialog(parent), logo_(PictureIcon(QStringLiteral(":/about/logo.png"))) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Quorvel Hotspot Editor"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // Modal to the window it belongs to, so the help window stays usable beside it.
     setWindowModality(Qt::WindowModal);
     QFont f(QStringLiteral("Sans Serif"));
-    f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(8.25);
     f.setBold(true);
     setFont(f);
@@ -28,11 +32,9 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 
     qvAbout_ = new QLabel(this);
     qvAbout_->setObjectName(QStringLiteral("qvAbout"));
-    const QPixmap logo(QStringLiteral(":/about/logo.png"));
-    qvAbout_->setPixmap(logo);
     qvAbout_->setAccessibleName(QStringLiteral("Logo"));
-    qvAbout_->move(480 / kTwips, 360 / kTwips);
-    qvAbout_->resize(logo.size());
+    qvAbout_->setGeometry(QRect(QPoint(480 / kTwips, 360 / kTwips), kLogoSize));
+    showLogoFor(devicePixelRatioF());
     qvAbout_->hide();
 
     // Two labels are centred on their design place, two start at it; all stay inside the box
@@ -64,9 +66,16 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     });
 }
 
+void AboutDialog::showLogoFor(qreal ratio) {
+    // The double-size drawing on a screen of a higher pixel ratio, shown at the same size.
+    qvAbout_->setPixmap(logo_.pixmap(kLogoSize, ratio));
+}
+
 void AboutDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     CentreOnScreen(this);
+    // Shown now on its screen, whose pixel ratio may differ from the one it was built for.
+    showLogoFor(devicePixelRatioF());
     repaint();
     qvAbout_->show();
 }

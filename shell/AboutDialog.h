@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
 
 class QLabel;
 
@@ -17,6 +18,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void showLogoFor(qreal ratio);
+
+    QIcon logo_;
     QLabel* qvAbout_;
 };
 

@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include <QMimeData>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QUndoStack>
 #include <QUndoView>
 #include <QUrl>
@@ -807,7 +810,28 @@ void MainWindow::openRecent(const QString& path) {
 }
 
 void MainWindow::useSettings(QSettings* settings) {
+    settings_ = settings;
     recent_->useSettings(settings);
+}
+
+namespace {
+const QString kGeometryKey = QStringLiteral("mainWindow/geometry");
+}
+
+void MainWindow::restorePlacement() {
+    const QByteArray geometry =
+        settings_ ? settings_->value(kGeometryKey).toByteArray() : QByteArray();
+    if (!geometry.isEmpty() && restoreGeometry(geometry))
+        return;
+    // Without a window manager to maximise it, the window still fills the screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
+}
+
+void MainWindow::rememberPlacement() const {
+    if (settings_)
+        settings_->setValue(kGeometryKey, saveGeometry());
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

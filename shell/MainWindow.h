@@ -88,6 +88,11 @@ public:
     RecentFiles& recentFiles() const { return *recent_; }
     // Keeps the recent files in these settings from now on (and reads them now).
     void useSettings(QSettings* settings);
+    // Takes the place and size the window had when the editor last ended, from the settings;
+    // without one, or with one that cannot be used, the window fills the screen, maximised.
+    void restorePlacement();
+    // Remembers the window's place and size (and whether it is maximised) in the settings.
+    void rememberPlacement() const;
     // The History window, once opened.
     QWidget* historyWindow() const { return history_; }
 
@@ -199,6 +204,7 @@ private:
     QPointer<SizeDialog> size_;
     QPointer<QWidget> history_;
     RecentFiles* recent_ = nullptr;
+    QSettings* settings_ = nullptr;
     NewOptionsDialog* newOptions_ = nullptr;
 };
 

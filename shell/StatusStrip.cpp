@@ -14,8 +14,9 @@ constexpr int kTwips = 15;  // twips per pixel
 StatusStrip::StatusStrip(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Picture1"));
     setFixedHeight(870 / kTwips);
+    // The family name is the generic sans-serif family itself. Without a style hint Qt finds it
+    // through the lookup it has already made for the application's font, "Sans Serif" too.
     QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
     font.setBold(true);
     setFont(font);

@@ -1,33 +1,16 @@
 #include "shell/Toolbar.h"
 
 #include <QEvent>
-#include <QIcon>
-#include <QPixmap>
 #include <QToolButton>
 
 #include "platform/QVImage.h"
+#include "shell/PictureIcon.h"
 
 namespace hse {
 
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
-
-// One look per icon: the same pixmaps in every mode, so Qt adds no greying of its own. Each
-// picture comes at its size and at twice it ("name@2x.png", read with a device pixel ratio of
-// 2), and the icon picks the one that suits the screen.
-QIcon Look(const QString& path) {
-    QIcon icon;
-    const QPixmap pm(path);
-    QString doublePath = path;
-    doublePath.insert(doublePath.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
-    const QPixmap doubleSize(doublePath);
-    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
-        icon.addPixmap(pm, mode);
-        icon.addPixmap(doubleSize, mode);
-    }
-    return icon;
-}
 
 }  // namespace
 
@@ -52,7 +35,7 @@ Toolbar::Toolbar(EditorState& state, QWidget* parent) : QWidget(parent), state_(
 
     background_ = new QVImage(this);
     background_->setObjectName(QStringLiteral("qvimgToolBox"));
-    background_->setPicture(QImage(QStringLiteral(":/toolbar/background.png")));
+    background_->setPicture(ReadOwnPicture(QStringLiteral(":/toolbar/background.png")));
     background_->setMouseTracking(true);
     background_->installEventFilter(this);
     background_->setAccessibleName(QStringLiteral("Toolbar"));
@@ -66,7 +49,7 @@ Toolbar::Toolbar(EditorState& state, QWidget* parent) : QWidget(parent), state_(
         const QString pic = QString::fromLatin1(info[i].picture);
         auto* b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(info[i].name));
-        b->setIcon(Look(QStringLiteral(":/icons/") + pic + QStringLiteral(".png")));
+        b->setIcon(PictureIcon(QStringLiteral(":/icons/") + pic + QStringLiteral(".png")));
         b->setGeometry(info[i].x / kTwipsPerPixel, 120 / kTwipsPerPixel, 30, 30);
         b->setIconSize(QSize(26, 26));
         b->setAutoRaise(false);
@@ -80,7 +63,7 @@ Toolbar::Toolbar(EditorState& state, QWidget* parent) : QWidget(parent), state_(
 
         auto* t = new QToolButton(this);
         t->setObjectName(QString::fromLatin1(info[i].twin));
-        t->setIcon(Look(QStringLiteral(":/icons/") + pic + QStringLiteral("-disabled.png")));
+        t->setIcon(PictureIcon(QStringLiteral(":/icons/") + pic + QStringLiteral("-disabled.png")));
         t->hide();
         twins_[i] = t;
     }

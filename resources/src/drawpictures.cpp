@@ -1,7 +1,7 @@
-// Draws the editor's pictures: the toolbar button pictures (an enabled and a greyed look each,
-// at their size and at twice it),
-// the toolbar background and the About logo. Not part of the build: the PNGs it writes are
-// committed, and this program is run again only when a picture changes (see draw-pictures.sh).
+// Draws the editor's pictures: the toolbar button pictures (an enabled and a greyed look each),
+// the toolbar background and the About logo, the button pictures and the logo at their size and
+// at twice it. Not part of the build: the PNGs it writes are committed, and this program is run
+// again only when a picture changes (see draw-pictures.sh).
 //
 // Everything is drawn with paths, no fonts, so the output does not depend on the machine.
 
@@ -293,10 +293,11 @@ QImage toolbarBackground() {
     return img;
 }
 
-QImage aboutLogo() {
-    QImage img = blank(100, 100);
+QImage aboutLogo(int scale) {
+    QImage img = blank(100 * scale, 100 * scale);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
 
     // A framed picture: sky, sun, mountains and a meadow.
     const QRectF frame(4.5, 10.5, 91, 76);
@@ -395,6 +396,7 @@ int main(int argc, char** argv) {
         }
     }
     ok = save(toolbarBackground(), dir + "/toolbar/background.png") && ok;
-    ok = save(aboutLogo(), dir + "/about/logo.png") && ok;
+    ok = save(aboutLogo(1), dir + "/about/logo.png") && ok;
+    ok = save(aboutLogo(2), dir + "/about/logo@2x.png") && ok;
     return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -59,6 +60,8 @@ private slots:
     void longImagePathElided();
     void dropOpensHotSpotFile();
     void shortcutsBesideCaptions();
+    void placementRememberedBetweenRuns_data();
+    void placementRememberedBetweenRuns();
 
 private:
     QTemporaryDir settingsDir_;
@@ -323,6 +326,71 @@ void TestConveniences::shortcutsBesideCaptions() {
     QCOMPARE(e.files.requests.size(), 1);
     QTest::keyClick(&e.window(), Qt::Key_F1);
     QCOMPARE(e.help.topics, QList<int>{MainWindow::TOPIC_CONTENTS});  // context 10, not contents
+}
+
+// The main window comes back where and as large as it was when the editor last ended, or
+// maximised; the first run, or a setting it cannot use, fills the screen, maximised.
+enum class EarlierRun { None, Damaged, Placed, Maximised };
+Q_DECLARE_METATYPE(EarlierRun)
+
+void TestConveniences::placementRememberedBetweenRuns_data() {
+    QTest::addColumn<EarlierRun>("earlier");
+    QTest::newRow("first run") << EarlierRun::None;
+    QTest::newRow("damaged setting") << EarlierRun::Damaged;
+    QTest::newRow("placed window") << EarlierRun::Placed;
+    QTest::newRow("maximised window") << EarlierRun::Maximised;
+}
+
+void TestConveniences::placementRememberedBetweenRuns() {
+    QFETCH(EarlierRun, earlier);
+    const QString organisation = QStringLiteral("hse-tests");
+    const QString application = QStringLiteral("placement");
+    const QRect placed(60, 80, 700, 500);
+    {
+        // The earlier run, with settings of its own.
+        QSettings settings(organisation, application);
+        settings.clear();
+        if (earlier == EarlierRun::Damaged)
+            settings.setValue(QStringLiteral("mainWindow/geometry"), QByteArray("not a geometry"));
+        if (earlier == EarlierRun::Placed || earlier == EarlierRun::Maximised) {
+            EditorFixture e;
+            e.window().useSettings(&settings);
+            e.window().setGeometry(placed);
+            if (earlier == EarlierRun::Maximised)
+                e.window().setWindowState(Qt::WindowMaximized);
+            QTRY_COMPARE(e.window().isMaximized(), earlier == EarlierRun::Maximised);
+            e.window().rememberPlacement();
+        }
+    }
+    // This run, as the program starts: the settings read afresh, placed before it is shown.
+    QSettings settings(organisation, application);
+    ScriptedMessageBoxes boxes;
+    ScriptedFileDialogs files;
+    ScriptedHelpEngine help;
+    PolygonRegions regions;
+    MainWindow window(Services{boxes, files, help, regions});
+    window.useSettings(&settings);
+    window.restorePlacement();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    switch (earlier) {
+        case EarlierRun::None:
+        case EarlierRun::Damaged:
+        case EarlierRun::Maximised:
+            QTRY_VERIFY(window.isMaximized());
+            QCOMPARE(window.frameGeometry(), screen);
+            break;
+        case EarlierRun::Placed:
+            QVERIFY(!window.isMaximized());
+            QCOMPARE(window.geometry(), placed);
+            break;
+    }
+    if (earlier == EarlierRun::Maximised) {
+        // Leaving the maximised state gives back the place it had before.
+        window.setWindowState(Qt::WindowNoState);
+        QTRY_COMPARE(window.geometry(), placed);
+    }
 }
 
 QTEST_MAIN(TestConveniences)
