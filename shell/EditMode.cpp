@@ -48,8 +48,8 @@ int EditMode::helpTopic() const {
 
 QString EditMode::instruction() const {
     return QStringLiteral(
-        "Click a hotspot to select it; drag its corners or the hotspot itself.\nDouble-click "
-        "an edge to add a corner; Delete removes one.\nPress F1 for help, OK or ESC to finish.");
+        "Click a hotspot to select it, then drag it or a corner.\nDouble-click an edge to add a "
+        "corner; Delete removes one.\nPress F1 for help, OK or ESC to finish.");
 }
 
 PictureBox* EditMode::box() const {

@@ -1,5 +1,7 @@
 #include "shell/PictureWindow.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QScrollBar>
@@ -40,7 +42,7 @@ PictureWindow::PictureWindow(QWidget* parent) : QMdiSubWindow(parent) {
             [this](int y) { box_->setOffset(QPoint(box_->view().offset().x(), y)); });
     connect(box_, &PictureBox::offsetChanged, this, [this] { syncScrollBars(); });
     connect(box_, &PictureBox::zoomRequested, this, [this](ZoomStep step, QPointF anchor) {
-        zoomAt(ViewTransform::nextLevel(zoom(), step), anchor);
+        zoomAt(ViewTransform::nextLevel(zoom(), step), anchor, ZoomPlacement::PointUnderPointer);
     });
     setWidget(inner_);
     resize(105, 110);  // design size 1575x1650 twips
@@ -130,29 +132,54 @@ void PictureWindow::syncScrollBars() {
     vertical_->setValue(offset.y());
 }
 
-void PictureWindow::zoomAt(Zoom zoom, QPointF boxAnchor) {
+void PictureWindow::zoomAt(Zoom zoom, QPointF boxAnchor, ZoomPlacement placement) {
     const ViewTransform before = box_->view();
     if (before.zoom() == zoom)
         return;
     // The picture point under the anchor, and where the anchor is on the workspace.
     const QPointF picture = (boxAnchor + QPointF(before.offset())) / before.zoom().factor();
-    const QPointF screen = boxAnchor + QPointF(box_->mapTo(this, QPoint(0, 0))) + QPointF(pos());
+    const QPoint boxInWindow = box_->mapTo(this, QPoint(0, 0));
+    const QPointF screen = boxAnchor + QPointF(boxInWindow) + QPointF(pos());
     box_->setZoom(zoom);
     const QSize area = workspaceSize();
-    layoutFor(area, pos(), false);
-    // The window moves first, within the workspace, and the view scrolls for the rest.
+    // The window moves first, and the view scrolls for the rest.
     const QPointF content = picture * zoom.factor();
-    const QPoint boxInWindow = box_->mapTo(this, QPoint(0, 0));
     const QPoint want = (screen - content).toPoint() - boxInWindow;
-    move(qMax(0, qMin(want.x(), area.width() - width())),
-         qMax(0, qMin(want.y(), area.height() - height())));
+    QPoint place;
+    if (placement == ZoomPlacement::PointUnderPointer) {
+        // The window shows the part of the zoomed picture, placed so that the point stays
+        // under the pointer, that falls within the workspace: where the picture would reach
+        // past an edge, the window stops there and the view scrolls, instead of the window
+        // being pushed back and carrying the point away. It keeps a quarter of the workspace
+        // at least, so that it never shrinks to a sliver at an edge.
+        const QSize whole = box_->view().contentSize() + frameSize();
+        auto span = [](int start, int length, int room) {
+            int from = qMax(0, start);
+            int to = qMin(room, start + length);
+            const int least = qMin(room / 4, length);
+            if (to - from < least) {
+                from = qMax(0, qMin(from, to - least));
+                to = qMin(room, from + least);
+            }
+            return std::pair{from, to};
+        };
+        const auto [left, right] = span(want.x(), whole.width(), area.width());
+        const auto [top, bottom] = span(want.y(), whole.height(), area.height());
+        place = QPoint(left, top);
+        layoutFor(QSize(right - left, bottom - top), QPoint(0, 0), false);
+    } else {
+        layoutFor(area, pos(), false);
+        place = QPoint(qMax(0, qMin(want.x(), area.width() - width())),
+                       qMax(0, qMin(want.y(), area.height() - height())));
+    }
+    move(place);
     const QPointF anchor = screen - QPointF(boxInWindow) - QPointF(pos());
     box_->setOffset(QPoint(qRound(content.x() - anchor.x()), qRound(content.y() - anchor.y())));
     syncScrollBars();
 }
 
 void PictureWindow::zoomTo(Zoom zoom) {
-    zoomAt(zoom, QPointF(box_->width() / 2.0, box_->height() / 2.0));
+    zoomAt(zoom, QPointF(box_->width() / 2.0, box_->height() / 2.0), ZoomPlacement::WholeWindow);
 }
 
 Zoom PictureWindow::fitLevel() const {

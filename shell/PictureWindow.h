@@ -35,10 +35,14 @@ public:
     void fitTo(const QSize& area);
 
     Zoom zoom() const;
+    // How a zoom places the window: keeping the picture point under the pointer where it is on
+    // the screen, the window made smaller where it would reach past the workspace's edge; or
+    // the same as far as the whole window fits the workspace where it stands.
+    enum class ZoomPlacement { PointUnderPointer, WholeWindow };
     // Zooms keeping the picture point under `boxAnchor` (box coordinates) where it is on the
-    // screen; the window grows or shrinks within the workspace and stays where it is.
-    void zoomAt(Zoom zoom, QPointF boxAnchor);
-    // The same about the middle of the box.
+    // screen; the window grows or shrinks within the workspace.
+    void zoomAt(Zoom zoom, QPointF boxAnchor, ZoomPlacement placement);
+    // About the middle of the box, the window whole (the menu's zoom items).
     void zoomTo(Zoom zoom);
     // The largest level at which the whole picture fits the workspace.
     Zoom fitLevel() const;

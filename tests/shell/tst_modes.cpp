@@ -1,5 +1,6 @@
 // Entering and leaving the modes: every way out of a mode leaves the editor the same.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,6 +30,7 @@ private slots:
     void leavingIsTheSameEveryWay_data();
     void leavingIsTheSameEveryWay();
     void helpTopicFollowsTheMode();
+    void editInstructionFitsItsLabel();
 };
 
 void TestModes::leavingIsTheSameEveryWay_data() {
@@ -125,6 +127,18 @@ void TestModes::helpTopicFollowsTheMode() {
     QCOMPARE(e.window().helpTopic(), MainWindow::TOPIC_TEST);
     e.ok()->click();
     QCOMPARE(e.window().helpTopic(), MainWindow::TOPIC_CONTENTS);
+}
+
+void TestModes::editInstructionFitsItsLabel() {
+    EditorFixture e;
+    e.blankArea(100, 100);
+    e.createHotSpot(QStringLiteral("A"), kTriangle);
+    e.window().StartEdit();
+    QLabel* label = e.label("lblInstruct");
+    QVERIFY(!label->text().isEmpty());
+    for (const QString& line : label->text().split(QLatin1Char('\n')))
+        QVERIFY2(label->fontMetrics().horizontalAdvance(line) <= label->contentsRect().width(),
+                 qPrintable(line));
 }
 
 QTEST_MAIN(TestModes)

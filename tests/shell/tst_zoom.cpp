@@ -44,6 +44,7 @@ QImage Plain(PictureBox* box) {
 class TestZoom : public QObject {
     Q_OBJECT
 private slots:
+    void wheelZoomKeepsPointUnderPointer_data();
     void wheelZoomKeepsPointUnderPointer();
     void clickLandsOnPicturePixel_data();
     void clickLandsOnPicturePixel();
@@ -53,11 +54,20 @@ private slots:
     void hoverEndsWhenPointerLeavesPicture();
 };
 
+void TestZoom::wheelZoomKeepsPointUnderPointer_data() {
+    QTest::addColumn<QPointF>("anchor");
+    QTest::newRow("middle") << QPointF(200, 150);
+    // Near the corners the window grows past the workspace's edge, and is made smaller there.
+    QTest::newRow("top left") << QPointF(40, 40);
+    QTest::newRow("bottom right") << QPointF(360, 250);
+    QTest::newRow("top right") << QPointF(360, 40);
+}
+
 void TestZoom::wheelZoomKeepsPointUnderPointer() {
+    QFETCH(QPointF, anchor);
     EditorFixture e;
     e.blankArea(400, 300);
     PictureBox* box = e.box();
-    const QPointF anchor(200, 150);  // the middle, where the window can keep it
     const QPoint screen = box->mapToGlobal(anchor.toPoint());
     const QPointF picture = box->toPicture(anchor);
     for (int step = 0; step < 5; ++step) {
