@@ -26,8 +26,8 @@ void Document::push(QUndoCommand* command) {
     updateModified();
 }
 
-void Document::addHotSpot(const HotSpotType& rec) {
-    push(new AddHotSpotCommand(*this, rec));
+void Document::addHotSpot(const HotSpotType& rec, Addition addition) {
+    push(new AddHotSpotCommand(*this, rec, addition));
 }
 
 void Document::changeHotSpot(int index, const HotSpotType& rec, Merge merge) {

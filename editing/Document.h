@@ -49,7 +49,9 @@ public:
     QUndoStack* undoStack() { return &undo_; }
 
     // Undoable steps. Each is one command pushed on the stack.
-    void addHotSpot(const HotSpotType& rec);
+    // How a hotspot comes into the table, for the step's text.
+    enum class Addition { Create, Duplicate };
+    void addHotSpot(const HotSpotType& rec, Addition addition = Addition::Create);
     void changeHotSpot(int index, const HotSpotType& rec, Merge merge = Merge::Never);
     void deleteHotSpot(int index);
     void clearHotSpots();

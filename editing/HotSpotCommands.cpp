@@ -1,6 +1,9 @@
 #include "editing/HotSpotCommands.h"
 
+#include <algorithm>
+
 #include "core/NumberText.h"
+#include "core/PolygonEdit.h"
 
 namespace hse {
 
@@ -9,8 +12,11 @@ QString StepText(const char* verb, const std::string& name) {
            QString::fromStdString(Trim(name)) + QStringLiteral("\u201D");
 }
 
-AddHotSpotCommand::AddHotSpotCommand(Document& doc, HotSpotType rec)
-    : QUndoCommand(doc.stepText("Create", rec.Name)), doc_(doc), rec_(std::move(rec)) {}
+AddHotSpotCommand::AddHotSpotCommand(Document& doc, HotSpotType rec, Document::Addition addition)
+    : QUndoCommand(doc.stepText(addition == Document::Addition::Duplicate ? "Duplicate" : "Create",
+                                rec.Name)),
+      doc_(doc),
+      rec_(std::move(rec)) {}
 
 void AddHotSpotCommand::redo() {
     if (index_ < 0) {
@@ -28,9 +34,25 @@ void AddHotSpotCommand::undo() {
     doc_.notifyTableChanged();
 }
 
+const char* ChangeVerb(const HotSpotType& before, const HotSpotType& after) {
+    if (before.Name != after.Name || before.ID != after.ID || before.Priority != after.Priority ||
+        before.Enabled != after.Enabled || before.NumPoints != after.NumPoints)
+        return "Change";
+    const int n = std::clamp<int>(after.NumPoints, 0, MAX_RECORD_POINTS);
+    if (n == 0)
+        return "Change";
+    const int dx = after.Points[0].X - before.Points[0].X;
+    const int dy = after.Points[0].Y - before.Points[0].Y;
+    for (int i = 0; i < n; ++i)
+        if (after.Points[i].X - before.Points[i].X != dx ||
+            after.Points[i].Y - before.Points[i].Y != dy)
+            return "Reshape";
+    return dx != 0 || dy != 0 ? "Move" : "Change";
+}
+
 ChangeHotSpotCommand::ChangeHotSpotCommand(Document& doc, int index, HotSpotType rec,
                                            Document::Merge merge)
-    : QUndoCommand(doc.stepText("Change", rec.Name)),
+    : QUndoCommand(doc.stepText(ChangeVerb(doc.hotSpot(index), rec), rec.Name)),
       doc_(doc),
       other_(std::move(rec)),
       oldId_(doc.hotSpot(index).ID),

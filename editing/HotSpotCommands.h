@@ -15,11 +15,15 @@ namespace hse {
 // The text a step shows: "Create Hotspot “Cup”", with the name blank-trimmed.
 QString StepText(const char* verb, const std::string& name);
 
+// What a change did, for its step's text: "Move" when every point moved by the same amount
+// and nothing else changed, "Reshape" when only points changed, "Change" otherwise.
+const char* ChangeVerb(const HotSpotType& before, const HotSpotType& after);
+
 // A new hotspot at its place in name order. While undone the command holds the record;
 // while done the table does.
 class AddHotSpotCommand : public QUndoCommand {
 public:
-    AddHotSpotCommand(Document& doc, HotSpotType rec);
+    AddHotSpotCommand(Document& doc, HotSpotType rec, Document::Addition addition);
     void redo() override;
     void undo() override;
 

@@ -527,7 +527,7 @@ void EditMode::duplicate() {
     const AreaSize area = doc.area();
     const HotSpotType copy =
         DuplicateHotSpot(doc.data(), selected_, DUPLICATE_OFFSET, area.width, area.height);
-    doc.addHotSpot(copy);
+    doc.addHotSpot(copy, Document::Addition::Duplicate);
     for (int i = 0; i < doc.count(); ++i)
         if (doc.hotSpot(i).ID == copy.ID)
             select(i);

@@ -109,6 +109,19 @@ void TestDocument::stepTexts() {
     h.Name = "Tom & Jerry";
     doc.changeHotSpot(0, h);
     QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("Change Hotspot \u201CTom & Jerry\u201D"));
+    // Points alone: all by the same amount is a move, otherwise a reshape.
+    HotSpotType moved = doc.hotSpot(0);
+    for (int i = 0; i < moved.NumPoints; ++i)
+        moved.Points[i].X += 3;
+    doc.changeHotSpot(0, moved);
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("Move Hotspot \u201CCup\u201D"));
+    HotSpotType reshaped = doc.hotSpot(0);
+    reshaped.Points[1].Y += 1;
+    doc.changeHotSpot(0, reshaped);
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("Reshape Hotspot \u201CCup\u201D"));
+    doc.addHotSpot(Spot("Tom & Jerry copy", 2), Document::Addition::Duplicate);
+    QCOMPARE(doc.undoStack()->undoText(),
+             QStringLiteral("Duplicate Hotspot \u201CTom & Jerry copy\u201D"));
 }
 
 void TestDocument::modifiedFollowsTheSavedStep() {
