@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <functional>
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPoint>
 #include <QVarLengthArray>
@@ -475,78 +477,119 @@ std::size_t InvertLayer::memoryBytes() const {
            segmentSlots_.size() * (sizeof(Segment) + sizeof(std::uint32_t) + 2 * sizeof(void*));
 }
 
+namespace {
+
+// The image a painter paints on, when rows can be composed in it in place: an image of our
+// pixel format, moved but not scaled, with no clip of the painter's own. `region` is where
+// painting may go (the region being repainted), in the image's coordinates.
+struct DirectTarget {
+    QImage* image = nullptr;
+    QPoint shift;
+    QRegion region;
+};
+
+DirectTarget FindDirectTarget(QPainter& painter, const QRect& area) {
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    const QTransform transform = painter.deviceTransform();
+    if (!device || device->devType() != QInternal::Image || painter.hasClipping() ||
+        painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        transform.type() > QTransform::TxTranslate || transform.dx() != int(transform.dx()) ||
+        transform.dy() != int(transform.dy()))
+        return {};
+    auto* image = static_cast<QImage*>(device);
+    if ((image->format() != QImage::Format_RGB32 &&
+         image->format() != QImage::Format_ARGB32_Premultiplied) ||
+        image->devicePixelRatio() != 1.0)
+        return {};
+    const QPoint shift(int(transform.dx()), int(transform.dy()));
+    const QRegion clip =
+        engine->systemClip().isEmpty() ? QRegion(image->rect()) : engine->systemClip();
+    return {image, shift, clip & QRegion(area.translated(shift)) & image->rect()};
+}
+
+}  // namespace
+
+void InvertLayer::composeRows(const QImage& picture, const QRect& rows, std::uint32_t fill,
+                              const std::function<std::uint32_t*(int)>& lineAt) const {
+    // Each row: the picture (or the background beside and below it), then the layer's pixels
+    // inverted.
+    const QRect shown = picture.isNull() ? QRect() : rows & picture.rect();
+    const bool direct = picture.format() == QImage::Format_RGB32 ||
+                        picture.format() == QImage::Format_ARGB32_Premultiplied;
+    const bool opaque = picture.format() == QImage::Format_RGB32;
+    QImage converted;
+    if (!shown.isEmpty() && !direct)  // any other format: convert only the part shown here
+        converted = picture.copy(shown).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int firstTileX = rows.left() >> TileShift;
+    const int lastTileX = rows.right() >> TileShift;
+    for (int y = rows.top(); y <= rows.bottom(); ++y) {
+        std::uint32_t* line = lineAt(y);
+        const bool inside = y >= shown.top() && y <= shown.bottom();
+        if (!inside || shown != rows || !opaque)
+            std::fill(line, line + rows.width(), fill);
+        if (inside) {
+            const int dx = shown.left() - rows.left();
+            const auto* src =
+                direct ? reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y)) +
+                             shown.left()
+                       : reinterpret_cast<const std::uint32_t*>(
+                             converted.constScanLine(y - shown.top()));
+            if (opaque)
+                std::memcpy(line + dx, src, std::size_t(shown.width()) * 4);
+            else
+                BlendOver(line + dx, src, shown.width());
+        }
+        const std::uint32_t* tableRow = &table_[std::size_t(y >> TileShift) * tilesX_];
+        for (int tx = firstTileX; tx <= lastTileX; ++tx) {
+            const std::uint32_t entry = tableRow[tx];
+            if (entry == 0)
+                continue;
+            const int tileLeft = tx << TileShift;
+            const int lo = std::max(rows.left(), tileLeft) - tileLeft;
+            const int hi = std::min(rows.right(), tileLeft + TileSide - 1) - tileLeft;
+            std::uint64_t bits = tiles_[entry - 1]->rows[y & (TileSide - 1)];
+            bits &= (~std::uint64_t(0) << lo) & (~std::uint64_t(0) >> (TileSide - 1 - hi));
+            const int offset = tileLeft - rows.left();
+            while (bits) {
+                line[offset + std::countr_zero(bits)] ^= InvertMask;
+                bits &= bits - 1;
+            }
+        }
+    }
+}
+
 void InvertLayer::paint(QPainter& painter, const QImage& picture, const QRect& rect,
                         const QColor& background) const {
     const QRect area = rect & QRect(0, 0, width_, height_);
     if (area.isEmpty())
         return;
     const std::uint32_t fill = 0xff000000 | (background.rgb() & 0x00ffffff);
+
+    // Painting on an image: the rows are composed in place, with one copy of the picture.
+    if (const DirectTarget target = FindDirectTarget(painter, area); target.image) {
+        for (const QRect& r : target.region) {
+            const QRect rows = r.translated(-target.shift);
+            composeRows(picture, rows, fill, [&](int y) {
+                return reinterpret_cast<std::uint32_t*>(
+                           target.image->scanLine(y + target.shift.y())) +
+                       rows.left() + target.shift.x();
+            });
+        }
+        return;
+    }
+
     const int stripRows = std::clamp(StripPixels / area.width(), 1, area.height());
     QImage strip(area.width(), stripRows, QImage::Format_RGB32);
     if (strip.isNull())
         return;
-    const int firstTileX = area.left() >> TileShift;
-    const int lastTileX = area.right() >> TileShift;
-
     for (int top = area.top(); top <= area.bottom(); top += stripRows) {
         const QRect stripRect(area.left(), top, area.width(),
                               std::min(stripRows, area.bottom() + 1 - top));
-        const QRect shown = picture.isNull() ? QRect() : stripRect & picture.rect();
-        if (shown != stripRect || picture.format() != QImage::Format_RGB32) {
-            for (int y = 0; y < stripRect.height(); ++y) {
-                auto* line = reinterpret_cast<std::uint32_t*>(strip.scanLine(y));
-                std::fill(line, line + stripRect.width(), fill);
-            }
-        }
-
-        if (!shown.isEmpty()) {
-            const int dx = shown.left() - stripRect.left();
-            const int dy = shown.top() - stripRect.top();
-            if (picture.format() == QImage::Format_RGB32 ||
-                picture.format() == QImage::Format_ARGB32_Premultiplied) {
-                const bool opaque = picture.format() == QImage::Format_RGB32;
-                for (int y = 0; y < shown.height(); ++y) {
-                    const auto* src = reinterpret_cast<const std::uint32_t*>(
-                                          picture.constScanLine(shown.top() + y)) +
-                                      shown.left();
-                    auto* dst = reinterpret_cast<std::uint32_t*>(strip.scanLine(dy + y)) + dx;
-                    if (opaque)
-                        std::memcpy(dst, src, std::size_t(shown.width()) * 4);
-                    else
-                        BlendOver(dst, src, shown.width());
-                }
-            } else {
-                // Any other format: convert only the part shown here.
-                const QImage part =
-                    picture.copy(shown).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-                for (int y = 0; y < part.height(); ++y) {
-                    const auto* src = reinterpret_cast<const std::uint32_t*>(part.constScanLine(y));
-                    auto* dst = reinterpret_cast<std::uint32_t*>(strip.scanLine(dy + y)) + dx;
-                    BlendOver(dst, src, part.width());
-                }
-            }
-        }
-
-        for (int y = stripRect.top(); y <= stripRect.bottom(); ++y) {
-            auto* line = reinterpret_cast<std::uint32_t*>(strip.scanLine(y - stripRect.top()));
-            const std::uint32_t* tableRow = &table_[std::size_t(y >> TileShift) * tilesX_];
-            for (int tx = firstTileX; tx <= lastTileX; ++tx) {
-                const std::uint32_t entry = tableRow[tx];
-                if (entry == 0)
-                    continue;
-                const int tileLeft = tx << TileShift;
-                const int lo = std::max(area.left(), tileLeft) - tileLeft;
-                const int hi = std::min(area.right(), tileLeft + TileSide - 1) - tileLeft;
-                std::uint64_t bits = tiles_[entry - 1]->rows[y & (TileSide - 1)];
-                bits &= (~std::uint64_t(0) << lo) & (~std::uint64_t(0) >> (TileSide - 1 - hi));
-                const int offset = tileLeft - area.left();
-                while (bits) {
-                    line[offset + std::countr_zero(bits)] ^= InvertMask;
-                    bits &= bits - 1;
-                }
-            }
-        }
-
+        composeRows(picture, stripRect, fill, [&](int y) {
+            return reinterpret_cast<std::uint32_t*>(strip.scanLine(y - top));
+        });
         painter.drawImage(stripRect.topLeft(), strip,
                           QRect(0, 0, stripRect.width(), stripRect.height()));
     }
@@ -671,10 +714,18 @@ void InvertLayer::paintZoomed(QPainter& painter, const QImage& picture, const QR
         shown.push_back({mapper(seg.a), mapper(seg.b)});
     }
 
+    // Painting on an image that takes the whole area, the rows are composed in place;
+    // otherwise in a strip that is then drawn.
+    const DirectTarget direct = FindDirectTarget(painter, area);
+    const bool inPlace =
+        direct.image && (QRegion(area.translated(direct.shift)) - direct.region).isEmpty();
     const int stripRows = std::clamp(StripPixels / area.width(), 1, area.height());
-    QImage strip(area.width(), stripRows, QImage::Format_RGB32);
-    if (strip.isNull())
-        return;
+    QImage strip;
+    if (!inPlace) {
+        strip = QImage(area.width(), stripRows, QImage::Format_RGB32);
+        if (strip.isNull())
+            return;
+    }
     const auto over = [&](std::uint32_t p) {
         const std::uint32_t alpha = p >> 24;
         return alpha == 255 ? p : (p + ByteMul(fill, 255 - alpha)) | 0xff000000;
@@ -686,14 +737,25 @@ void InvertLayer::paintZoomed(QPainter& painter, const QImage& picture, const QR
     for (int top = area.top(); top <= area.bottom(); top += stripRows) {
         const QRect stripRect(area.left(), top, area.width(),
                               std::min(stripRows, area.bottom() + 1 - top));
+        std::uint32_t* stripBits = nullptr;
+        std::size_t stripStride = 0;
+        if (inPlace) {
+            stripStride = std::size_t(direct.image->bytesPerLine()) / 4;
+            stripBits = reinterpret_cast<std::uint32_t*>(
+                            direct.image->scanLine(stripRect.top() + direct.shift.y())) +
+                        stripRect.left() + direct.shift.x();
+        } else {
+            stripStride = std::size_t(strip.bytesPerLine()) / 4;
+            stripBits = reinterpret_cast<std::uint32_t*>(strip.bits());
+        }
         int previousRow = -2;
         for (int y = 0; y < stripRect.height(); ++y) {
-            auto* line = reinterpret_cast<std::uint32_t*>(strip.scanLine(y));
+            auto* line = stripBits + std::size_t(y) * stripStride;
             const std::int64_t cy = std::int64_t(stripRect.top()) + y + off.y();
             if (up) {
                 const int row = local(at(cy, 0, 1), extentY, origin.y(), srcHeight);
                 if (row == previousRow && y > 0) {
-                    std::memcpy(line, strip.constScanLine(y - 1), std::size_t(area.width()) * 4);
+                    std::memcpy(line, line - stripStride, std::size_t(area.width()) * 4);
                     continue;
                 }
                 previousRow = row;
@@ -749,8 +811,6 @@ void InvertLayer::paintZoomed(QPainter& painter, const QImage& picture, const QR
         }
 
         const QRect stripContent = stripRect.translated(off) & contentArea;
-        auto* stripBits = reinterpret_cast<std::uint32_t*>(strip.bits());
-        const std::size_t stripStride = std::size_t(strip.bytesPerLine()) / 4;
         for (const Segment& seg : shown) {
             if (std::max(seg.a.Y, seg.b.Y) < stripContent.top() ||
                 std::min(seg.a.Y, seg.b.Y) > stripContent.bottom() ||
@@ -763,8 +823,9 @@ void InvertLayer::paintZoomed(QPainter& painter, const QImage& picture, const QR
             });
         }
 
-        painter.drawImage(stripRect.topLeft(), strip,
-                          QRect(0, 0, stripRect.width(), stripRect.height()));
+        if (!inPlace)
+            painter.drawImage(stripRect.topLeft(), strip,
+                              QRect(0, 0, stripRect.width(), stripRect.height()));
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -82,6 +84,10 @@ public:
     static constexpr int MaxSide = 32767;
 
 private:
+    // Composes the rows of `rows` (picture coordinates) of the picture with the layer into the
+    // lines lineAt gives, each for the pixel at rows.left() of its row.
+    void composeRows(const QImage& picture, const QRect& rows, std::uint32_t fill,
+                     const std::function<std::uint32_t*(int)>& lineAt) const;
     static constexpr int TileShift = 6;
     static constexpr int TileSide = 1 << TileShift;
 
