@@ -213,26 +213,38 @@ std::string LabelmeText(const hsp::Document& doc) {
     return out;
 }
 
-// Reading a format's text and saving the .hsp file.
+// Reading a format's text into a document and making the .hsp file's bytes: the mirror of
+// BM_Export, which starts from the file's bytes and ends with the text in memory.
 void BM_Import(benchmark::State& state, hse::ExchangeFormat format) {
     const std::string text = format == hse::ExchangeFormat::Labelme
                                  ? LabelmeText(File())
                                  : hse::WriteExchangeFormat(format, File());
-    const std::string out = FilePath() + ".imported.hsp";
+    std::string bytes;
     for (auto _ : state) {
         hsp::Document doc;
         const hsp::Status s = hse::ReadExchangeFormat(format, text, doc);
-        if (!s.ok() || doc.count() != 1000) {
+        if (!s.ok() || doc.count() != 1000 || !doc.toBytes(bytes).ok()) {
             state.SkipWithError(s.message.c_str());
             break;
         }
-        doc.save(out);
+        benchmark::DoNotOptimize(bytes.data());
     }
     state.counters["text_bytes"] = double(text.size());
 }
 BENCHMARK_CAPTURE(BM_Import, html, hse::ExchangeFormat::Html)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Import, json, hse::ExchangeFormat::Json)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Import, labelme, hse::ExchangeFormat::Labelme)->Unit(benchmark::kMillisecond);
+
+// What `hsp import -o` adds to an import: the durable save (written, flushed, renamed).
+void BM_Save(benchmark::State& state) {
+    const std::string out = FilePath() + ".saved.hsp";
+    for (auto _ : state)
+        if (!File().save(out).ok()) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+}
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

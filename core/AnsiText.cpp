@@ -164,6 +164,11 @@ char32_t UpperChar(char32_t cp) {
     return (cp >= 'a' && cp <= 'z') ? cp - 'a' + 'A' : cp;
 }
 
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 }  // namespace
 
 std::size_t CharCount(std::string_view utf8) {
@@ -181,6 +186,12 @@ std::string FixedField(std::string_view utf8, std::size_t chars) {
 }
 
 std::string EncodeAnsiField(std::string_view utf8, std::size_t width) {
+    // ASCII, the usual content, is its own encoding, a byte a character.
+    if (IsAscii(utf8)) {
+        std::string out(utf8.substr(0, width));
+        out.resize(width, ' ');
+        return out;
+    }
     std::string out;
     ForEachFittingChar(utf8, width, width, [&](char32_t cp) { AppendEncoded(out, cp); });
     // Anything past the width is trailing blanks.
@@ -191,8 +202,7 @@ std::string EncodeAnsiField(std::string_view utf8, std::size_t width) {
 std::string DecodeAnsiField(std::string_view bytes, std::size_t chars) {
     // ASCII, the usual content, decodes to itself.
     const std::string_view head = bytes.substr(0, chars);
-    if (std::all_of(head.begin(), head.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    if (IsAscii(head)) {
         std::string out;
         out.reserve(chars);
         out.append(head);
@@ -221,6 +231,14 @@ std::string DecodeAnsiField(std::string_view bytes, std::size_t chars) {
 }
 
 std::string UpperCase(std::string_view utf8) {
+    // In ASCII only the letters a to z have capitals.
+    if (IsAscii(utf8)) {
+        std::string out(utf8);
+        for (char& c : out)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        return out;
+    }
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {

@@ -58,10 +58,18 @@ private:
     int fd_;
 };
 
-void Put16(std::string& out, int16_t value) {
+// Writes value little-endian at `at`; returns the place after it.
+char* Put16(char* at, int16_t value) {
     const auto u = static_cast<uint16_t>(value);
-    out += static_cast<char>(u & 0xFF);
-    out += static_cast<char>(u >> 8);
+    at[0] = static_cast<char>(u & 0xFF);
+    at[1] = static_cast<char>(u >> 8);
+    return at + 2;
+}
+
+void Put16(std::string& out, int16_t value) {
+    char bytes[2];
+    Put16(bytes, value);
+    out.append(bytes, 2);
 }
 
 // The picture size in whole pixels, kept within what the 32-bit area fields hold.
@@ -150,14 +158,14 @@ int ReadFileBytes(const std::string& path, std::string& data) {
 std::string HotSpotFileBytes(const HotSpotDocument& doc, std::vector<int>& errors) {
     // A field that does not fit 16 bits is reported and written clamped, so every later field
     // keeps its place.
-    const auto putConverted = [&](std::string& out, int32_t value) {
+    const auto converted = [&](int32_t value) {
         int16_t v = static_cast<int16_t>(value);
         if (value != v) {
             v = value < 0 ? std::numeric_limits<int16_t>::min()
                           : std::numeric_limits<int16_t>::max();
             errors.push_back(ERR_OVERFLOW);
         }
-        Put16(out, v);
+        return v;
     };
 
     int count = doc.NumHotSpots();
@@ -178,8 +186,8 @@ std::string HotSpotFileBytes(const HotSpotDocument& doc, std::vector<int>& error
     image.append(SIGNATURE, SIGNATURE_BYTES);
     Put16(image, static_cast<int16_t>(count));
     Put16(image, doc.HeaderReserved);
-    putConverted(image, doc.AreaHeight);
-    putConverted(image, doc.AreaWidth);
+    Put16(image, converted(doc.AreaHeight));
+    Put16(image, converted(doc.AreaWidth));
     image += EncodeAnsiField(doc.ImagePath, IMAGE_PATH_CHARS);
 
     for (int i = 0; i < count; ++i) {
@@ -194,9 +202,12 @@ std::string HotSpotFileBytes(const HotSpotDocument& doc, std::vector<int>& error
             numPoints = static_cast<int16_t>(std::clamp<int>(numPoints, 0, RECORD_POINTS));
         }
         Put16(image, numPoints);
+        const std::size_t at = image.size();
+        image.resize(at + static_cast<std::size_t>(numPoints) * POINT_BYTES);
+        char* out = image.data() + at;
         for (int j = 0; j < numPoints; ++j) {
-            putConverted(image, h.Points[static_cast<std::size_t>(j)].X);
-            putConverted(image, h.Points[static_cast<std::size_t>(j)].Y);
+            out = Put16(out, converted(h.Points[static_cast<std::size_t>(j)].X));
+            out = Put16(out, converted(h.Points[static_cast<std::size_t>(j)].Y));
         }
     }
     return image;

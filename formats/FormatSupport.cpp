@@ -1,6 +1,5 @@
 #include "formats/FormatSupport.h"
 
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include <algorithm>
@@ -185,12 +184,15 @@ public:
             return false;
         return whole((long long)(n));
     }
+    // Fractions are read to within a few units in the last place, not exactly, so only a
+    // coordinate that rounds to the same pixel either way is taken here: one inside the 16-bit
+    // range and not within a millionth of a half. Every other is left to the exact reader.
     bool Double(double d) {
-        if (state_ == State::Pair)
-            return coordinate(d, false);
-        JsonScalar v = Of(JsonScalar::Type::Float);
-        v.number = d;
-        return scalar(std::move(v));
+        const double size = std::fabs(d);
+        if (state_ != State::Pair || !(size < 32767) ||
+            std::fabs(size - std::floor(size) - 0.5) < 1e-6)
+            return false;
+        return coordinate(d, false);
     }
     bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
     bool String(const char* text, rapidjson::SizeType size, bool) {
@@ -311,7 +313,6 @@ private:
             return coordinate(double(n), true);
         JsonScalar v = Of(JsonScalar::Type::Integer);
         v.integer = n;
-        v.number = double(n);
         return scalar(std::move(v));
     }
     bool coordinate(double v, bool whole) {
@@ -374,10 +375,14 @@ std::optional<JsonRecords> ReadJsonRecords(std::string_view text, std::string_vi
         return std::nullopt;
     JsonRecords records;
     RecordsReader handler(listKey, records);
-    rapidjson::MemoryStream stream(text.data(), text.size());
+    // Read in place, in a copy: the stream ends at the copy's NUL without a check at every
+    // character, and strings are handed over where they lie, never copied.
+    std::string copy(text);
+    rapidjson::InsituStringStream stream(copy.data());
     rapidjson::Reader reader;
-    // The handler checks the UTF-8 of every string and key itself.
-    constexpr unsigned FLAGS = rapidjson::kParseFullPrecisionFlag;
+    // The handler checks the UTF-8 of every string and key itself. Numbers are read at the
+    // reader's normal precision (see Double).
+    constexpr unsigned FLAGS = rapidjson::kParseInsituFlag;
     if (reader.Parse<FLAGS>(stream, handler).IsError() || !handler.done())
         return std::nullopt;
     return records;

@@ -49,11 +49,10 @@ std::string ToPoint(double x, double y, hsp::Point& out);
 // A member's value as ReadJsonRecords keeps it: a scalar, or Other for an object or array,
 // whose content it skips.
 struct JsonScalar {
-    enum class Type { Null, Boolean, Integer, Float, String, Other };
+    enum class Type { Null, Boolean, Integer, String, Other };
     Type type = Type::Other;
     bool boolean = false;
     long long integer = 0;  // Integer
-    double number = 0;      // Integer and Float
     std::string text;       // String
 };
 
@@ -82,7 +81,9 @@ struct JsonRecords {
 // RapidJSON's event reader, several times faster than building nlohmann's document tree.
 // Returns nothing when the text is not JSON of that shape (a syntax error, text that is not
 // UTF-8, a member given twice, a list, record or points of another shape, a whole number
-// beyond 64 bits): a format's full reader then names the problem.
+// beyond 64 bits) or when it holds a fraction anywhere but in a coordinate, or a coordinate
+// near a half or beyond the 16-bit range: a format's full reader then names the problem or
+// reads the number exactly.
 std::optional<JsonRecords> ReadJsonRecords(std::string_view text, std::string_view listKey);
 
 }  // namespace hse::formats

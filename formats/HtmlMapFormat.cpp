@@ -1,14 +1,17 @@
 #include "formats/HtmlMapFormat.h"
 
-#include <gumbo.h>
+#include <myhtml/api.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "formats/FormatSupport.h"
 
@@ -21,90 +24,138 @@ namespace {
 
 constexpr const char* MAP_NAME = "hotspots";
 
-const char* Attribute(const GumboNode* node, const char* name) {
-    const GumboAttribute* a = gumbo_get_attribute(&node->v.element.attributes, name);
-    return a ? a->value : nullptr;
-}
-
-// The first element with this tag in document order, or null.
-const GumboNode* FindFirst(const GumboNode* node, GumboTag tag) {
-    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE)
-        return nullptr;
-    if (node->v.element.tag == tag)
-        return node;
-    const GumboVector& children = node->v.element.children;
-    for (unsigned i = 0; i < children.length; ++i)
-        if (const GumboNode* found =
-                FindFirst(static_cast<const GumboNode*>(children.data[i]), tag))
-            return found;
-    return nullptr;
-}
-
-void CollectAreas(const GumboNode* node, std::vector<const GumboNode*>& areas) {
-    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE)
-        return;
-    if (node->v.element.tag == GUMBO_TAG_AREA)
-        areas.push_back(node);
-    const GumboVector& children = node->v.element.children;
-    for (unsigned i = 0; i < children.length; ++i)
-        CollectAreas(static_cast<const GumboNode*>(children.data[i]), areas);
-}
-
-// The <img> that uses the map, if any.
-const GumboNode* FindImage(const GumboNode* node, const std::string& mapName) {
-    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE)
-        return nullptr;
-    if (node->v.element.tag == GUMBO_TAG_IMG) {
-        const char* usemap = Attribute(node, "usemap");
-        if (usemap && usemap[0] == '#' && mapName == usemap + 1)
-            return node;
+// One parse of a page by MyHTML, a parser that builds the tree as the HTML standard
+// describes, with what the reader asks of it.
+class Page {
+public:
+    explicit Page(std::string_view html) : html_(html) {
+        // One thread: the tokenizer and the tree builder take turns, with no threads started.
+        parsed_ = myhtml_ && tree_ &&
+                  myhtml_init(myhtml_.get(), MyHTML_OPTIONS_PARSE_MODE_SINGLE, 1, 0) ==
+                      MyHTML_STATUS_OK &&
+                  myhtml_tree_init(tree_.get(), myhtml_.get()) == MyHTML_STATUS_OK &&
+                  myhtml_parse(tree_.get(), MyENCODING_UTF_8, html.data(), html.size()) ==
+                      MyHTML_STATUS_OK;
     }
-    const GumboVector& children = node->v.element.children;
-    for (unsigned i = 0; i < children.length; ++i)
-        if (const GumboNode* found =
-                FindImage(static_cast<const GumboNode*>(children.data[i]), mapName))
-            return found;
-    return nullptr;
-}
+
+    bool parsed() const { return parsed_; }
+
+    // The elements with this tag in document order, within scope if it is given.
+    std::vector<myhtml_tree_node_t*> elements(myhtml_tag_id_t tag,
+                                              myhtml_tree_node_t* scope = nullptr) const {
+        mystatus_t status = MyHTML_STATUS_OK;
+        const std::unique_ptr<myhtml_collection_t, Destroy<myhtml_collection_destroy>> found(
+            scope ? myhtml_get_nodes_by_tag_id_in_scope(tree_.get(), nullptr, scope, tag, &status)
+                  : myhtml_get_nodes_by_tag_id(tree_.get(), nullptr, tag, &status));
+        if (!found)
+            return {};
+        return {found->list, found->list + found->length};
+    }
+
+    // An attribute's value (references resolved), or nothing when the element has none.
+    static std::optional<std::string_view> attribute(myhtml_tree_node_t* node,
+                                                     std::string_view name) {
+        myhtml_tree_attr_t* a = myhtml_attribute_by_key(node, name.data(), name.size());
+        if (!a)
+            return std::nullopt;
+        std::size_t length = 0;
+        const char* value = myhtml_attribute_value(a, &length);
+        return value ? std::string_view(value, length) : std::string_view();
+    }
+
+    // The line on which an element starts, counting from 1. Lines end at a line feed, a
+    // carriage return, or the pair of both. Elements are asked for in document order, so the
+    // count goes on from the last one.
+    std::size_t line(myhtml_tree_node_t* node) {
+        const std::size_t at = std::min(myhtml_node_element_position(node).begin, html_.size());
+        if (at <= counted_)
+            return line_;
+        const char* const from = html_.data() + counted_;
+        const char* const to = html_.data() + at;
+        for (const char* n = from;
+             (n = static_cast<const char*>(std::memchr(n, '\n', std::size_t(to - n)))); ++n)
+            ++line_;
+        for (const char* r = from;
+             (r = static_cast<const char*>(std::memchr(r, '\r', std::size_t(to - r)))); ++r)
+            if (r + 1 == html_.data() + html_.size() || r[1] != '\n')
+                ++line_;
+        counted_ = at;
+        return line_;
+    }
+
+private:
+    template <auto Free>
+    struct Destroy {
+        template <typename T>
+        void operator()(T* p) const {
+            Free(p);
+        }
+    };
+
+    std::string_view html_;
+    // The tree goes before the parser it was made with.
+    std::unique_ptr<myhtml_t, Destroy<myhtml_destroy>> myhtml_{myhtml_create()};
+    std::unique_ptr<myhtml_tree_t, Destroy<myhtml_tree_destroy>> tree_{myhtml_tree_create()};
+    bool parsed_ = false;
+    std::size_t counted_ = 0, line_ = 1;
+};
 
 // A list of numbers as browsers read coords: separated by commas, blanks or semicolons.
 bool ParseNumbers(std::string_view text, std::vector<double>& out, std::string& bad) {
-    std::size_t i = 0;
-    const auto separator = [](char c) {
-        return c == ',' || c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-    };
-    while (i < text.size()) {
-        while (i < text.size() && separator(text[i]))
-            ++i;
-        if (i == text.size())
-            break;
-        std::size_t j = i;
-        while (j < text.size() && !separator(text[j]))
-            ++j;
-        const std::string_view token = text.substr(i, j - i);
+    static constexpr auto SEPARATORS = [] {
+        std::array<bool, 256> table{};
+        for (const unsigned char c : {',', ';', ' ', '\t', '\n', '\r', '\f'})
+            table[c] = true;
+        return table;
+    }();
+    const auto separator = [](char c) { return SEPARATORS[static_cast<unsigned char>(c)]; };
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        if (separator(*p)) {
+            ++p;
+            continue;
+        }
+        // Most coords are whole numbers of a few digits: those are read in this one pass.
+        const char* q = p;
+        const bool negative = *q == '-';
+        q += negative;
+        int whole = 0, digits = 0;
+        for (; q < end && unsigned(*q - '0') < 10 && digits < 9; ++q, ++digits)
+            whole = whole * 10 + (*q - '0');
+        if (digits > 0 && (q == end || separator(*q))) {
+            out.push_back(negative ? -double(whole) : double(whole));
+            p = q;
+            continue;
+        }
+        // Anything else up to the next separator is read as a decimal number.
+        const char* tokenEnd = p;
+        while (tokenEnd < end && !separator(*tokenEnd))
+            ++tokenEnd;
         double v = 0;
-        const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), v);
-        if (error != std::errc() || end != token.data() + token.size() || !std::isfinite(v)) {
+        const auto [stop, error] = std::from_chars(p, tokenEnd, v);
+        if (error != std::errc() || stop != tokenEnd || !std::isfinite(v)) {
             // from_chars takes no leading '+'; strtod does.
-            const std::string copy(token);
-            char* stop = nullptr;
-            v = std::strtod(copy.c_str(), &stop);
-            if (stop != copy.c_str() + copy.size() || !std::isfinite(v)) {
+            const std::string copy(p, tokenEnd);
+            char* copyStop = nullptr;
+            v = std::strtod(copy.c_str(), &copyStop);
+            if (copyStop != copy.c_str() + copy.size() || !std::isfinite(v)) {
                 bad = copy;
                 return false;
             }
         }
         out.push_back(v);
-        i = j;
+        p = tokenEnd;
     }
     return true;
 }
 
-bool ParseWhole(const char* text, long long& out) {
-    if (!text || !*text)
+bool ParseWhole(std::optional<std::string_view> text, long long& out) {
+    if (!text || text->empty())
         return false;
+    const std::string copy(*text);
     char* end = nullptr;
-    out = std::strtoll(text, &end, 10);
+    out = std::strtoll(copy.c_str(), &end, 10);
     return *end == '\0';
 }
 
@@ -160,42 +211,48 @@ std::string WriteHtmlMap(const hsp::Document& doc) {
 }
 
 hsp::Status ReadHtmlMap(std::string_view html, hsp::Document& out) {
-    const std::unique_ptr<GumboOutput, void (*)(GumboOutput*)> parsed(
-        gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size()),
-        [](GumboOutput* o) { gumbo_destroy_output(&kGumboDefaultOptions, o); });
-    if (!parsed)
+    Page page(html);
+    if (!page.parsed())
         return Refusal("", "the page could not be parsed");
-    const GumboNode* map = FindFirst(parsed->root, GUMBO_TAG_MAP);
-    if (!map)
+    const std::vector<myhtml_tree_node_t*> maps = page.elements(MyHTML_TAG_MAP);
+    if (maps.empty())
         return Refusal("", "the page has no <map> element");
-    std::vector<const GumboNode*> areas;
-    CollectAreas(map, areas);
+    myhtml_tree_node_t* const map = maps.front();
+    const std::vector<myhtml_tree_node_t*> areas = page.elements(MyHTML_TAG_AREA, map);
 
-    const char* mapName = Attribute(map, "name");
-    const GumboNode* img = mapName ? FindImage(parsed->root, mapName) : nullptr;
+    // The <img> that uses the map, if any.
+    myhtml_tree_node_t* img = nullptr;
+    if (const auto mapName = Page::attribute(map, "name"))
+        for (myhtml_tree_node_t* candidate : page.elements(MyHTML_TAG_IMG)) {
+            const auto usemap = Page::attribute(candidate, "usemap");
+            if (usemap && usemap->size() == mapName->size() + 1 && usemap->front() == '#' &&
+                usemap->substr(1) == *mapName) {
+                img = candidate;
+                break;
+            }
+        }
     std::string imagePath;
     long long width = -1, height = -1;
     if (img) {
-        if (const char* src = Attribute(img, "src"))
-            imagePath = src;
-        ParseWhole(Attribute(img, "width"), width);
-        ParseWhole(Attribute(img, "height"), height);
+        imagePath = Page::attribute(img, "src").value_or("");
+        ParseWhole(Page::attribute(img, "width"), width);
+        ParseWhole(Page::attribute(img, "height"), height);
     }
 
     std::vector<hsp::Hotspot> hotspots;
     std::vector<std::string> where;
     std::vector<bool> hasId;
     long long maxX = 0, maxY = 0;
+    std::vector<double> c;  // an area's coords
     for (std::size_t k = 0; k < areas.size(); ++k) {
-        const GumboNode* area = areas[k];
-        const std::string at = "line " + std::to_string(area->v.element.start_pos.line) +
-                               ", <area> " + std::to_string(k + 1);
-        const char* shapeText = Attribute(area, "shape");
-        const std::string shape = Lower(shapeText ? shapeText : "rect");
-        const char* coordsText = Attribute(area, "coords");
-        std::vector<double> c;
+        myhtml_tree_node_t* const area = areas[k];
+        const std::string at =
+            "line " + std::to_string(page.line(area)) + ", <area> " + std::to_string(k + 1);
+        const auto shapeText = Page::attribute(area, "shape");
+        const std::string shape = Lower(shapeText.value_or("rect"));
+        c.clear();
         std::string bad;
-        if (!ParseNumbers(coordsText ? coordsText : "", c, bad))
+        if (!ParseNumbers(Page::attribute(area, "coords").value_or(""), c, bad))
             return Refusal(at, "coords holds \"" + bad + "\", which is not a number");
 
         std::vector<std::pair<double, double>> points;
@@ -231,11 +288,12 @@ hsp::Status ReadHtmlMap(std::string_view html, hsp::Document& out) {
             }
             points.push_back(points.front());
         } else {
-            return Refusal(
-                at, "shape \"" + std::string(shapeText) + "\" is not one of poly, rect and circle");
+            return Refusal(at, "shape \"" + std::string(*shapeText) +
+                                   "\" is not one of poly, rect and circle");
         }
 
         hsp::Hotspot h;
+        h.points.reserve(points.size());
         for (std::size_t j = 0; j < points.size(); ++j) {
             hsp::Point p;
             const std::string problem = formats::ToPoint(points[j].first, points[j].second, p);
@@ -245,19 +303,21 @@ hsp::Status ReadHtmlMap(std::string_view html, hsp::Document& out) {
             maxX = std::max<long long>(maxX, p.x + 1);
             maxY = std::max<long long>(maxY, p.y + 1);
         }
-        const char* alt = Attribute(area, "alt");
-        const char* title = Attribute(area, "title");
-        h.name = alt && *alt ? alt : title && *title ? title : "area " + std::to_string(k + 1);
+        const std::string_view alt = Page::attribute(area, "alt").value_or(""),
+                               title = Page::attribute(area, "title").value_or("");
+        h.name = !alt.empty()     ? std::string(alt)
+                 : !title.empty() ? std::string(title)
+                                  : "area " + std::to_string(k + 1);
         long long value = 0;
-        const char* idText = Attribute(area, "data-id");
+        const auto idText = Page::attribute(area, "data-id");
         if (idText && !ParseWhole(idText, value))
-            return Refusal(at, "data-id \"" + std::string(idText) + "\" is not a whole number");
+            return Refusal(at, "data-id \"" + std::string(*idText) + "\" is not a whole number");
         h.id = idText ? int(std::clamp<long long>(value, INT32_MIN, INT32_MAX)) : 0;
-        hasId.push_back(idText != nullptr);
-        const char* priorityText = Attribute(area, "data-priority");
+        hasId.push_back(idText.has_value());
+        const auto priorityText = Page::attribute(area, "data-priority");
         if (priorityText && !ParseWhole(priorityText, value))
             return Refusal(
-                at, "data-priority \"" + std::string(priorityText) + "\" is not a whole number");
+                at, "data-priority \"" + std::string(*priorityText) + "\" is not a whole number");
         // Without a priority, the first area wins, as in a browser.
         h.priority = priorityText ? int(std::clamp<long long>(value, INT32_MIN, INT32_MAX))
                                   : int(std::min<std::size_t>(k + 1, 998));

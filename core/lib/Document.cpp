@@ -15,10 +15,9 @@ namespace hsp {
 
 namespace {
 
-std::string TrimRight(std::string_view text) {
+std::string_view TrimRight(std::string_view text) {
     const auto end = text.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view()
-                                                     : text.substr(0, end + 1));
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
 bool Fits16(long long value) {
@@ -39,9 +38,9 @@ Status FileFailure(int error) {
     return Failure(error, std::string(errorText(error)) + " (error " + std::to_string(error) + ")");
 }
 
-// Whether text survives being stored in a field of `chars` characters.
-bool FitsField(const std::string& text, std::size_t chars) {
-    return TrimRight(hse::FixedField(text, chars)) == TrimRight(text);
+// Whether text survives being stored as `stored`, its form in a field (FixedField).
+bool Survives(std::string_view text, std::string_view stored) {
+    return TrimRight(stored) == TrimRight(text);
 }
 
 hse::DisabledHotSpots Core(Disabled disabled) {
@@ -74,11 +73,11 @@ struct Document::Data {
     mutable hse::HotSpotIndex index;
 
     explicit Data(hse::HotSpotDocument t) : table(std::move(t)) {
-        imagePath = TrimRight(table.ImagePath);
+        imagePath = std::string(TrimRight(table.ImagePath));
         hotspots.reserve(table.HotSpots.size());
         for (const hse::HotSpotType& h : table.HotSpots) {
             Hotspot v;
-            v.name = TrimRight(h.Name);
+            v.name = std::string(TrimRight(h.Name));
             v.id = h.ID;
             v.priority = h.Priority;
             v.enabled = h.Enabled;
@@ -138,13 +137,13 @@ Status Document::create(int width, int height, const std::string& imagePath,
                                " pixels is outside what a file holds "
                                "(-32768..32767)",
                            -1, "area");
-        if (!FitsField(imagePath, hse::IMAGE_PATH_CHARS))
-            return Failure(ERR_OVERFLOW, "the image path is longer than the 256 bytes a file holds",
-                           -1, "image path");
         hse::HotSpotDocument table;
         table.AreaWidth = width;
         table.AreaHeight = height;
         table.ImagePath = hse::FixedField(imagePath, hse::IMAGE_PATH_CHARS);
+        if (!Survives(imagePath, table.ImagePath))
+            return Failure(ERR_OVERFLOW, "the image path is longer than the 256 bytes a file holds",
+                           -1, "image path");
         std::vector<hse::HotSpotType> records;
         records.reserve(hotspots.size());
         for (std::size_t i = 0; i < hotspots.size(); ++i) {
@@ -155,7 +154,9 @@ Status Document::create(int width, int height, const std::string& imagePath,
                                "hotspot " + std::to_string(index) + ", " + field + ": " + what,
                                index, field);
             };
-            if (!FitsField(v.name, hse::NAME_CHARS))
+            hse::HotSpotType h;
+            h.Name = hse::FixedField(v.name, hse::NAME_CHARS);
+            if (!Survives(v.name, h.Name))
                 return fail(ERR_OVERFLOW, "name",
                             "\"" + v.name + "\" is longer than the 32 characters a record holds");
             for (const auto& [field, value] : {std::pair<const char*, int>{"ID", v.id},
@@ -168,8 +169,6 @@ Status Document::create(int width, int height, const std::string& imagePath,
                 return fail(ERR_INDEX_OUT_OF_RANGE, "points",
                             std::to_string(v.points.size()) +
                                 " points are more than the 101 a record holds");
-            hse::HotSpotType h;
-            h.Name = hse::FixedField(v.name, hse::NAME_CHARS);
             h.ID = int16_t(v.id);
             h.Priority = int16_t(v.priority);
             h.Enabled = int16_t(v.enabled);
@@ -208,6 +207,24 @@ Status Document::save(const std::string& path) const {
             hse::SaveHotSpotFile(copy, path, data_->table.AreaWidth, data_->table.AreaHeight);
         if (!outcome.errors.empty())
             return FileFailure(outcome.errors.front());
+        return {};
+    } catch (const std::bad_alloc&) {
+        return FileFailure(hse::ERR_OUT_OF_MEMORY);
+    }
+}
+
+Status Document::toBytes(std::string& out) const {
+    try {
+        std::vector<int> errors;
+        if (data_->table.HeaderReserved == 0) {
+            out = hse::HotSpotFileBytes(data_->table, errors);
+        } else {
+            hse::HotSpotDocument copy = data_->table;
+            copy.HeaderReserved = 0;  // as a save writes it
+            out = hse::HotSpotFileBytes(copy, errors);
+        }
+        if (!errors.empty())
+            return FileFailure(errors.front());
         return {};
     } catch (const std::bad_alloc&) {
         return FileFailure(hse::ERR_OUT_OF_MEMORY);

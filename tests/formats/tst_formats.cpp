@@ -137,6 +137,23 @@ private slots:
         const hsp::Status s = hse::ReadJson(json, back);
         QVERIFY2(s.ok(), s.message.c_str());
         QCOMPARE(Saved(back, dir, "back.hsp"), original);
+        std::string inMemory;
+        QVERIFY(back.toBytes(inMemory).ok());
+        QCOMPARE(QByteArray::fromStdString(inMemory), original);
+    }
+
+    // The header's reserved word is written as 0, in memory as on disk.
+    void bytesInMemoryAreWhatASaveWrites() {
+        QTemporaryDir dir;
+        QByteArray bytes = Saved(RandomDocument(2, 5), dir, "original.hsp");
+        const QByteArray expected = bytes;
+        bytes[9] = 7;  // the reserved word follows the 7-byte signature and the count
+        Document doc;
+        QVERIFY(Document::fromBytes(bytes.toStdString(), doc).ok());
+        std::string inMemory;
+        QVERIFY(doc.toBytes(inMemory).ok());
+        QCOMPARE(QByteArray::fromStdString(inMemory), expected);
+        QCOMPARE(Saved(doc, dir, "saved.hsp"), expected);
     }
 
     void htmlRoundTripKeepsNamesPointsAndWins() {
@@ -452,6 +469,37 @@ private slots:
         QCOMPARE(a.height(), b.height());
         QCOMPARE(a.imagePath(), b.imagePath());
         QCOMPARE(a.count(), 2);
+    }
+
+    // A coordinate rounds half to even from its exact value, however many digits it has.
+    void coordinatesRoundFromTheirExactValue_data() {
+        QTest::addColumn<QString>("coordinate");
+        QTest::addColumn<int>("pixel");
+        QTest::newRow("a half, down to even") << "2.5" << 2;
+        QTest::newRow("a half, up to even") << "3.5" << 4;
+        QTest::newRow("a negative half") << "-2.5" << -2;
+        QTest::newRow("the double just above a half") << "2.5000000000000004" << 3;
+        QTest::newRow("the double just below a half") << "2.4999999999999996" << 2;
+        QTest::newRow("just below a half, at zero") << "0.49999999999999994" << 0;
+        // Its nearest double is 12890.5 (even: down); read to within a unit in the last place
+        // it would be the double above and round up.
+        QTest::newRow("more digits than a double holds") << "12890.499999999999999998" << 12890;
+        QTest::newRow("a plain fraction") << "12345.678" << 12346;
+        QTest::newRow("an exponent") << "1.25e2" << 125;
+        QTest::newRow("near the top of the range") << "32767.4" << 32767;
+    }
+    void coordinatesRoundFromTheirExactValue() {
+        QFETCH(QString, coordinate);
+        QFETCH(int, pixel);
+        const QString text =
+            QString(R"({"shapes":[{"label":"a","points":[[%1,1],[10,0],[10,10]],)"
+                    R"("shape_type":"polygon"}],"imageWidth":20,"imageHeight":30})")
+                .arg(coordinate);
+        Document doc;
+        const hsp::Status s =
+            hse::ReadExchangeFormat(hse::ExchangeFormat::Labelme, text.toStdString(), doc);
+        QVERIFY2(s.ok(), s.message.c_str());
+        QCOMPARE(doc.hotspots().at(0).points.at(0).x, pixel);
     }
 
     // The editor's document goes to the library's and back unchanged, in its own order.

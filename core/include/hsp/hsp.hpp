@@ -91,6 +91,8 @@ public:
 
     // Writes the document as a hotspot file.
     Status save(const std::string& path) const;
+    // The bytes save writes, in memory: what fromBytes reads back.
+    Status toBytes(std::string& out) const;
 
     int width() const;
     int height() const;
