@@ -33,10 +33,12 @@ public:
     hsp::Status check(std::initializer_list<const char*> known) const {
         if (!object_.is_object())
             return Refusal(where(), "expected an object");
-        for (const auto& [key, value] : object_.items())
+        for (const auto& item : object_.items()) {
+            const std::string& key = item.key();
             if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) ==
                 known.end())
                 return Refusal(where(), "unknown member \"" + key + "\"");
+        }
         return {};
     }
 

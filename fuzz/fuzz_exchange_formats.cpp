@@ -1,0 +1,30 @@
+// libFuzzer target for the exchange format readers: the first byte picks HTML, JSON or
+// labelme, the rest is the text. Any text must read without touching memory outside a
+// buffer; a document that reads must give bytes that read back to the same document.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include <hsp/hsp.hpp>
+
+#include "formats/ExchangeFormat.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    constexpr hse::ExchangeFormat FORMATS[] = {hse::ExchangeFormat::Html, hse::ExchangeFormat::Json,
+                                               hse::ExchangeFormat::Labelme};
+    const hse::ExchangeFormat format = FORMATS[data[0] % 3];
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    hsp::Document doc;
+    if (!hse::ReadExchangeFormat(format, text, doc).ok())
+        return 0;
+    std::string bytes;
+    hsp::Document back;
+    if (!doc.toBytes(bytes).ok() || !hsp::Document::fromBytes(bytes, back).ok() ||
+        back.hotspots() != doc.hotspots() || back.imagePath() != doc.imagePath() ||
+        back.width() != doc.width() || back.height() != doc.height())
+        std::abort();
+    return 0;
+}
