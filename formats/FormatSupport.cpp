@@ -117,6 +117,20 @@ std::string ToPoint(double x, double y, hsp::Point& out) {
     return {};
 }
 
+hsp::Status ParseJson(std::string_view text, nlohmann::json& root) {
+    try {
+        root = nlohmann::json::parse(text.begin(), text.end());
+        return {};
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error, or a number beyond a double (out_of_range). nlohmann's text reads
+        // "[json.exception.parse_error.101] parse error at line 3, ...".
+        std::string what = e.what();
+        if (const auto at = what.find("] "); at != std::string::npos)
+            what = what.substr(at + 2);
+        return Refusal("", what);
+    }
+}
+
 const JsonScalar* FindMember(const JsonMembers& members, std::string_view key) {
     for (const auto& [name, value] : members)
         if (name == key)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <hsp/hsp.hpp>
+#include <nlohmann/json.hpp>
 
 // Returns the Status of expr from the enclosing function when it is a failure.
 #define HSE_RETURN_IF_FAILED(expr)    \
@@ -45,6 +46,10 @@ std::string EscapeMarkup(std::string_view text);
 // Returns an empty text, or what is wrong: not a finite number, or outside the 16-bit range
 // a file holds.
 std::string ToPoint(double x, double y, hsp::Point& out);
+
+// Reads JSON text into a document tree with nlohmann's reader. A refusal names what is wrong
+// and, for a syntax error, where ("parse error at line 3, column 3: ...").
+hsp::Status ParseJson(std::string_view text, nlohmann::json& root);
 
 // A member's value as ReadJsonRecords keeps it: a scalar, or Other for an object or array,
 // whose content it skips.

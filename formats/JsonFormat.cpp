@@ -220,15 +220,7 @@ hsp::Status ReadJson(std::string_view text, hsp::Document& out) {
     if (auto read = ReadSoundJson(text, out))
         return *read;
     json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        // nlohmann's text reads "[json.exception.parse_error.101] parse error at line 3, ...".
-        std::string what = e.what();
-        if (const auto at = what.find("] "); at != std::string::npos)
-            what = what.substr(at + 2);
-        return Refusal("", what);
-    }
+    HSE_RETURN_IF_FAILED(formats::ParseJson(text, root));
     const ObjectReader in(root, "");
     HSE_RETURN_IF_FAILED(
         in.check({"$schema", "format", "version", "width", "height", "image", "hotspots"}));

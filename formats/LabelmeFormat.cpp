@@ -142,14 +142,7 @@ hsp::Status ReadLabelme(std::string_view text, hsp::Document& out) {
     if (auto read = ReadSoundLabelme(text, out))
         return *read;
     json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        if (const auto at = what.find("] "); at != std::string::npos)
-            what = what.substr(at + 2);
-        return Refusal("", what);
-    }
+    HSE_RETURN_IF_FAILED(formats::ParseJson(text, root));
     if (!root.is_object())
         return Refusal("/", "expected an object");
     const auto shapes = root.find("shapes");

@@ -370,6 +370,14 @@ private slots:
             << 321
             << "parse error at line 1, column 82: syntax error while parsing value - invalid "
                "string: surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF";
+        QTest::newRow("json: a number beyond a double")
+            << "json"
+            << R"({"format":"hotspots","version":1,"width":1e999,"height":1,"hotspots":[]})" << 321
+            << "number overflow parsing '1e999'";
+        QTest::newRow("labelme: a coordinate beyond a double")
+            << "labelme"
+            << R"({"shapes":[{"label":"a","points":[[1,1],[2,2],[3E8888888,1]]}],"imageWidth":9,"imageHeight":9})"
+            << 321 << "number overflow parsing '3E8888888'";
         QTest::newRow("labelme: label of the wrong type")
             << "labelme"
             << R"({"shapes":[{"label":5,"points":[[1,1],[2,2],[3,1]]}],"imageWidth":9,"imageHeight":9})"
