@@ -30,13 +30,31 @@ class Page {
 public:
     explicit Page(std::string_view html) : html_(html) {
         // One thread: the tokenizer and the tree builder take turns, with no threads started.
-        parsed_ = myhtml_ && tree_ &&
-                  myhtml_init(myhtml_.get(), MyHTML_OPTIONS_PARSE_MODE_SINGLE, 1, 0) ==
-                      MyHTML_STATUS_OK &&
-                  myhtml_tree_init(tree_.get(), myhtml_.get()) == MyHTML_STATUS_OK &&
-                  myhtml_parse(tree_.get(), MyENCODING_UTF_8, html.data(), html.size()) ==
-                      MyHTML_STATUS_OK;
+        if (!myhtml_ || !tree_ ||
+            myhtml_init(myhtml_.get(), MyHTML_OPTIONS_PARSE_MODE_SINGLE, 1, 0) !=
+                MyHTML_STATUS_OK ||
+            myhtml_tree_init(tree_.get(), myhtml_.get()) != MyHTML_STATUS_OK)
+            return;
+        myhtml_encoding_set(tree_.get(), MyENCODING_UTF_8);
+        myhtml_callback_tree_node_insert_set(tree_.get(), &Page::inserted, this);
+        // Building the tree costs time in proportion to the depth of the open elements at
+        // every element, so a page of nothing but nested elements would take minutes. The
+        // page goes in piece by piece, and one that nests deeper than any real page is refused
+        // as soon as it does.
+        for (std::size_t at = 0; at < html.size(); at += CHUNK_BYTES) {
+            if (myhtml_parse_chunk(tree_.get(), html.data() + at,
+                                   std::min(CHUNK_BYTES, html.size() - at)) != MyHTML_STATUS_OK)
+                return;
+            if (tooDeep_)
+                return;
+        }
+        parsed_ = myhtml_parse_chunk_end(tree_.get()) == MyHTML_STATUS_OK;
     }
+
+    static constexpr std::size_t MAX_DEPTH = 512;
+
+    // The first node below MAX_DEPTH levels of nesting, where the parse stopped, or null.
+    myhtml_tree_node_t* tooDeep() const { return tooDeep_; }
 
     bool parsed() const { return parsed_; }
 
@@ -84,6 +102,20 @@ public:
     }
 
 private:
+    // Notes the first node inserted below MAX_DEPTH ancestors; the walk up stops there.
+    static void inserted(myhtml_tree_t*, myhtml_tree_node_t* node, void* context) {
+        Page& page = *static_cast<Page*>(context);
+        if (page.tooDeep_)
+            return;
+        std::size_t depth = 0;
+        for (myhtml_tree_node_t* n = myhtml_node_parent(node); n && depth <= MAX_DEPTH;
+             n = myhtml_node_parent(n))
+            ++depth;
+        if (depth > MAX_DEPTH)  // the element, rather than its text
+            page.tooDeep_ =
+                myhtml_node_tag_id(node) == MyHTML_TAG__TEXT ? myhtml_node_parent(node) : node;
+    }
+
     template <auto Free>
     struct Destroy {
         template <typename T>
@@ -96,7 +128,9 @@ private:
     // The tree goes before the parser it was made with.
     std::unique_ptr<myhtml_t, Destroy<myhtml_destroy>> myhtml_{myhtml_create()};
     std::unique_ptr<myhtml_tree_t, Destroy<myhtml_tree_destroy>> tree_{myhtml_tree_create()};
+    static constexpr std::size_t CHUNK_BYTES = 32768;
     bool parsed_ = false;
+    myhtml_tree_node_t* tooDeep_ = nullptr;
     std::size_t counted_ = 0, line_ = 1;
 };
 
@@ -212,6 +246,10 @@ std::string WriteHtmlMap(const hsp::Document& doc) {
 
 hsp::Status ReadHtmlMap(std::string_view html, hsp::Document& out) {
     Page page(html);
+    if (myhtml_tree_node_t* deep = page.tooDeep())
+        return Refusal(
+            "line " + std::to_string(page.line(deep)),
+            "elements nest more than " + std::to_string(Page::MAX_DEPTH) + " levels deep");
     if (!page.parsed())
         return Refusal("", "the page could not be parsed");
     const std::vector<myhtml_tree_node_t*> maps = page.elements(MyHTML_TAG_MAP);

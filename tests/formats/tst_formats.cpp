@@ -328,6 +328,11 @@ private slots:
             << area("shape=rect coords='0,0,5,5' alt='abcdefghijklmnopqrstuvwxyz0123456789'") << 6
             << "line 3, <area> 1: name: \"abcdefghijklmnopqrstuvwxyz0123456789\" is longer than "
                "the 32 characters a record holds";
+        // Each nesting level would cost the parser time at every later element; the text of
+        // the 510th <div> lies below 513 levels: the document, <html>, <body> and 510 <div>s.
+        QTest::newRow("html: nested too deep")
+            << "html" << QString("<div>\n").repeated(100000) + area("shape=rect coords='0,0,5,5'")
+            << 321 << "line 510: elements nest more than 512 levels deep";
         QTest::newRow("json: syntax")
             << "json"
             << "{\n  \"format\": \"hotspots\",\n  oops\n}" << 321
