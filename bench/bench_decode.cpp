@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +26,8 @@
 
 #include <jpeglib.h>
 
+#include "BenchFixtures.h"
+#include "BenchSupport.h"
 #include "platform/ImageDecoder.h"
 #include "platform/PictureBuffer.h"
 #include "platform/QVImage.h"
@@ -84,11 +85,11 @@ void writePhoto(const std::string& path) {
 
 // The test photo, written once into a temporary folder.
 const QString& photoPath() {
-    static QTemporaryDir dir;
+    static const hse::bench::TempFolder dir;
     static const QString path = [] {
-        const QString p = dir.filePath(QStringLiteral("photo-24mp.jpg"));
-        writePhoto(QFile::encodeName(p).toStdString());
-        return p;
+        const std::string p = dir.file("photo-24mp.jpg");
+        writePhoto(p);
+        return QFile::decodeName(p.c_str());
     }();
     return path;
 }
@@ -156,11 +157,6 @@ double peakBytes(Work work) {
 
 double libjpegSeconds = 0;  // mean time of one libjpeg-turbo decode, for the ratio
 
-template <typename Clock = std::chrono::steady_clock>
-double secondsSince(typename Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 void reportAgainstLibjpeg(benchmark::State& state, double seconds, double peak) {
     const double mean = seconds / double(state.iterations());
     if (libjpegSeconds > 0)
@@ -177,11 +173,11 @@ void BM_LibjpegTurboIntoBuffer(benchmark::State& state) {
     });
     double seconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = hse::bench::Clock::now();
         unsigned char* pixels = decodeWithLibjpeg(path, &std::malloc);
         benchmark::DoNotOptimize(pixels);
         std::free(pixels);
-        seconds += secondsSince(start);
+        seconds += hse::bench::SecondsSince(start);
     }
     libjpegSeconds = seconds / double(state.iterations());
     state.counters["peak_bytes"] = peak;
@@ -194,7 +190,7 @@ void BM_LibjpegTurboIntoHugePages(benchmark::State& state) {
     const std::string path = QFile::encodeName(photoPath()).toStdString();
     double seconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = hse::bench::Clock::now();
         QImage picture;
         decodeWithLibjpeg(path, [&](std::size_t) {
             picture = hse::AllocatePicture(QSize(WIDTH, HEIGHT), QImage::Format_RGB32);
@@ -202,7 +198,7 @@ void BM_LibjpegTurboIntoHugePages(benchmark::State& state) {
         });
         benchmark::DoNotOptimize(picture.constBits());
         picture = QImage();
-        seconds += secondsSince(start);
+        seconds += hse::bench::SecondsSince(start);
     }
     reportAgainstLibjpeg(state, seconds, 0);
     state.counters.erase("peak_bytes");
@@ -214,13 +210,13 @@ void BM_DecodeImageFile(benchmark::State& state) {
     const double peak = peakBytes([&] { return hse::DecodeImageFile(path).image; });
     double seconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = hse::bench::Clock::now();
         hse::DecodeResult result = hse::DecodeImageFile(path);
         if (!result.ok())
             state.SkipWithError(qPrintable(result.error));
         benchmark::DoNotOptimize(result.image.constBits());
         result = {};
-        seconds += secondsSince(start);
+        seconds += hse::bench::SecondsSince(start);
     }
     reportAgainstLibjpeg(state, seconds, peak);
 }
@@ -235,11 +231,11 @@ void BM_QVImageSetPath(benchmark::State& state) {
     control.setPicture(QImage());
     double seconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = hse::bench::Clock::now();
         if (!control.setPath(path))
             state.SkipWithError(qPrintable(control.lastError()));
         control.setPicture(QImage());
-        seconds += secondsSince(start);
+        seconds += hse::bench::SecondsSince(start);
     }
     reportAgainstLibjpeg(state, seconds, peak);
 }
@@ -253,12 +249,7 @@ BENCHMARK(BM_QVImageSetPath)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    hse::bench::UseOffscreenPlatformUnlessChosen();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    photoPath();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return hse::bench::RunBenchmarks(argc, argv, photoPath);
 }

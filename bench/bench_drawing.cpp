@@ -15,6 +15,8 @@
 #include <QRect>
 #include <QRegion>
 
+#include "BenchFixtures.h"
+#include "BenchSupport.h"
 #include "core/HotSpotTypes.h"
 #include "editing/InvertLayer.h"
 
@@ -29,15 +31,7 @@ const QColor Background(0xd4, 0xd0, 0xc8);
 const QRect View(3000, 2600, 1600, 1000);
 
 const QImage& Picture() {
-    static const QImage picture = [] {
-        QImage image(PictureSide, PictureSide, QImage::Format_RGB32);
-        for (int y = 0; y < PictureSide; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < PictureSide; ++x)
-                line[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
-        }
-        return image;
-    }();
+    static const QImage picture = bench::PatternedPicture(PictureSide, PictureSide);
     return picture;
 }
 
@@ -189,25 +183,13 @@ void BM_ClearAndRepaint(benchmark::State& state) {
 BENCHMARK(BM_ClearAndRepaint)->Unit(benchmark::kMillisecond);
 
 // The console report, then each figure against its budget.
-class Summary : public benchmark::ConsoleReporter {
+class Summary : public bench::FigureReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            cpuMs[run.benchmark_name()] =
-                run.GetAdjustedCPUTime() * 1000 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            for (const auto& [name, counter] : run.counters)
-                counters[run.benchmark_name() + "." + name] = counter.value;
-        }
-    }
-
-    void print() const {
+    void printSummary() const override {
         std::printf("\n");
-        const double repaint = figure("BM_WindowRepaint");
+        const double repaint = cpuMs("BM_WindowRepaint");
         for (const char* rise : {"0", "1000", "2000"}) {
-            const double move = figure(std::string("BM_RubberBandMove/rise:") + rise);
+            const double move = cpuMs(std::string("BM_RubberBandMove/rise:") + rise);
             if (move < 0)
                 continue;
             std::printf("rubber-band move, rise %-4s: %7.3f ms CPU (budget 1 ms) %s", rise, move,
@@ -218,38 +200,22 @@ public:
         }
         if (repaint > 0)
             std::printf("window repaint 1600x1000  : %7.3f ms CPU\n", repaint);
-        const double clear = figure("BM_ClearAfterDrawing");
+        const double clear = cpuMs("BM_ClearAfterDrawing");
         if (clear >= 0) {
-            const double share = counters.at("BM_ClearAfterDrawing.layer_share");
+            const double share = counter("BM_ClearAfterDrawing", "layer_share");
             std::printf("clear after 100x100 points: %7.3f ms CPU (budget 20 ms) %s\n", clear,
                         clear <= 20 ? "ok" : "OVER BUDGET");
             std::printf(
                 "layer memory              : %7.2f MiB, %.4f of the picture (budget 0.25) %s\n",
-                counters.at("BM_ClearAfterDrawing.layer_bytes") / (1024 * 1024), share,
+                counter("BM_ClearAfterDrawing", "layer_bytes") / (1024 * 1024), share,
                 share <= 0.25 ? "ok" : "OVER BUDGET");
         }
     }
-
-private:
-    double figure(const std::string& name) const {
-        auto it = cpuMs.find(name);
-        return it == cpuMs.end() ? -1 : it->second;
-    }
-
-    std::map<std::string, double> cpuMs;
-    std::map<std::string, double> counters;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Picture();
     Summary summary;
-    benchmark::RunSpecifiedBenchmarks(&summary);
-    summary.print();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Picture, &summary);
 }

@@ -7,26 +7,17 @@
 #include <memory>
 
 #include <QApplication>
-#include <QImage>
-#include <QLineEdit>
 #include <QMdiArea>
-#include <QMouseEvent>
-#include <QPushButton>
 #include <QScrollBar>
 
+#include "BenchFixtures.h"
+#include "BenchSupport.h"
 #include "core/AnsiText.h"
 #include "core/PolygonEdit.h"
 #include "editing/Document.h"
 #include "editing/ViewTransform.h"
-#include "platform/Regions.h"
-#include "platform/ScriptedFileDialogs.h"
-#include "platform/ScriptedHelpEngine.h"
-#include "platform/ScriptedMessageBoxes.h"
 #include "shell/EditMode.h"
-#include "shell/MainWindow.h"
-#include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
-#include "shell/SizeDialog.h"
 
 using namespace hse;
 
@@ -50,32 +41,9 @@ HotSpotType Round(int id, int cx, int cy, int radius) {
     return h;
 }
 
-struct Editor {
-    ScriptedMessageBoxes boxes;
-    ScriptedFileDialogs files;
-    ScriptedHelpEngine help;
-    PolygonRegions regions;
-    std::unique_ptr<MainWindow> window;
-    PictureBox* box = nullptr;
-
-    explicit Editor(int hotSpots) {
-        window = std::make_unique<MainWindow>(Services{boxes, files, help, regions});
-        window->resize(1600, 1100);
-        window->show();
-        boxes.answers << MsgResult::No << MsgResult::Yes;
-        window->LoadImageCommand();
-        SizeDialog* size = window->sizeDialog();
-        size->heightEdit()->setText(QString::number(Height));
-        size->widthEdit()->setText(QString::number(Width));
-        size->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-        box = window->pictureWindow()->pictureBox();
-        QImage picture(Width, Height, QImage::Format_RGB32);
-        for (int y = 0; y < Height; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-            for (int x = 0; x < Width; ++x)
-                line[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
-        }
-        box->setPicture(picture);
+// The editor on the picture with that many hotspots, in Edit mode, scrolled to the top left.
+struct Editor : bench::BenchEditor {
+    explicit Editor(int hotSpots) : BenchEditor(Width, Height) {
         // 40 x 25 overlapping rounds over the whole area.
         for (int i = 0; i < hotSpots; ++i)
             window->document().addHotSpot(
@@ -84,11 +52,6 @@ struct Editor {
         window->workspace()->verticalScrollBar()->setValue(0);
         window->StartEdit();
         QCoreApplication::processEvents();
-    }
-
-    void send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent event(type, at, box->mapToGlobal(at), button, held, Qt::NoModifier);
-        QApplication::sendEvent(box, &event);
     }
 };
 
@@ -165,10 +128,7 @@ BENCHMARK(BM_EditVertexDrag)
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    hse::bench::UseOffscreenPlatformUnlessChosen();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return hse::bench::RunBenchmarks(argc, argv);
 }

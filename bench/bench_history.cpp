@@ -18,6 +18,8 @@
 #include <QMenuBar>
 #include <QUndoStack>
 
+#include "BenchFixtures.h"
+#include "BenchSupport.h"
 #include "core/HotSpotTable.h"
 #include "editing/Document.h"
 #include "platform/Regions.h"
@@ -176,10 +178,7 @@ BENCHMARK(BM_StartBareWindow)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    hse::bench::UseOffscreenPlatformUnlessChosen();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return hse::bench::RunBenchmarks(argc, argv);
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchFixtures.h"
+#include "BenchSupport.h"
 #include "core/HotSpotTypes.h"
 #include "editing/HotSpotTesting.h"
 #include "platform/Regions.h"
@@ -20,30 +22,10 @@ namespace {
 
 constexpr int AreaSide = 8000;
 
-// count hotspots of `points` points each (plus the closing copy of the first), each a ring of
-// points at random radii around a random centre, with priorities that make some overlaps
-// contested.
+// Rings over the whole area, one table for each count and number of points.
 std::vector<HotSpotType> Table(int count, int points) {
-    std::mt19937 random(7 + count * 131 + points);
-    std::uniform_int_distribution<int> centre(400, AreaSide - 400);
-    std::uniform_int_distribution<int> size(100, 400);
-    std::uniform_int_distribution<int> priority(0, 20);
-    std::vector<HotSpotType> table(count);
-    for (HotSpotType& h : table) {
-        const int cx = centre(random), cy = centre(random), r = size(random);
-        std::uniform_int_distribution<int> radius(r / 3, r);
-        for (int i = 0; i < points; ++i) {
-            const double angle = i * 2 * M_PI / points;
-            const int d = radius(random);
-            h.Points[i] = {cx + int(std::lround(d * std::cos(angle))),
-                           cy + int(std::lround(d * std::sin(angle)))};
-        }
-        h.Points[points] = h.Points[0];
-        h.NumPoints = int16_t(points + 1);
-        h.Priority = int16_t(priority(random));
-        h.Enabled = 1;
-    }
-    return table;
+    return bench::RandomRings(count, points, unsigned(7 + count * 131 + points), AreaSide, AreaSide,
+                              400);
 }
 
 std::vector<std::pair<double, double>> Clicks() {
@@ -102,37 +84,20 @@ BENCHMARK(BM_HitTestPoints)
     ->Complexity(benchmark::oN);
 
 // The console report, then the click over 1000 hotspots of 100 points against its budget.
-class Summary : public benchmark::ConsoleReporter {
+class Summary : public bench::FigureReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                cpuMs[run.benchmark_name()] = run.GetAdjustedCPUTime() * 1000 /
-                                              benchmark::GetTimeUnitMultiplier(run.time_unit);
-    }
-
-    void print() const {
-        auto it = cpuMs.find("BM_HitTestHotspots/hotspots:1000");
-        if (it == cpuMs.end())
+    void printSummary() const override {
+        const double ms = cpuMs("BM_HitTestHotspots/hotspots:1000");
+        if (ms < 0)
             return;
-        std::printf("\nclick over 1000 hotspots of 100 points: %.3f ms CPU (budget 1 ms) %s\n",
-                    it->second, it->second <= 1 ? "ok" : "OVER BUDGET");
+        std::printf("\nclick over 1000 hotspots of 100 points: %.3f ms CPU (budget 1 ms) %s\n", ms,
+                    ms <= 1 ? "ok" : "OVER BUDGET");
     }
-
-private:
-    std::map<std::string, double> cpuMs;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     Summary summary;
-    benchmark::RunSpecifiedBenchmarks(&summary);
-    summary.print();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, summary);
 }

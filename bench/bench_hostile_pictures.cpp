@@ -21,19 +21,18 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchFixtures.h"
+#include "BenchSupport.h"
 #include "platform/ImageDecoder.h"
 
 namespace {
 
-QString fixture(const char* name) {
-    return QStringLiteral(HSE_FIXTURES_DIR "/images/") + QLatin1String(name);
-}
+using hse::bench::FixturePicture;
 
 double secondsOf(const QString& path, bool* ok) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = hse::bench::Clock::now();
     const hse::DecodeResult result = hse::DecodeImageFile(path);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = hse::bench::SecondsSince(start);
     *ok = result.ok();
     return seconds;
 }
@@ -85,7 +84,7 @@ double referencePeakMiB = 0;
 void BM_ReferenceSmallPicture(benchmark::State& state) {
     double peak = 0;
     for (auto _ : state) {
-        const ChildFigures figures = decodeInChild(fixture("rgb.pcx"), 1);
+        const ChildFigures figures = decodeInChild(FixturePicture("rgb.pcx"), 1);
         state.SetIterationTime(figures.first);
         peak = std::max(peak, figures.peakMiB);
     }
@@ -98,7 +97,7 @@ void hostile(benchmark::State& state, const char* name) {
     double cpu = 0;
     bool shown = false;
     for (auto _ : state) {
-        const ChildFigures figures = decodeInChild(fixture(name), 1);
+        const ChildFigures figures = decodeInChild(FixturePicture(name), 1);
         state.SetIterationTime(figures.first);
         peak = std::max(peak, figures.peakMiB);
         cpu += figures.cpuSeconds;
@@ -116,7 +115,7 @@ void firstAgainstSecond(benchmark::State& state, const char* name) {
     double first = 0;
     double second = 0;
     for (auto _ : state) {
-        const ChildFigures figures = decodeInChild(fixture(name), 2);
+        const ChildFigures figures = decodeInChild(FixturePicture(name), 2);
         if (!figures.shown)
             state.SkipWithError("the picture was not decoded");
         state.SetIterationTime(figures.first);
@@ -192,12 +191,8 @@ BENCHMARK_CAPTURE(firstAgainstSecond, wmf, "quadrants.wmf")
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    hse::bench::UseOffscreenPlatformUnlessChosen();
     // As in the editor: the application exists, and nothing has needed GraphicsMagick yet.
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return hse::bench::RunBenchmarks(argc, argv);
 }

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchFixtures.h"
+#include "BenchSupport.h"
 #include "core/FileSystem.h"
 #include "core/HotSpotFile.h"
 #include "core/HotSpotTable.h"
@@ -25,49 +27,12 @@
 
 namespace {
 
-constexpr int HOTSPOTS = 1000;
+using hse::bench::LargeDocument;
 
-hse::HotSpotDocument LargeDocument() {
-    hse::HotSpotDocument doc;
-    doc.ImagePath = "/home/user/Pictures/floor plan.png";
-    doc.HotSpots.reserve(HOTSPOTS);
-    for (int i = 0; i < HOTSPOTS; ++i) {
-        hse::HotSpotType h;
-        h.Name = "Room " + std::to_string(10000 + i);
-        h.Name.resize(hse::NAME_CHARS, ' ');
-        h.ID = static_cast<int16_t>(i);
-        h.Priority = static_cast<int16_t>(1 + i % 100);
-        h.Enabled = 1;
-        h.NumPoints = hse::MAX_POINTS + 1;
-        for (int j = 0; j <= hse::MAX_POINTS; ++j)
-            h.Points[static_cast<std::size_t>(j)] = {(i * 7 + j * 13) % 4000,
-                                                     (i * 3 + j * 29) % 3000};
-        doc.HotSpots.push_back(h);
-    }
-    return doc;
-}
-
-// A folder of its own under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/hse-bench-XXXXXX";
-        if (char* made = ::mkdtemp(pattern.data()))
-            path_ = made;
-    }
-    ~TempFolder() {
-        if (!path_.empty()) {
-            std::remove(file().c_str());
-            std::remove(recovery().c_str());
-            ::rmdir(path_.c_str());
-        }
-    }
-    std::string file() const { return path_ + "/large.hsp"; }
-    std::string recovery() const { return path_ + "/editor.recovery"; }
-
-private:
-    std::string path_;
+// The folder of one benchmark, with the names of its hotspot file and recovery file.
+struct TempFolder : hse::bench::TempFolder {
+    std::string file() const { return hse::bench::TempFolder::file("large.hsp"); }
+    std::string recovery() const { return hse::bench::TempFolder::file("editor.recovery"); }
 };
 
 long long FileSize(const std::string& path) {
@@ -103,14 +68,11 @@ double InPlaceMillis() {
         hse::HotSpotDocument doc = LargeDocument();
         std::vector<double> times;
         for (int i = 0; i < 31; ++i) {
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = hse::bench::Clock::now();
             SaveInPlace(doc, folder.file());
-            times.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count());
+            times.push_back(hse::bench::MillisecondsSince(start));
         }
-        std::nth_element(times.begin(), times.begin() + 15, times.end());
-        return times[15];
+        return hse::bench::Median(times);
     }();
     return millis;
 }
@@ -136,10 +98,9 @@ void SaveAtomically(benchmark::State& state) {
     hse::FileSystem& fs = Flushed ? hse::FileSystem::system() : unflushed;
     double total = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = hse::bench::Clock::now();
         const hse::SaveOutcome outcome = hse::SaveHotSpotFile(doc, folder.file(), 4000, 3000, fs);
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                     .count();
+        total += hse::bench::MillisecondsSince(start);
         if (!outcome.errors.empty()) {
             state.SkipWithError("save failed");
             break;
@@ -242,4 +203,6 @@ BENCHMARK(BM_ReadHotSpotFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return hse::bench::RunBenchmarks(argc, argv);
+}

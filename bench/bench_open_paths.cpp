@@ -14,8 +14,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
-#include <QTemporaryDir>
 
+#include "BenchFixtures.h"
+#include "BenchSupport.h"
 #include "platform/Regions.h"
 #include "platform/ScriptedFileDialogs.h"
 #include "platform/ScriptedHelpEngine.h"
@@ -25,7 +26,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using hse::bench::Clock;
+using hse::bench::Median;
 constexpr int kRuns = 9;
 
 // Sets a flag when a picture box is painted.
@@ -71,25 +73,20 @@ double openOnce(Way way, const QString& path) {
     }
     while (!watch.painted || !window.pictureBox() || window.pictureBox()->picture().isNull())
         QApplication::processEvents();
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double ms = hse::bench::MillisecondsSince(start);
     qApp->removeEventFilter(&watch);
     return ms;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void BM_OpenToPaintedPicture(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("photo.hsp"));
+    const hse::bench::TempFolder dir;
+    const QString path = QFile::decodeName(dir.file("photo.hsp").c_str());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         state.SkipWithError("cannot write the hotspot file");
         return;
     }
-    file.write(HotSpotFileWithPicture(QByteArrayLiteral(HSE_FIXTURES_DIR "/images/photo.jpg")));
+    file.write(HotSpotFileWithPicture(QFile::encodeName(hse::bench::FixturePicture("photo.jpg"))));
     file.close();
     openOnce(Way::CommandLine, path);  // untimed: caches warm for both
     for (auto _ : state) {
@@ -98,7 +95,7 @@ void BM_OpenToPaintedPicture(benchmark::State& state) {
             line.push_back(openOnce(Way::CommandLine, path));
             menu.push_back(openOnce(Way::Menu, path));
         }
-        const double l = median(line), m = median(menu);
+        const double l = Median(line), m = Median(menu);
         state.SetIterationTime(l / 1000.0);
         state.counters["command_line_ms"] = l;
         state.counters["menu_ms"] = m;
@@ -111,11 +108,7 @@ BENCHMARK(BM_OpenToPaintedPicture)->Iterations(1)->UseManualTime()->Unit(benchma
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    hse::bench::UseOffscreenPlatformUnlessChosen();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return hse::bench::RunBenchmarks(argc, argv);
 }

@@ -7,21 +7,12 @@
 #include <memory>
 
 #include <QApplication>
-#include <QImage>
-#include <QLineEdit>
 #include <QMdiArea>
-#include <QMouseEvent>
-#include <QPushButton>
 #include <QScrollBar>
 
-#include "platform/Regions.h"
-#include "platform/ScriptedFileDialogs.h"
-#include "platform/ScriptedHelpEngine.h"
-#include "platform/ScriptedMessageBoxes.h"
-#include "shell/MainWindow.h"
-#include "shell/PictureBox.h"
+#include "BenchFixtures.h"
+#include "BenchSupport.h"
 #include "shell/PictureWindow.h"
-#include "shell/SizeDialog.h"
 
 using namespace hse;
 
@@ -29,57 +20,31 @@ namespace {
 
 constexpr int PictureSide = 8000;
 
-struct Editor {
-    ScriptedMessageBoxes boxes;
-    ScriptedFileDialogs files;
-    ScriptedHelpEngine help;
-    PolygonRegions regions;
-    std::unique_ptr<MainWindow> window;
-    PictureBox* box = nullptr;
-
-    Editor() {
-        window = std::make_unique<MainWindow>(Services{boxes, files, help, regions});
-        window->resize(1600, 1100);
-        window->show();
-        // An 8000x8000 area (Yes to the size question) with a picture on it.
-        boxes.answers << MsgResult::No << MsgResult::Yes;
-        window->LoadImageCommand();
-        SizeDialog* size = window->sizeDialog();
-        size->heightEdit()->setText(QString::number(PictureSide));
-        size->widthEdit()->setText(QString::number(PictureSide));
-        size->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-        box = window->pictureWindow()->pictureBox();
-        QImage picture(PictureSide, PictureSide, QImage::Format_RGB32);
-        for (int y = 0; y < PictureSide; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-            for (int x = 0; x < PictureSide; ++x)
-                line[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
-        }
-        box->setPicture(picture);
+// The editor on an 8000x8000 area with a picture on it.
+struct Editor : bench::BenchEditor {
+    Editor() : BenchEditor(PictureSide, PictureSide) {
         // Scroll so the band's region is what the window shows.
         window->workspace()->horizontalScrollBar()->setValue(3000);
         window->workspace()->verticalScrollBar()->setValue(2600);
         QCoreApplication::processEvents();
     }
 
-    void move(int x, int y) {
-        const QPointF p(x, y);
-        QMouseEvent event(QEvent::MouseMove, p, box->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(box, &event);
-    }
+    void move(int x, int y) { BenchEditor::move(QPointF(x, y)); }
+    // The move there and the press: a polygon's first point.
     void click(int x, int y) {
         move(x, y);
-        const QPointF p(x, y);
-        QMouseEvent press(QEvent::MouseButtonPress, p, box->mapToGlobal(p), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box, &press);
+        send(QEvent::MouseButtonPress, QPointF(x, y), Qt::LeftButton, Qt::LeftButton);
     }
 };
 
+// One editor for all the benchmarks, made by the first; main closes it while the application
+// still exists (a window left for the program's exit would outlive it).
+std::unique_ptr<Editor> editor;
+
 Editor& TheEditor() {
-    static Editor editor;
-    return editor;
+    if (!editor)
+        editor = std::make_unique<Editor>();
+    return *editor;
 }
 
 void BM_PointerMoveInCreate(benchmark::State& state) {
@@ -138,10 +103,9 @@ BENCHMARK(BM_RepaintVisiblePicture)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    hse::bench::UseOffscreenPlatformUnlessChosen();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int status = hse::bench::RunBenchmarks(argc, argv);
+    editor.reset();
+    return status;
 }

@@ -9,43 +9,33 @@
 #include <string>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
+#include <QFile>
 
+#include "BenchFixtures.h"
+#include "BenchSupport.h"
 #include "core/HotSpotTable.h"
 #include "editing/Document.h"
 #include "shell/RecoveryKeeper.h"
 
 namespace {
 
+// The large document as the editor holds it once read: the picture path in its full field,
+// and the area's size.
 hse::HotSpotDocument LargeDocument() {
-    hse::HotSpotDocument doc;
-    doc.ImagePath = "/home/user/Pictures/floor plan.png";
+    hse::HotSpotDocument doc = hse::bench::LargeDocument();
     doc.ImagePath.resize(hse::IMAGE_PATH_CHARS, ' ');
     doc.AreaWidth = 4000;
     doc.AreaHeight = 3000;
-    for (int i = 0; i < 1000; ++i) {
-        hse::HotSpotType h;
-        h.Name = "Room " + std::to_string(10000 + i);
-        h.Name.resize(hse::NAME_CHARS, ' ');
-        h.ID = static_cast<int16_t>(i);
-        h.Priority = static_cast<int16_t>(1 + i % 100);
-        h.Enabled = 1;
-        h.NumPoints = hse::MAX_POINTS + 1;
-        for (int j = 0; j <= hse::MAX_POINTS; ++j)
-            h.Points[static_cast<std::size_t>(j)] = {(i * 7 + j * 13) % 4000,
-                                                     (i * 3 + j * 29) % 3000};
-        doc.HotSpots.push_back(h);
-    }
     return doc;
 }
 
 void BM_RecoveryWrite(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
-    QTemporaryDir dir;
+    using hse::bench::Clock;
+    const hse::bench::TempFolder dir;
     hse::Document doc;
     doc.restore(LargeDocument(), "/home/user/Documents/floor plan.hsp");
     hse::RecoveryKeeper::Options options;
-    options.folder = dir.path();
+    options.folder = QFile::decodeName(dir.path().c_str());
     options.intervalMs = 3600000;
     hse::RecoveryKeeper keeper(doc, options);
     double ui = 0, worker = 0;
@@ -72,8 +62,5 @@ BENCHMARK(BM_RecoveryWrite)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return hse::bench::RunBenchmarks(argc, argv);
 }

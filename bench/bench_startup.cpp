@@ -24,11 +24,14 @@
 #include <thread>
 #include <vector>
 
+#include "BenchSupport.h"
+
 extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using hse::bench::Clock;
+using hse::bench::Median;
 constexpr int kRuns = 5;
 constexpr double kBudget = 1.1;
 
@@ -120,18 +123,13 @@ std::optional<double> timeToShown(const char* program, const std::vector<std::st
         seen.append(buf, size_t(n));
     }
     if (seen.find("shown\n") != std::string::npos)
-        ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        ms = hse::bench::MillisecondsSince(start);
     close(out);
     int status = 0;
     if (!ms)
         kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     return ms;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // A virtual X server with a window manager, for the run on a real X server.
@@ -228,7 +226,7 @@ void BM_StartupToShownWindow(benchmark::State& state, Platform platform, Load lo
             reference.push_back(*r);
             editor.push_back(*e);
         }
-        const double e = median(editor), r = median(reference);
+        const double e = Median(editor), r = Median(reference);
         state.SetIterationTime(e / 1000.0);
         state.counters["editor_ms"] = e;
         state.counters["reference_ms"] = r;
@@ -262,10 +260,7 @@ void registerAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    registerAll();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = hse::bench::RunBenchmarks(argc, argv, registerAll);
     delete virtualDisplay();
-    return 0;
+    return status;
 }

@@ -20,6 +20,8 @@
 #include <QRect>
 #include <QRegion>
 
+#include "BenchFixtures.h"
+#include "BenchSupport.h"
 #include "core/HotSpotTypes.h"
 #include "core/PolygonEdit.h"
 #include "editing/HotSpotTesting.h"
@@ -100,41 +102,13 @@ const QSize Viewport(1600, 1000);
 const QColor Background(0xd4, 0xd0, 0xc8);
 
 const QImage& Picture() {
-    static const QImage picture = [] {
-        QImage image(PictureWidth, PictureHeight, QImage::Format_RGB32);
-        for (int y = 0; y < PictureHeight; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < PictureWidth; ++x)
-                line[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
-        }
-        return image;
-    }();
+    static const QImage picture = bench::PatternedPicture(PictureWidth, PictureHeight);
     return picture;
 }
 
-// count hotspots of `points` points (and the closing copy), rings at random radii around
-// random centres, with priorities that make some overlaps contested.
+// Rings over the whole picture.
 std::vector<HotSpotType> Table(int count, int points, unsigned seed) {
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> cx(400, PictureWidth - 400), cy(400, PictureHeight - 400);
-    std::uniform_int_distribution<int> size(100, 350);
-    std::uniform_int_distribution<int> priority(0, 20);
-    std::vector<HotSpotType> table(static_cast<std::size_t>(count));
-    for (HotSpotType& h : table) {
-        const int x = cx(random), y = cy(random), r = size(random);
-        std::uniform_int_distribution<int> radius(r / 3, r);
-        for (int i = 0; i < points; ++i) {
-            const double angle = i * 2 * M_PI / points;
-            const int d = radius(random);
-            h.Points[std::size_t(i)] = {x + int(std::lround(d * std::cos(angle))),
-                                        y + int(std::lround(d * std::sin(angle)))};
-        }
-        h.Points[std::size_t(points)] = h.Points[0];
-        h.NumPoints = int16_t(points + 1);
-        h.Priority = int16_t(priority(random));
-        h.Enabled = 1;
-    }
-    return table;
+    return bench::RandomRings(count, points, seed, PictureWidth, PictureHeight, 350);
 }
 
 // The picture box's drawing surface for the benchmarks: the layer and the screen pixels that
@@ -328,29 +302,16 @@ void BM_VertexDrag(benchmark::State& state) {
 BENCHMARK(BM_VertexDrag)->ArgName("zoom8")->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 // The console report, then each figure against its budget.
-class Summary : public benchmark::ConsoleReporter {
+class Summary : public bench::FigureReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            cpuMs[run.benchmark_name()] =
-                run.GetAdjustedCPUTime() * 1000 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const auto peak = run.counters.find("peak_bytes");
-            if (peak != run.counters.end())
-                peakBytes[run.benchmark_name()] = peak->second.value;
-        }
-    }
-
-    void print() const {
+    void printSummary() const override {
         std::printf("\n");
         const char* names[] = {"1/16x", "1x", "8x", "32x", "1/4x", "1/2x"};
-        const double one = find("BM_ZoomedRepaint/zoom:1");
+        const double one = cpuMs("BM_ZoomedRepaint/zoom:1");
         const double onePeak = findPeak("BM_ZoomedRepaint/zoom:1");
         for (int i = 0; i < 4; ++i) {
             const std::string name = "BM_ZoomedRepaint/zoom:" + std::to_string(i);
-            const double ms = find(name);
+            const double ms = cpuMs(name);
             if (ms < 0)
                 continue;
             std::printf(
@@ -364,7 +325,7 @@ public:
             std::printf("peak at 32x minus peak at 1x: %.2f MiB (budget 4 MiB) %s\n",
                         (peak32 - onePeak) / 1048576.0,
                         peak32 - onePeak <= 4 * 1048576.0 ? "ok" : "OVER BUDGET");
-        const double select = find("BM_SelectByClick"), hit = find("BM_HitTestClick");
+        const double select = cpuMs("BM_SelectByClick"), hit = cpuMs("BM_HitTestClick");
         if (select >= 0)
             std::printf(
                 "select by click, 1000 hotspots of 100 points: %.3f ms (%.2fx the hit "
@@ -372,7 +333,7 @@ public:
                 select, hit > 0 ? select / hit : 0.0, select <= 1 ? "ok" : "OVER BUDGET");
         const char* drags[] = {"1x", "8x"};
         for (int i = 0; i < 2; ++i) {
-            const double ms = find("BM_VertexDrag/zoom8:" + std::to_string(i));
+            const double ms = cpuMs("BM_VertexDrag/zoom8:" + std::to_string(i));
             if (ms >= 0)
                 std::printf("vertex drag step at %s: %.3f ms (budget 1 ms) %s\n", drags[i], ms,
                             ms <= 1 ? "ok" : "OVER BUDGET");
@@ -380,27 +341,12 @@ public:
     }
 
 private:
-    double find(const std::string& name) const {
-        const auto it = cpuMs.find(name);
-        return it == cpuMs.end() ? -1 : it->second;
-    }
-    double findPeak(const std::string& name) const {
-        const auto it = peakBytes.find(name);
-        return it == peakBytes.end() ? -1 : it->second;
-    }
-    std::map<std::string, double> cpuMs;
-    std::map<std::string, double> peakBytes;
+    double findPeak(const std::string& name) const { return counter(name, "peak_bytes"); }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     Summary summary;
-    benchmark::RunSpecifiedBenchmarks(&summary);
-    summary.print();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, summary);
 }

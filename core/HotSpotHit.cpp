@@ -23,14 +23,8 @@ struct Box {
 };
 
 Box BoxOf(const HSPoint* points, int count) {
-    Box b{points[0].X, points[0].Y, points[0].X, points[0].Y};
-    for (int i = 1; i < count; ++i) {
-        b.x0 = std::min<int64_t>(b.x0, points[i].X);
-        b.y0 = std::min<int64_t>(b.y0, points[i].Y);
-        b.x1 = std::max<int64_t>(b.x1, points[i].X);
-        b.y1 = std::max<int64_t>(b.y1, points[i].Y);
-    }
-    return b;
+    const PointBox b = BoxOfPoints(points, count);
+    return {b.left, b.top, b.right, b.bottom};
 }
 
 // False only when the pixel (inside the segment's box) cannot be one of its pixels: those lie

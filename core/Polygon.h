@@ -23,6 +23,20 @@ bool SegmentHasPixel(HSPoint a, HSPoint b, int x, int y);
 // fewer than three points has no area and contains nothing.
 bool PolygonContainsPixel(const HSPoint* points, int count, int x, int y);
 
+// The smallest box holding a run of points, its edges included.
+struct PointBox {
+    int left, top, right, bottom;
+
+    bool contains(double x, double y, double margin = 0) const {
+        return x >= left - margin && x <= right + margin && y >= top - margin &&
+               y <= bottom + margin;
+    }
+};
+
+// The box of points[0..count-1]; count must be at least one. A straight pass the compiler
+// vectorises, cheap enough to spare most polygons of a large table a walk of their edges.
+PointBox BoxOfPoints(const HSPoint* points, int count);
+
 }  // namespace hse
 
 #include "core/Polygon.inl"

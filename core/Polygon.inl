@@ -56,4 +56,15 @@ void ForEachSegmentPixel(HSPoint a, HSPoint b, F&& f) {
     }
 }
 
+inline PointBox BoxOfPoints(const HSPoint* points, int count) {
+    PointBox b{points[0].X, points[0].Y, points[0].X, points[0].Y};
+    for (int i = 1; i < count; ++i) {
+        b.left = points[i].X < b.left ? points[i].X : b.left;
+        b.right = points[i].X > b.right ? points[i].X : b.right;
+        b.top = points[i].Y < b.top ? points[i].Y : b.top;
+        b.bottom = points[i].Y > b.bottom ? points[i].Y : b.bottom;
+    }
+    return b;
+}
+
 }  // namespace hse

@@ -170,16 +170,10 @@ HSPoint ClampedMove(const HotSpotType& h, int dx, int dy, int width, int height)
     const int n = StoredPoints(h);
     if (n == 0)
         return {0, 0};
-    int minX = h.Points[0].X, maxX = minX, minY = h.Points[0].Y, maxY = minY;
-    for (int i = 1; i < n; ++i) {
-        minX = std::min(minX, h.Points[i].X);
-        maxX = std::max(maxX, h.Points[i].X);
-        minY = std::min(minY, h.Points[i].Y);
-        maxY = std::max(maxY, h.Points[i].Y);
-    }
+    const PointBox box = BoxOfPoints(h.Points.data(), n);
     int loX, hiX, loY, hiY;
-    AxisMoveRange(minX, maxX, width, loX, hiX);
-    AxisMoveRange(minY, maxY, height, loY, hiY);
+    AxisMoveRange(box.left, box.right, width, loX, hiX);
+    AxisMoveRange(box.top, box.bottom, height, loY, hiY);
     return {std::clamp(dx, loX, hiX), std::clamp(dy, loY, hiY)};
 }
 
@@ -197,16 +191,8 @@ bool HoldsPixel(const HotSpotType& h, int x, int y) {
     const int n = StoredPoints(h);
     if (n < 3)
         return false;
-    // Every pixel of the area lies in the points' box. Finding the box is a straight pass the
-    // compiler vectorises, and it spares most hotspots of a large table the walk of their edges.
-    int minX = h.Points[0].X, maxX = minX, minY = h.Points[0].Y, maxY = minY;
-    for (int i = 1; i < n; ++i) {
-        minX = std::min(minX, h.Points[std::size_t(i)].X);
-        maxX = std::max(maxX, h.Points[std::size_t(i)].X);
-        minY = std::min(minY, h.Points[std::size_t(i)].Y);
-        maxY = std::max(maxY, h.Points[std::size_t(i)].Y);
-    }
-    if (x < minX || x > maxX || y < minY || y > maxY)
+    // Every pixel of the area lies in the points' box.
+    if (!BoxOfPoints(h.Points.data(), n).contains(x, y))
         return false;
     return PolygonContainsPixel(h.Points.data(), n, x, y);
 }
@@ -251,15 +237,7 @@ std::optional<SnapTarget> SnapVertex(const std::vector<HotSpotType>& hotSpots, i
         const int count = VertexCount(h);
         if (i == dragged || count == 0)
             continue;
-        int minX = h.Points[0].X, maxX = minX, minY = h.Points[0].Y, maxY = minY;
-        for (int v = 1; v < count; ++v) {
-            minX = std::min(minX, h.Points[v].X);
-            maxX = std::max(maxX, h.Points[v].X);
-            minY = std::min(minY, h.Points[v].Y);
-            maxY = std::max(maxY, h.Points[v].Y);
-        }
-        if (x >= minX - maxDistance && x <= maxX + maxDistance && y >= minY - maxDistance &&
-            y <= maxY + maxDistance)
+        if (BoxOfPoints(h.Points.data(), count).contains(x, y, maxDistance))
             near.push_back(i);
     }
 

@@ -18,30 +18,18 @@
 #include "shell/SizeDialog.h"
 #include "shell/StatusStrip.h"
 #include "support/EditorFixture.h"
+#include "support/TestFiles.h"
 
 using namespace hse;
 using hse::test::EditorFixture;
+using hse::test::ExampleHotSpotFile;
+using hse::test::ImageFixture;
 using hse::test::OnNextModal;
+using hse::test::ScratchFolder;
 
 namespace {
 
-QByteArray ExampleFile() {
-    QByteArray b("IQVH001");
-    b += QByteArray::fromHex("0100000032003200");
-    b += QByteArray(256, ' ');
-    b += 'A';
-    b += QByteArray(31, ' ');
-    b += QByteArray::fromHex("00000100010004000a000a0028000a00190028000a000a00");
-    return b;
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-const QString kImage = QStringLiteral(HSE_FIXTURES_DIR "/images/rgb.png");
+const QString kImage = ImageFixture(QStringLiteral("rgb.png"));
 
 }  // namespace
 
@@ -112,11 +100,12 @@ void TestConveniences::openFromCommandLine_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");  // "%1" is the path
     QTest::addColumn<int>("count");
-    QTest::newRow("hotspot file") << "map.hsp" << ExampleFile() << QString() << 1;
-    QTest::newRow("hotspot file by signature") << "map.dat" << ExampleFile() << QString() << 1;
+    QTest::newRow("hotspot file") << "map.hsp" << ExampleHotSpotFile() << QString() << 1;
+    QTest::newRow("hotspot file by signature")
+        << "map.dat" << ExampleHotSpotFile() << QString() << 1;
     QTest::newRow("image") << "rgb.png" << QByteArray() << QString() << 0;
     QTest::newRow("missing file") << "gone.hsp" << QByteArray() << "File %1 not found." << 0;
-    QTest::newRow("damaged file") << "bad.hsp" << ExampleFile().left(290)
+    QTest::newRow("damaged file") << "bad.hsp" << ExampleHotSpotFile().left(290)
                                   << "An error occurred opening %1." << 0;
     QTest::newRow("missing image")
         << "gone.png" << QByteArray() << "The image %1 could not be loaded: " << 0;
@@ -127,12 +116,12 @@ void TestConveniences::openFromCommandLine() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
     QFETCH(int, count);
-    QTemporaryDir dir;
-    QString path = dir.filePath(name);
+    ScratchFolder dir;
+    QString path = dir.path(name);
     if (name == QLatin1String("rgb.png"))
         path = kImage;
     else if (!bytes.isEmpty())
-        Write(path, bytes);
+        dir.write(name, bytes);
     EditorFixture e;
     e.boxes.answers << MsgResult::OK;
     const bool damaged = name == QLatin1String("bad.hsp");
@@ -211,10 +200,9 @@ void TestConveniences::recentFilesKeptInSettings() {
 }
 
 void TestConveniences::recentMissingFileRemovedWithMessage() {
-    QTemporaryDir dir;
-    const QString kept = dir.filePath(QStringLiteral("kept.hsp"));
-    const QString gone = dir.filePath(QStringLiteral("gone.hsp"));
-    Write(kept, ExampleFile());
+    ScratchFolder dir;
+    const QString kept = dir.write(QStringLiteral("kept.hsp"), ExampleHotSpotFile());
+    const QString gone = dir.path(QStringLiteral("gone.hsp"));
     EditorFixture e;
     e.window().recentFiles().add(kept);
     e.window().recentFiles().add(gone);
@@ -235,8 +223,8 @@ void TestConveniences::recentMissingFileRemovedWithMessage() {
 }
 
 void TestConveniences::savedFileBecomesRecent() {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("saved.HSP"));
+    ScratchFolder dir;
+    const QString path = dir.path(QStringLiteral("saved.HSP"));
     EditorFixture e;
     e.blankArea(50, 50);
     e.createHotSpot(QStringLiteral("A"), {{10, 10}, {40, 10}, {25, 40}});
@@ -273,9 +261,8 @@ void TestConveniences::longImagePathElided() {
 }
 
 void TestConveniences::dropOpensHotSpotFile() {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("dropped.hsp"));
-    Write(path, ExampleFile());
+    ScratchFolder dir;
+    const QString path = dir.write(QStringLiteral("dropped.hsp"), ExampleHotSpotFile());
     EditorFixture e;
     QVERIFY(e.window().acceptDrops());
     QMimeData data;

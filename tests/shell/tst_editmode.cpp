@@ -93,15 +93,19 @@ void AddZoomRows() {
     QTest::addColumn<int>("den");
 }
 
-// The widget pixels of the box that differ from an earlier picture of it.
-QList<QPoint> Changed(PictureBox* box, const QImage& before) {
-    const QImage now = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QList<QPoint> out;
-    for (int y = 0; y < now.height(); ++y)
-        for (int x = 0; x < now.width(); ++x)
-            if (now.pixel(x, y) != before.pixel(x, y))
-                out << QPoint(x, y);
-    return out;
+// A row for each kind of zoom: smaller than the picture, its actual size and larger.
+void AddEveryZoom() {
+    AddZoomRows();
+    QTest::newRow("1/4x") << 1 << 4;
+    QTest::newRow("1x") << 1 << 1;
+    QTest::newRow("8x") << 8 << 1;
+}
+
+// The zoom of the current row of a table from AddZoomRows.
+Zoom RowZoom() {
+    QFETCH(int, num);
+    QFETCH(int, den);
+    return Zoom{num, den};
 }
 
 }  // namespace
@@ -126,8 +130,6 @@ private slots:
     void marksKeepTheirScreenSize();
     void dragsLandOnThePixelUnderThePointer_data();
     void dragsLandOnThePixelUnderThePointer();
-    void snapDistanceIsInScreenPixels_data();
-    void snapDistanceIsInScreenPixels();
     void doubleClickAt8xInsertsThePixelUnderThePointer();
 };
 
@@ -275,41 +277,63 @@ void TestEditMode::moveAndNudgeStayInTheArea() {
 }
 
 void TestEditMode::snapping_data() {
-    QTest::addColumn<QPoint>("to");
+    AddZoomRows();
+    QTest::addColumn<QPoint>("off");  // where the drag ends, in screen pixels from Bee's corner
     QTest::addColumn<bool>("shift");
-    QTest::addColumn<QPoint>("expected");
     QTest::addColumn<int>("kind");  // -1 none, else SnapTarget::Kind
-    QTest::newRow("vertex within 6")
-        << QPoint(47, 12) << false << QPoint(50, 10) << int(SnapTarget::Kind::Vertex);
-    QTest::newRow("edge within 6")
-        << QPoint(47, 20) << false << QPoint(50, 20) << int(SnapTarget::Kind::Edge);
-    QTest::newRow("too far") << QPoint(40, 20) << false << QPoint(40, 20) << -1;
-    QTest::newRow("Shift turns it off") << QPoint(47, 12) << true << QPoint(47, 12) << -1;
+    const int vertex = int(SnapTarget::Kind::Vertex), edge = int(SnapTarget::Kind::Edge);
+    QTest::newRow("vertex within 6") << 1 << 1 << QPoint(-3, 2) << false << vertex;
+    QTest::newRow("edge within 6") << 1 << 1 << QPoint(-3, 10) << false << edge;
+    QTest::newRow("too far") << 1 << 1 << QPoint(-10, 10) << false << -1;
+    QTest::newRow("Shift turns it off") << 1 << 1 << QPoint(-3, 2) << true << -1;
+    // The distance is counted in screen pixels, whatever the zoom.
+    QTest::newRow("1/4x within 6") << 1 << 4 << QPoint(-5, 0) << false << vertex;
+    QTest::newRow("1/4x beyond 6") << 1 << 4 << QPoint(-7, 0) << false << -1;
+    QTest::newRow("1x within 6") << 1 << 1 << QPoint(-5, 0) << false << vertex;
+    QTest::newRow("1x beyond 6") << 1 << 1 << QPoint(-7, 0) << false << -1;
+    QTest::newRow("8x within 6") << 8 << 1 << QPoint(-5, 0) << false << vertex;
+    QTest::newRow("8x beyond 6") << 8 << 1 << QPoint(-7, 0) << false << -1;
 }
 
 void TestEditMode::snapping() {
-    QFETCH(QPoint, to);
+    const Zoom zoom = RowZoom();
+    QFETCH(QPoint, off);
     QFETCH(bool, shift);
-    QFETCH(QPoint, expected);
     QFETCH(int, kind);
     EditorFixture e;
     Start(e, {Square("Ant", 10, 10, 20, 1, 1), Square("Bee", 50, 10, 20, 1, 2)});
+    ZoomTo(e, zoom);
     Document& doc = e.document();
     const int a = Index(doc, 1);
-    e.click(20, 20);
+    const QPoint inside = Shown(zoom, {20, 20});
+    e.click(inside.x(), inside.y());
     QCOMPARE(Mode_(e).selected(), a);
-    // Drag vertex 1 (30, 10) to `to`, and look at the marker before letting go.
+    // Ant's vertex 1 (30, 10) dragged down first, then towards Bee's corner (50, 10) from the
+    // left; the marker is looked at before letting go.
+    const QPoint corner = Shown(zoom, {50, 10});
+    const QPoint to = corner + off;
+    const QPoint from = Shown(zoom, {30, 10});
     if (shift)
         QTest::keyPress(e.box(), Qt::Key_Shift, Qt::ShiftModifier);
-    e.move(30, 10);
-    Send(e.box(), QEvent::MouseButtonPress, QPointF(30, 10), Qt::LeftButton, Qt::LeftButton);
-    Send(e.box(), QEvent::MouseMove, QPointF(35, 11), Qt::NoButton, Qt::LeftButton);
+    e.move(from.x(), from.y());
+    Send(e.box(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    Send(e.box(), QEvent::MouseMove, Shown(zoom, {30, 20}), Qt::NoButton, Qt::LeftButton);
     Send(e.box(), QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
     const std::optional<SnapTarget> snap = Mode_(e).snapTarget();
     QCOMPARE(snap ? int(snap->kind) : -1, kind);
+    if (kind == int(SnapTarget::Kind::Vertex)) {
+        // The marker's dot is on the screen pixel where Bee's corner is drawn.
+        const QImage shown = e.box()->grab().toImage();
+        QCOMPARE(QColor(shown.pixel(corner)), QColor(0xff, 0x40, 0xc0));
+    }
     Send(e.box(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     if (shift)
         QTest::keyRelease(e.box(), Qt::Key_Shift, Qt::NoModifier);
+    // On Bee's corner, on its left edge at the pointer's row, or on the pixel under the pointer.
+    const QPoint under = Under(zoom, to);
+    const QPoint expected = kind == int(SnapTarget::Kind::Vertex) ? QPoint(50, 10)
+                            : kind == int(SnapTarget::Kind::Edge) ? QPoint(50, under.y())
+                                                                  : under;
     QCOMPARE(doc.hotSpot(a).Points[1], (HSPoint{expected.x(), expected.y()}));
     QVERIFY(!Mode_(e).snapTarget());
 }
@@ -389,16 +413,11 @@ void TestEditMode::editedFileReadsBackTheSame() {
 }
 
 void TestEditMode::clicksSelectAtEveryZoom_data() {
-    AddZoomRows();
-    QTest::newRow("1/4x") << 1 << 4;
-    QTest::newRow("1x") << 1 << 1;
-    QTest::newRow("8x") << 8 << 1;
+    AddEveryZoom();
 }
 
 void TestEditMode::clicksSelectAtEveryZoom() {
-    QFETCH(int, num);
-    QFETCH(int, den);
-    const Zoom zoom{num, den};
+    const Zoom zoom = RowZoom();
     EditorFixture e;
     // Ant and Bee overlap round (70, 65), well away from their corners and edges even at 1/4x.
     Start(e, {Square("Ant", 10, 10, 80, 1, 1), Square("Bee", 50, 40, 80, 2, 2),
@@ -417,21 +436,16 @@ void TestEditMode::clicksSelectAtEveryZoom() {
 }
 
 void TestEditMode::marksKeepTheirScreenSize_data() {
-    AddZoomRows();
-    QTest::newRow("1/4x") << 1 << 4;
-    QTest::newRow("1x") << 1 << 1;
-    QTest::newRow("8x") << 8 << 1;
+    AddEveryZoom();
 }
 
 void TestEditMode::marksKeepTheirScreenSize() {
-    QFETCH(int, num);
-    QFETCH(int, den);
-    const Zoom zoom{num, den};
+    const Zoom zoom = RowZoom();
     EditorFixture e;
     Start(e, {Square("Ant", 20, 20, 40, 1, 1)});
     ZoomTo(e, zoom);
     PictureBox* box = e.box();
-    const QImage plain = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage plain = Painted(box);
     const QPoint w = Shown(zoom, {40, 40});
     e.click(w.x(), w.y());
     QCOMPARE(Mode_(e).selected(), 0);
@@ -470,12 +484,10 @@ void TestEditMode::dragsLandOnThePixelUnderThePointer_data() {
 }
 
 void TestEditMode::dragsLandOnThePixelUnderThePointer() {
-    QFETCH(int, num);
-    QFETCH(int, den);
+    const Zoom zoom = RowZoom();
     QFETCH(int, grab);
     QFETCH(bool, vertex);
     QFETCH(QPoint, to);
-    const Zoom zoom{num, den};
     EditorFixture e;
     Start(e, {Square("Ant", 20, 20, 100, 1, 1)});
     ZoomTo(e, zoom);
@@ -485,7 +497,7 @@ void TestEditMode::dragsLandOnThePixelUnderThePointer() {
     QCOMPARE(Mode_(e).selected(), 0);
     const std::vector<HSPoint> before = PointsOf(doc.hotSpot(0));
     const QPoint from = Shown(zoom, {20, 20}) + QPoint(grab, grab);
-    Drag(e, from, {from + QPoint(1, 1) * qMax(1, num / 2), to});
+    Drag(e, from, {from + QPoint(1, 1) * qMax(1, zoom.num / 2), to});
     const QPoint at = Under(zoom, to);
     if (vertex) {
         // The vertex, and the closing copy with it, go to the picture pixel under the pointer.
@@ -500,53 +512,6 @@ void TestEditMode::dragsLandOnThePixelUnderThePointer() {
             QCOMPARE(doc.hotSpot(0).Points[i],
                      (HSPoint{before[i].X + by.x(), before[i].Y + by.y()}));
     }
-}
-
-void TestEditMode::snapDistanceIsInScreenPixels_data() {
-    AddZoomRows();
-    QTest::addColumn<int>("left");  // screen pixels left of Bee's corner (50, 10)
-    QTest::addColumn<bool>("snaps");
-    QTest::newRow("1/4x within 6") << 1 << 4 << 5 << true;
-    QTest::newRow("1/4x beyond 6") << 1 << 4 << 7 << false;
-    QTest::newRow("1x within 6") << 1 << 1 << 5 << true;
-    QTest::newRow("1x beyond 6") << 1 << 1 << 7 << false;
-    QTest::newRow("8x within 6") << 8 << 1 << 5 << true;
-    QTest::newRow("8x beyond 6") << 8 << 1 << 7 << false;
-}
-
-void TestEditMode::snapDistanceIsInScreenPixels() {
-    QFETCH(int, num);
-    QFETCH(int, den);
-    QFETCH(int, left);
-    QFETCH(bool, snaps);
-    const Zoom zoom{num, den};
-    EditorFixture e;
-    Start(e, {Square("Ant", 10, 10, 20, 1, 1), Square("Bee", 50, 10, 20, 1, 2)});
-    ZoomTo(e, zoom);
-    Document& doc = e.document();
-    const int a = Index(doc, 1);
-    const QPoint inside = Shown(zoom, {20, 20});
-    e.click(inside.x(), inside.y());
-    QCOMPARE(Mode_(e).selected(), a);
-    // Ant's corner (30, 10) dragged down first, then towards Bee's corner from the left.
-    const QPoint corner = Shown(zoom, {50, 10});
-    const QPoint to = corner - QPoint(left, 0);
-    const QPoint from = Shown(zoom, {30, 10});
-    e.move(from.x(), from.y());
-    Send(e.box(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    Send(e.box(), QEvent::MouseMove, Shown(zoom, {30, 20}), Qt::NoButton, Qt::LeftButton);
-    Send(e.box(), QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    const std::optional<SnapTarget> snap = Mode_(e).snapTarget();
-    QCOMPARE(bool(snap), snaps);
-    if (snaps) {
-        QCOMPARE(int(snap->kind), int(SnapTarget::Kind::Vertex));
-        // The marker's dot is on the screen pixel where Bee's corner is drawn.
-        const QImage shown = e.box()->grab().toImage();
-        QCOMPARE(QColor(shown.pixel(corner)), QColor(0xff, 0x40, 0xc0));
-    }
-    Send(e.box(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    const QPoint expected = snaps ? QPoint(50, 10) : Under(zoom, to);
-    QCOMPARE(doc.hotSpot(a).Points[1], (HSPoint{expected.x(), expected.y()}));
 }
 
 void TestEditMode::doubleClickAt8xInsertsThePixelUnderThePointer() {

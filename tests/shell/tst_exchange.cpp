@@ -1,6 +1,5 @@
 // File › Export and File › Import in the real main window, with scripted dialogs and real files.
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/AnsiText.h"
@@ -8,9 +7,11 @@
 #include "shell/CommandState.h"
 #include "support/EditorFixture.h"
 #include "support/HotSpots.h"
+#include "support/TestFiles.h"
 
 using namespace hse;
 using hse::test::EditorFixture;
+using hse::test::ScratchFolder;
 using hse::test::Square;
 
 namespace {
@@ -25,12 +26,6 @@ void FillExample(EditorFixture& e) {
     // A blank area does not offer Save As, and Export goes with it; a loaded picture does.
     QVERIFY(!e.action("mnuSaveAs")->isEnabled() && !e.action("mnuExport")->isEnabled());
     e.window().commands().setMenuItem(Command::SaveAs, true);
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 }  // namespace
@@ -59,7 +54,7 @@ void TestExchange::exportThenImportKeepsHotSpots_data() {
 void TestExchange::exportThenImportKeepsHotSpots() {
     QFETCH(QString, typed);
     QFETCH(QString, written);
-    QTemporaryDir dir;
+    ScratchFolder dir;
     EditorFixture e;
     FillExample(e);
     const std::vector<HotSpotType> before = e.document().hotSpots();
@@ -67,13 +62,13 @@ void TestExchange::exportThenImportKeepsHotSpots() {
     QVERIFY(e.action("mnuExport")->isEnabled());
     QVERIFY(e.action("mnuImport")->isEnabled());
 
-    e.files.answers << dir.filePath(typed);
+    e.files.answers << dir.path(typed);
     e.action("mnuExport")->trigger();
     QVERIFY(e.boxes.prompts.isEmpty());
     QCOMPARE(e.files.requests.last().filter,
              QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|SVG|*.SVG"));
     QCOMPARE(e.files.requests.last().caption, QStringLiteral("Export"));
-    const QString path = dir.filePath(written);
+    const QString path = dir.path(written);
     QVERIFY(QFile::exists(path));
     QVERIFY(e.document().isModified());  // Export leaves the document as it was
     QCOMPARE(e.document().filePath(), filePath);
@@ -104,10 +99,10 @@ void TestExchange::exportThenImportKeepsHotSpots() {
 }
 
 void TestExchange::exportFailureNamesTheReason() {
-    QTemporaryDir dir;
+    ScratchFolder dir;
     EditorFixture e;
     FillExample(e);
-    e.files.answers << dir.filePath(QStringLiteral("missing/map.svg"));
+    e.files.answers << dir.path(QStringLiteral("missing/map.svg"));
     e.boxes.answers << MsgResult::OK;
     e.action("mnuExport")->trigger();
     QCOMPARE(e.boxes.prompts.size(), 1);
@@ -118,9 +113,10 @@ void TestExchange::exportFailureNamesTheReason() {
 }
 
 void TestExchange::brokenImportShowsItsMessageAndKeepsDocument() {
-    QTemporaryDir dir;
-    const QString broken = dir.filePath(QStringLiteral("broken.json"));
-    Write(broken, R"({"format": "hotspots", "version": 1, "width": 20, "height": 20,
+    ScratchFolder dir;
+    const QString broken =
+        dir.write(QStringLiteral("broken.json"),
+                  R"({"format": "hotspots", "version": 1, "width": 20, "height": 20,
  "hotspots": [{"name": "A", "points": [[1, 1], [70000, 1], [1, 9]]}]})");
     EditorFixture e;
     FillExample(e);

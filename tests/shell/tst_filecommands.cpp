@@ -1,9 +1,8 @@
 // New, Open, Save and Save As in the real main window, with scripted dialogs and real files.
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/AnsiText.h"
@@ -11,35 +10,19 @@
 #include "shell/NewOptionsDialog.h"
 #include "shell/SizeDialog.h"
 #include "support/EditorFixture.h"
+#include "support/TestFiles.h"
 
 using namespace hse;
 using hse::test::EditorFixture;
+using hse::test::ExampleHotSpotFile;
+using hse::test::ImageFixture;
 using hse::test::OnNextModal;
+using hse::test::ReadFile;
+using hse::test::ScratchFolder;
 
 namespace {
 
 const QList<QPoint> kTriangle = {{10, 10}, {40, 10}, {25, 40}};
-
-QByteArray ExampleFile() {
-    QByteArray b("IQVH001");
-    b += QByteArray::fromHex("0100000032003200");
-    b += QByteArray(256, ' ');
-    b += 'A';
-    b += QByteArray(31, ' ');
-    b += QByteArray::fromHex("00000100010004000a000a0028000a00190028000a000a00");
-    return b;
-}
-
-QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // Answers the New options dialog with one option.
 void ChooseNewOption(int option) {
@@ -77,7 +60,7 @@ private slots:
 };
 
 void TestFileCommands::typicalRunEndToEnd() {
-    QTemporaryDir dir;
+    ScratchFolder dir;
     EditorFixture e;
     // A blank area to draw on, as a user gets one: New, no image, its size.
     ChooseNewOption(3);
@@ -103,11 +86,11 @@ void TestFileCommands::typicalRunEndToEnd() {
     QCOMPARE(e.label("lblHSName")->text().trimmed(), QStringLiteral("A"));
     e.ok()->click();
 
-    e.files.answers << dir.filePath(QStringLiteral("map"));
+    e.files.answers << dir.path(QStringLiteral("map"));
     e.button("cmdSaveFile")->click();
     QCOMPARE(e.files.requests.last().fileName, QStringLiteral("Unknown.hsp"));
-    const QString saved = dir.filePath(QStringLiteral("map.HSP"));
-    QCOMPARE(Read(saved), ExampleFile());
+    const QString saved = dir.path(QStringLiteral("map.HSP"));
+    QCOMPARE(ReadFile(saved), ExampleHotSpotFile());
     QCOMPARE(e.files.requests.last().filter, QStringLiteral("Hotspot files *.HSP|*.HSP"));
     QCOMPARE(e.window().windowTitle(), QStringLiteral("Quorvel Hotspot Editor    ") + saved);
     QVERIFY(!e.document().isModified());
@@ -149,19 +132,18 @@ void TestFileCommands::saveAsNameRule_data() {
 void TestFileCommands::saveAsNameRule() {
     QFETCH(QString, typed);
     QFETCH(QString, file);
-    QTemporaryDir dir;
+    ScratchFolder dir;
     EditorFixture e;
     e.blankArea(50, 50);
-    e.files.answers << dir.filePath(typed);
+    e.files.answers << dir.path(typed);
     QVERIFY(e.window().SaveFileAs());
-    QCOMPARE(QString::fromStdString(e.document().filePath()), dir.filePath(file));
-    QCOMPARE(QFileInfo(dir.filePath(file)).size(), 271);
+    QCOMPARE(QString::fromStdString(e.document().filePath()), dir.path(file));
+    QCOMPARE(QFileInfo(dir.path(file)).size(), 271);
 }
 
 void TestFileCommands::saveAsReplaceAnsweredNoThenCancel() {
-    QTemporaryDir dir;
-    const QString existing = dir.filePath(QStringLiteral("old.HSP"));
-    Write(existing, "keep me");
+    ScratchFolder dir;
+    const QString existing = dir.write(QStringLiteral("old.HSP"), "keep me");
     EditorFixture e;
     e.blankArea(50, 50);
     e.files.answers << existing << existing;
@@ -173,13 +155,13 @@ void TestFileCommands::saveAsReplaceAnsweredNoThenCancel() {
                                 QLatin1Char('?')));
     QCOMPARE(e.boxes.prompts[0].title, QStringLiteral("Save As"));
     QCOMPARE(e.boxes.prompts[0].buttons, MsgButtons::YesNoCancel);
-    QCOMPARE(Read(existing), QByteArray("keep me"));
+    QCOMPARE(ReadFile(existing), QByteArray("keep me"));
     QVERIFY(e.document().isModified());
 
     e.files.answers << existing;
     e.boxes.answers << MsgResult::Yes;
     QVERIFY(e.window().SaveFileAs());
-    QCOMPARE(Read(existing).size(), 271);
+    QCOMPARE(ReadFile(existing).size(), 271);
 }
 
 void TestFileCommands::saveFailureMessages_data() {
@@ -239,11 +221,10 @@ void TestFileCommands::openMissingNameLeavesDocument() {
 }
 
 void TestFileCommands::openDamagedFileReportsAndStartsNew() {
-    QTemporaryDir dir;
-    const QString damaged = dir.filePath(QStringLiteral("bad.HSP"));
-    QByteArray bytes = ExampleFile();
+    ScratchFolder dir;
+    QByteArray bytes = ExampleHotSpotFile();
     bytes.truncate(290);  // ends inside the record
-    Write(damaged, bytes);
+    const QString damaged = dir.write(QStringLiteral("bad.HSP"), bytes);
     EditorFixture e;
     e.files.answers << damaged;
     e.boxes.answers << MsgResult::OK;
@@ -354,7 +335,7 @@ void TestFileCommands::newFirstOptionLoadsAnImage() {
     e.blankArea(50, 50);
     e.createHotSpot(QStringLiteral("A"), kTriangle);
     e.boxes.answers << MsgResult::No;  // do not save first
-    e.files.answers << QStringLiteral(HSE_FIXTURES_DIR "/images/rgb.png");
+    e.files.answers << ImageFixture(QStringLiteral("rgb.png"));
     ChooseNewOption(1);
     e.window().NewFile();
     // The table went with the unsaved document; the image dialog came straight after.
@@ -362,7 +343,7 @@ void TestFileCommands::newFirstOptionLoadsAnImage() {
     QCOMPARE(e.files.requests.size(), 1);
     QVERIFY(e.files.requests[0].filter.startsWith(QStringLiteral("BMP|*.BMP|")));
     QCOMPARE(e.document().count(), 0);
-    QCOMPARE(e.label("lblImage")->toolTip(), QStringLiteral(HSE_FIXTURES_DIR "/images/rgb.png"));
+    QCOMPARE(e.label("lblImage")->toolTip(), ImageFixture(QStringLiteral("rgb.png")));
     QVERIFY(!e.box()->picture().isNull());
     QCOMPARE(e.document().filePath(), std::string("Unknown.hsp"));
 }

@@ -11,15 +11,13 @@
 #include "platform/QVImage.h"
 #include "shell/SizeDialog.h"
 #include "support/EditorFixture.h"
+#include "support/TestFiles.h"
 
 using namespace hse;
 using hse::test::EditorFixture;
+using hse::test::ImageFixture;
 
 namespace {
-
-QString Fixture(const QString& name) {
-    return QStringLiteral(HSE_FIXTURES_DIR "/images/") + name;
-}
 
 // Load Image, Yes, and the file chosen.
 void Load(EditorFixture& e, const QString& path) {
@@ -76,7 +74,7 @@ void TestLoadImage::everyReadableFormat_data() {
 void TestLoadImage::everyReadableFormat() {
     QFETCH(QString, file);
     EditorFixture e;
-    const QString path = Fixture(file);
+    const QString path = ImageFixture(file);
     Load(e, path);
     QCOMPARE(e.boxes.prompts.size(), 1);  // only the load question
     QCOMPARE(e.files.requests[0].filter,
@@ -105,19 +103,19 @@ void TestLoadImage::everyReadableFormat() {
 
 void TestLoadImage::undecodableFileChangesNothing_data() {
     QTest::addColumn<QString>("file");
-    QTest::newRow("missing") << Fixture("no-such-file.png");
-    QTest::newRow("damaged png") << Fixture("truncated.png");
-    QTest::newRow("garbage jpg") << Fixture("garbage.jpg");
-    QTest::newRow("empty pcx") << Fixture("empty.pcx");
-    QTest::newRow("kqp") << Fixture("picture.kqp");
-    QTest::newRow("too large") << Fixture("huge.png");
+    QTest::newRow("missing") << ImageFixture("no-such-file.png");
+    QTest::newRow("damaged png") << ImageFixture("truncated.png");
+    QTest::newRow("garbage jpg") << ImageFixture("garbage.jpg");
+    QTest::newRow("empty pcx") << ImageFixture("empty.pcx");
+    QTest::newRow("kqp") << ImageFixture("picture.kqp");
+    QTest::newRow("too large") << ImageFixture("huge.png");
     QTest::newRow("a folder") << QStringLiteral(HSE_FIXTURES_DIR);
 }
 
 void TestLoadImage::undecodableFileChangesNothing() {
     QFETCH(QString, file);
     EditorFixture e;
-    Load(e, Fixture("rgb.png"));
+    Load(e, ImageFixture("rgb.png"));
     e.createHotSpot(QStringLiteral("A"), {{1, 1}, {10, 1}, {5, 10}});
     const std::string path = e.document().imagePath();
     const QImage picture = e.box()->picture();
@@ -142,7 +140,7 @@ void TestLoadImage::undecodableFileChangesNothing() {
 
 void TestLoadImage::cancelledDialogKeepsEverything() {
     EditorFixture e;
-    Load(e, Fixture("rgb.png"));
+    Load(e, ImageFixture("rgb.png"));
     e.createHotSpot(QStringLiteral("A"), {{1, 1}, {10, 1}, {5, 10}});
     e.boxes.answers << MsgResult::Yes << MsgResult::Yes;
     e.files.answers << std::nullopt;
@@ -153,17 +151,17 @@ void TestLoadImage::cancelledDialogKeepsEverything() {
 
 void TestLoadImage::removeQuestion() {
     EditorFixture e;
-    Load(e, Fixture("rgb.png"));
+    Load(e, ImageFixture("rgb.png"));
     e.createHotSpot(QStringLiteral("A"), {{1, 1}, {10, 1}, {5, 10}});
     // No keeps the hotspots under the new picture.
     e.boxes.answers << MsgResult::Yes << MsgResult::No;
-    e.files.answers << Fixture("palette.gif");
+    e.files.answers << ImageFixture("palette.gif");
     e.window().LoadImageCommand();
     QCOMPARE(e.document().count(), 1);
-    QCOMPARE(e.label("lblImage")->toolTip(), Fixture("palette.gif"));
+    QCOMPARE(e.label("lblImage")->toolTip(), ImageFixture("palette.gif"));
     // Yes removes them.
     e.boxes.answers << MsgResult::Yes << MsgResult::Yes;
-    e.files.answers << Fixture("rgb.png");
+    e.files.answers << ImageFixture("rgb.png");
     e.window().LoadImageCommand();
     QCOMPARE(e.document().count(), 0);
 }
@@ -270,9 +268,9 @@ void TestLoadImage::sizeCancelResetsCaption() {
 
 void TestLoadImage::sizeOkChangesNoButtons() {
     EditorFixture e;
-    Load(e, Fixture("rgb.png"));
+    Load(e, ImageFixture("rgb.png"));
     SizeOk(e, QStringLiteral("40"), QStringLiteral("30"));
-    QCOMPARE(e.label("lblImage")->toolTip(), Fixture("rgb.png"));
+    QCOMPARE(e.label("lblImage")->toolTip(), ImageFixture("rgb.png"));
     QCOMPARE(e.document().imagePath(), std::string(256, ' '));
     QVERIFY(e.box()->picture().isNull());
 
@@ -289,12 +287,12 @@ void TestLoadImage::sizeOkChangesNoButtons() {
 void TestLoadImage::autoSizeOffAfterBlankAreaOnAfterNew() {
     EditorFixture e;
     e.blankArea(40, 30);
-    Load(e, Fixture("rgb.png"));
+    Load(e, ImageFixture("rgb.png"));
     QVERIFY(e.box()->picture().size() != QSize(40, 30));
     QCOMPARE(e.box()->size(), QSize(40, 30));
     // New closes the picture window (the blank area had no picture): the next one is new.
     e.window().ClosePictureWindow();
-    Load(e, Fixture("rgb.png"));
+    Load(e, ImageFixture("rgb.png"));
     QCOMPARE(e.box()->size(), e.box()->picture().size());
 }
 

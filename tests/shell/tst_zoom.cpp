@@ -14,7 +14,9 @@
 #include "support/EditorFixture.h"
 
 using namespace hse;
+using hse::test::Changed;
 using hse::test::EditorFixture;
+using hse::test::Painted;
 
 namespace {
 
@@ -22,21 +24,6 @@ void Wheel(PictureBox* box, QPointF at, int delta, Qt::KeyboardModifiers modifie
     QWheelEvent event(at, box->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(box, &event);
-}
-
-// The widget pixels of the box that differ from the box painted with nothing drawn.
-QList<QPoint> Changed(PictureBox* box, const QImage& plain) {
-    const QImage now = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QList<QPoint> out;
-    for (int y = 0; y < now.height(); ++y)
-        for (int x = 0; x < now.width(); ++x)
-            if (now.pixel(x, y) != plain.pixel(x, y))
-                out << QPoint(x, y);
-    return out;
-}
-
-QImage Plain(PictureBox* box) {
-    return box->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace
@@ -176,7 +163,7 @@ void TestZoom::rubberBandOneScreenPixelWideAt8x() {
     PictureBox* box = e.box();
     QCOMPARE(box->zoomFactor(), 8.0);
     box->setOffset(QPoint(0, 0));
-    const QImage plain = Plain(box);
+    const QImage plain = Painted(box);
     e.window().StartCreate();
     // From pixel (2, 3) to pixel (12, 3) and then to (12, 9): a horizontal and a vertical band.
     e.click(2 * 8 + 1, 3 * 8 + 6);
@@ -247,7 +234,7 @@ void TestZoom::hoverOutlinesAndNamesHotSpot() {
     box->setOffset(QPoint(0, 0));
     e.window().StartTest();
     QCoreApplication::processEvents();
-    const QImage outlines = Plain(box);
+    const QImage outlines = Painted(box);
     QLabel* hover = e.window().statusStrip()->hoverName();
     QVERIFY(hover->isVisible());
     QCOMPARE(hover->text(), QString());
@@ -282,7 +269,7 @@ void TestZoom::hoverEndsWhenPointerLeavesPicture() {
     PictureBox* box = e.box();
     e.window().StartTest();
     QCoreApplication::processEvents();
-    const QImage outlines = Plain(box);
+    const QImage outlines = Painted(box);
     QLabel* hover = e.window().statusStrip()->hoverName();
     e.move(50, 40);
     QCOMPARE(hover->text(), QStringLiteral("Pointer over: Lamp"));

@@ -107,4 +107,18 @@ void OnNextModal(std::function<void(QWidget*)> f) {
     timer->start();
 }
 
+QImage Painted(PictureBox* box) {
+    return box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QList<QPoint> Changed(PictureBox* box, const QImage& before) {
+    const QImage now = Painted(box);
+    QList<QPoint> out;
+    for (int y = 0; y < now.height(); ++y)
+        for (int x = 0; x < now.width(); ++x)
+            if (now.pixel(x, y) != before.pixel(x, y))
+                out << QPoint(x, y);
+    return out;
+}
+
 }  // namespace hse::test

@@ -5,8 +5,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QList>
 #include <QMouseEvent>
+#include <QPoint>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -70,5 +73,10 @@ private:
 
 // Runs f on the next modal dialog as soon as it is shown (the caller then opens it).
 void OnNextModal(std::function<void(QWidget*)> f);
+
+// The box as it paints now, in a format whose pixels compare as they are.
+QImage Painted(PictureBox* box);
+// The widget pixels of the box that differ from an earlier picture of it (from Painted).
+QList<QPoint> Changed(PictureBox* box, const QImage& before);
 
 }  // namespace hse::test
