@@ -10,17 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <ctime>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <hsp/hsp.hpp>
 
+#include "BenchSupport.h"
 #include "formats/ExchangeFormat.h"
 
 extern char** environ;
@@ -61,9 +58,9 @@ const hsp::Document& File() {
 }
 
 std::string FilePath() {
+    static const hse::bench::TempFolder folder;
     static const std::string path = [] {
-        char dir[] = "/tmp/bench_library_XXXXXX";
-        const std::string p = std::string(mkdtemp(dir)) + "/big.hsp";
+        const std::string p = folder.file("big.hsp");
         File().save(p);
         return p;
     }();
@@ -79,17 +76,6 @@ std::vector<std::pair<int, int>> Clicks() {
     return clicks;
 }
 
-double Seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
-
-// This thread's processor time, so rates count one core's work however busy the machine is.
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 // Answers a second (of processor time) through the index and through the linear rule,
 // measured in turn in each iteration so both see the same machine.
 void BM_HitIndexVsLinear(benchmark::State& state) {
@@ -100,18 +86,18 @@ void BM_HitIndexVsLinear(benchmark::State& state) {
     long indexAnswers = 0, linearAnswers = 0, agree = 0;
     std::size_t k = 0;
     for (auto _ : state) {
-        const double t0 = ThreadSeconds();
+        const double t0 = hse::bench::ThreadSeconds();
         int sum = 0;
         for (int i = 0; i < 20000; ++i) {
             const auto& [x, y] = clicks[(k + std::size_t(i)) % clicks.size()];
             sum += doc.hit(x, y);
         }
-        const double t1 = ThreadSeconds();
+        const double t1 = hse::bench::ThreadSeconds();
         for (int i = 0; i < 100; ++i) {
             const auto& [x, y] = clicks[(k + std::size_t(i)) % clicks.size()];
             sum += doc.hitLinear(x, y);
         }
-        const double t2 = ThreadSeconds();
+        const double t2 = hse::bench::ThreadSeconds();
         for (int i = 0; i < 100; ++i) {
             const auto& [x, y] = clicks[(k + std::size_t(i)) % clicks.size()];
             agree += doc.hitLinear(x, y) == doc.hit(x, y);
@@ -150,17 +136,17 @@ double RunProcess(const std::vector<std::string>& args) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto start = hse::bench::Clock::now();
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         std::abort();
     int status = 0;
     waitpid(pid, &status, 0);
-    const auto t1 = std::chrono::steady_clock::now();
+    const double seconds = hse::bench::SecondsSince(start);
     posix_spawn_file_actions_destroy(&actions);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         std::abort();
-    return Seconds(t1 - t0);
+    return seconds;
 }
 
 // `hsp info FILE` and `cat FILE` as whole processes, alternately.
@@ -248,4 +234,6 @@ BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return hse::bench::RunBenchmarks(argc, argv);
+}

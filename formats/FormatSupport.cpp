@@ -98,6 +98,14 @@ std::string EscapeMarkup(std::string_view text) {
 }
 
 std::string ToPoint(double x, double y, hsp::Point& out) {
+    // Whole numbers in range, the usual coordinates, need no rounding.
+    const auto whole = [](double v) {
+        return v >= -32768 && v <= 32767 && v == double(static_cast<int32_t>(v));
+    };
+    if (whole(x) && whole(y)) {
+        out = {static_cast<int32_t>(x), static_cast<int32_t>(y)};
+        return {};
+    }
     if (!std::isfinite(x) || !std::isfinite(y))
         return "a coordinate is not a finite number";
     // The default rounding mode rounds half to even.
