@@ -151,13 +151,13 @@ bool ParseNumbers(std::string_view text, std::vector<double>& out, std::string& 
             continue;
         }
         // Most coords are whole numbers of a few digits: those are read in this one pass.
-        const char* q = p;
-        const bool negative = *q == '-';
-        q += negative;
-        int whole = 0, digits = 0;
-        for (; q < end && unsigned(*q - '0') < 10 && digits < 9; ++q, ++digits)
-            whole = whole * 10 + (*q - '0');
-        if (digits > 0 && (q == end || separator(*q))) {
+        const bool negative = *p == '-';
+        const char* const digits = p + negative;
+        const char* q = digits;
+        uint32_t whole = 0;  // wraps past nine digits, which go the slow way below
+        for (unsigned d; q < end && (d = unsigned(*q - '0')) < 10; ++q)
+            whole = whole * 10 + d;
+        if (std::size_t(q - digits) - 1 < 9 && (q == end || separator(*q))) {
             out.push_back(negative ? -double(whole) : double(whole));
             p = q;
             continue;
@@ -282,6 +282,7 @@ hsp::Status ReadHtmlMap(std::string_view html, hsp::Document& out) {
     std::vector<bool> hasId;
     long long maxX = 0, maxY = 0;
     std::vector<double> c;  // an area's coords
+    c.reserve(2 * 101);
     for (std::size_t k = 0; k < areas.size(); ++k) {
         myhtml_tree_node_t* const area = areas[k];
         const std::string at =
