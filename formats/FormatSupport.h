@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,9 +44,24 @@ std::vector<int> WinOrder(const std::vector<hsp::Hotspot>& hotspots);
 // carry (C0 controls other than tab, line feed and return) become U+FFFD.
 std::string EscapeMarkup(std::string_view text);
 
-// A point from coordinates as a format gives them, rounded half to even to whole pixels.
-// Returns an empty text, or what is wrong: not a finite number, or outside the 16-bit range
-// a file holds.
+// A coordinate as a format gives it, rounded half to even to a whole pixel; false when that is
+// not a finite number in the 16-bit range a file holds.
+inline bool ToPixel(double v, int32_t& out) {
+    // Whole numbers in range, the usual coordinates, need no rounding.
+    if (v >= -32768 && v <= 32767 && v == double(static_cast<int32_t>(v))) {
+        out = static_cast<int32_t>(v);
+        return true;
+    }
+    // The default rounding mode rounds half to even; NaN fails the comparisons.
+    const double r = std::nearbyint(v);
+    if (!(r >= -32768 && r <= 32767))
+        return false;
+    out = static_cast<int32_t>(r);
+    return true;
+}
+
+// A point from coordinates as a format gives them, rounded as ToPixel rounds them. Returns an
+// empty text, or what is wrong: not a finite number, or outside the 16-bit range a file holds.
 std::string ToPoint(double x, double y, hsp::Point& out);
 
 // Reads JSON text into a document tree with nlohmann's reader. A refusal names what is wrong
@@ -66,12 +83,13 @@ using JsonMembers = std::vector<std::pair<std::string, JsonScalar>>;
 // The member named key, or null.
 const JsonScalar* FindMember(const JsonMembers& members, std::string_view key);
 
-// An object of the list: its members, and its "points" as [x, y] pairs of numbers.
+// An object of the list: its members, and its "points" as [x, y] pairs of numbers, rounded
+// as ToPixel rounds them.
 struct JsonRecord {
     JsonMembers members;  // all but "points"
     bool hasPoints = false;
     bool wholePoints = true;  // every coordinate written as a whole number
-    std::vector<std::pair<double, double>> points;
+    std::vector<hsp::Point> points;
 };
 
 // A JSON object with one member holding a list of records, read in one pass.
@@ -82,13 +100,12 @@ struct JsonRecords {
 };
 
 // Reads JSON text that is an object whose member listKey is an array of objects, each with an
-// optional "points" array of [x, y] number pairs, straight into plain values in one pass with
-// RapidJSON's event reader, several times faster than building nlohmann's document tree.
-// Returns nothing when the text is not JSON of that shape (a syntax error, text that is not
-// UTF-8, a member given twice, a list, record or points of another shape, a whole number
-// beyond 64 bits) or when it holds a fraction anywhere but in a coordinate, or a coordinate
-// near a half or beyond the 16-bit range: a format's full reader then names the problem or
-// reads the number exactly.
+// optional "points" array of [x, y] number pairs, straight into plain values with
+// simdjson, many times faster than building nlohmann's document tree. Returns nothing when the
+// text is not JSON of that shape (a syntax error, text that is not UTF-8, a member given twice,
+// a list, record or points of another shape, a number beyond a double or a whole number beyond
+// 63 bits) or when it holds a fraction anywhere but in a coordinate, or a coordinate outside
+// the 16-bit range: a format's full reader then names the problem.
 std::optional<JsonRecords> ReadJsonRecords(std::string_view text, std::string_view listKey);
 
 }  // namespace hse::formats

@@ -294,7 +294,20 @@ hsp::Status ReadHtmlMap(std::string_view html, hsp::Document& out) {
         if (!ParseNumbers(Page::attribute(area, "coords").value_or(""), c, bad))
             return Refusal(at, "coords holds \"" + bad + "\", which is not a number");
 
-        std::vector<std::pair<double, double>> points;
+        hsp::Hotspot h;
+        std::string problem;
+        // Adds a point in pixels, or notes what is wrong with it.
+        const auto add = [&](double x, double y) {
+            int32_t px = 0, py = 0;
+            if (!formats::ToPixel(x, px) || !formats::ToPixel(y, py)) {
+                hsp::Point p;
+                problem = formats::ToPoint(x, y, p);
+                return false;
+            }
+            h.points.push_back({px, py});
+            return true;
+        };
+        bool added = true;
         if (shape == "poly" || shape == "polygon") {
             if (c.size() % 2 != 0)
                 return Refusal(at, "coords of a poly holds an odd number of values (" +
@@ -307,13 +320,15 @@ hsp::Status ReadHtmlMap(std::string_view html, hsp::Document& out) {
                     at,
                     std::to_string(c.size() / 2) + " points are more than the 101 a record holds",
                     hsp::ERR_INDEX_OUT_OF_RANGE);
-            for (std::size_t j = 0; j < c.size(); j += 2)
-                points.emplace_back(c[j], c[j + 1]);
+            h.points.reserve(c.size() / 2);
+            for (std::size_t j = 0; added && j < c.size(); j += 2)
+                added = add(c[j], c[j + 1]);
         } else if (shape == "rect" || shape == "rectangle") {
             if (c.size() != 4)
                 return Refusal(at, "a rect needs four coords (left, top, right, bottom), not " +
                                        std::to_string(c.size()));
-            points = {{c[0], c[1]}, {c[2], c[1]}, {c[2], c[3]}, {c[0], c[3]}, {c[0], c[1]}};
+            added = add(c[0], c[1]) && add(c[2], c[1]) && add(c[2], c[3]) && add(c[0], c[3]) &&
+                    add(c[0], c[1]);
         } else if (shape == "circle" || shape == "circ") {
             if (c.size() != 3)
                 return Refusal(at, "a circle needs three coords (x, y, radius), not " +
@@ -321,24 +336,18 @@ hsp::Status ReadHtmlMap(std::string_view html, hsp::Document& out) {
             if (c[2] <= 0)
                 return Refusal(at, "a circle's radius must be above 0");
             const int n = CircleVertices(c[2]);
-            for (int j = 0; j < n; ++j) {
-                const double a = 2 * M_PI * j / n;
-                points.emplace_back(c[0] + c[2] * std::cos(a), c[1] + c[2] * std::sin(a));
+            for (int j = 0; added && j <= n; ++j) {
+                const double a = 2 * M_PI * (j % n) / n;  // the last closes the outline
+                added = add(c[0] + c[2] * std::cos(a), c[1] + c[2] * std::sin(a));
             }
-            points.push_back(points.front());
         } else {
             return Refusal(at, "shape \"" + std::string(*shapeText) +
                                    "\" is not one of poly, rect and circle");
         }
-
-        hsp::Hotspot h;
-        h.points.reserve(points.size());
-        for (std::size_t j = 0; j < points.size(); ++j) {
-            hsp::Point p;
-            const std::string problem = formats::ToPoint(points[j].first, points[j].second, p);
-            if (!problem.empty())
-                return Refusal(at + ", point " + std::to_string(j + 1), problem, hsp::ERR_OVERFLOW);
-            h.points.push_back(p);
+        if (!added)
+            return Refusal(at + ", point " + std::to_string(h.points.size() + 1), problem,
+                           hsp::ERR_OVERFLOW);
+        for (const hsp::Point& p : h.points) {
             maxX = std::max<long long>(maxX, p.x + 1);
             maxY = std::max<long long>(maxY, p.y + 1);
         }

@@ -133,7 +133,7 @@ bool Fits16(const formats::JsonScalar* v) {
 std::optional<hsp::Status> ReadSoundJson(std::string_view text, hsp::Document& out) {
     using formats::FindMember;
     using Type = formats::JsonScalar::Type;
-    const auto records = formats::ReadJsonRecords(text, "hotspots");
+    auto records = formats::ReadJsonRecords(text, "hotspots");
     if (!records || !records->hasList || records->list.size() > 32767)
         return std::nullopt;
     const formats::JsonMembers& root = records->members;
@@ -153,7 +153,7 @@ std::optional<hsp::Status> ReadSoundJson(std::string_view text, hsp::Document& o
     std::vector<hsp::Hotspot> hotspots(records->list.size());
     std::vector<std::string> where(records->list.size());
     for (std::size_t i = 0; i < records->list.size(); ++i) {
-        const formats::JsonRecord& r = records->list[i];
+        formats::JsonRecord& r = records->list[i];
         for (const auto& [key, value] : r.members)
             if (key != "name" && key != "id" && key != "priority" && key != "enabled")
                 return std::nullopt;
@@ -171,10 +171,7 @@ std::optional<hsp::Status> ReadSoundJson(std::string_view text, hsp::Document& o
         h.priority = int(priority->integer);
         h.enabled =
             enabled->type == Type::Boolean ? (enabled->boolean ? 1 : 0) : int(enabled->integer);
-        h.points.resize(r.points.size());
-        for (std::size_t j = 0; j < r.points.size(); ++j)
-            if (!formats::ToPoint(r.points[j].first, r.points[j].second, h.points[j]).empty())
-                return std::nullopt;
+        h.points = std::move(r.points);
         where[i] = "/hotspots/" + std::to_string(i);
     }
     return formats::Build(int(FindMember(root, "width")->integer),

@@ -30,38 +30,41 @@ hsp::Status ReadSize(const json& root, const char* key, int& out) {
     return {};
 }
 
-// The hotspot of a shape of this type through these points, or what is wrong with them.
-hsp::Status MakeShape(const std::string& type, std::vector<std::pair<double, double>> xy,
-                      const std::string& at, hsp::Hotspot& h) {
+// Whether a shape of this type can have this many points, and what is wrong if not.
+hsp::Status CheckShape(const std::string& type, std::size_t points, const std::string& at) {
     if (type == "polygon") {
-        if (xy.size() < 3)
+        if (points < 3)
             return Refusal(
-                at, "a polygon needs at least three points, it has " + std::to_string(xy.size()));
+                at, "a polygon needs at least three points, it has " + std::to_string(points));
     } else if (type == "rectangle") {
-        if (xy.size() != 2)
-            return Refusal(
-                at, "a rectangle needs two corner points, it has " + std::to_string(xy.size()));
-        const auto [a, b] = std::pair(xy[0], xy[1]);
-        xy = {a, {b.first, a.second}, b, {a.first, b.second}};
+        if (points != 2)
+            return Refusal(at,
+                           "a rectangle needs two corner points, it has " + std::to_string(points));
     } else {
         return Refusal(at + "/shape_type",
                        "shape type \"" + type + "\" is not one of polygon and rectangle");
     }
-    for (std::size_t j = 0; j < xy.size(); ++j) {
-        hsp::Point p;
-        const std::string problem = formats::ToPoint(xy[j].first, xy[j].second, p);
-        if (!problem.empty())
-            return Refusal(at + "/points/" + std::to_string(j), problem, hsp::ERR_OVERFLOW);
-        h.points.push_back(p);
+    return {};
+}
+
+// The hotspot's outline from a checked shape's points: a rectangle's four corners, closed by a
+// copy of the first point.
+hsp::Status MakeShape(const std::string& type, std::vector<hsp::Point> points,
+                      const std::string& at, hsp::Hotspot& h) {
+    const std::size_t given = points.size();
+    if (type == "rectangle") {
+        const hsp::Point a = points[0], b = points[1];
+        points = {a, {b.x, a.y}, b, {a.x, b.y}};
     }
-    if (h.points.front() != h.points.back())
-        h.points.push_back(h.points.front());
-    if (h.points.size() > 101)
+    if (points.front() != points.back())
+        points.push_back(points.front());
+    if (points.size() > 101)
         return Refusal(at,
-                       std::to_string(xy.size()) +
+                       std::to_string(given) +
                            " points are more than the 100 a record holds with its closing "
                            "copy of the first",
                        hsp::ERR_INDEX_OUT_OF_RANGE);
+    h.points = std::move(points);
     return {};
 }
 
@@ -81,15 +84,22 @@ hsp::Status ReadShape(const json& shape, const std::string& at, hsp::Hotspot& h)
     const auto pts = shape.find("points");
     if (pts == shape.end() || !pts->is_array())
         return Refusal(at, "expected an array member \"points\"");
-    std::vector<std::pair<double, double>> xy;
     for (std::size_t j = 0; j < pts->size(); ++j) {
         const json& p = (*pts)[j];
         if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
             return Refusal(at + "/points/" + std::to_string(j),
                            "expected a pair of numbers [x, y]");
-        xy.emplace_back(p[0].get<double>(), p[1].get<double>());
     }
-    return MakeShape(type, std::move(xy), at, h);
+    HSE_RETURN_IF_FAILED(CheckShape(type, pts->size(), at));
+    std::vector<hsp::Point> points(pts->size());
+    for (std::size_t j = 0; j < pts->size(); ++j) {
+        const json& p = (*pts)[j];
+        const std::string problem =
+            formats::ToPoint(p[0].get<double>(), p[1].get<double>(), points[j]);
+        if (!problem.empty())
+            return Refusal(at + "/points/" + std::to_string(j), problem, hsp::ERR_OVERFLOW);
+    }
+    return MakeShape(type, std::move(points), at, h);
 }
 
 std::optional<int> ImageSide(const formats::JsonMembers& root, std::string_view key) {
@@ -124,7 +134,8 @@ std::optional<hsp::Status> ReadSoundLabelme(std::string_view text, hsp::Document
         hsp::Hotspot& h = hotspots[i];
         h.name = label->text;
         const std::string shapeType = type && type->type == Type::String ? type->text : "polygon";
-        if (!MakeShape(shapeType, std::move(r.points), where[i], h).ok())
+        if (!CheckShape(shapeType, r.points.size(), where[i]).ok() ||
+            !MakeShape(shapeType, std::move(r.points), where[i], h).ok())
             return std::nullopt;
         h.id = int(i);
         h.priority = 1;

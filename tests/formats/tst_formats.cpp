@@ -229,6 +229,33 @@ private slots:
         QCOMPARE(doc.hotspots()[std::size_t(doc.hit(190, 140))].name, std::string("Lobby"));
     }
 
+    // Coords as browsers read them: whole numbers on the fast path, everything else as a decimal
+    // number.
+    void htmlCoords_data() {
+        QTest::addColumn<QString>("coords");
+        QTest::addColumn<std::vector<Point>>("points");
+        QTest::newRow("short numbers")
+            << "1,2,30,4,5,600" << std::vector<Point>{{1, 2}, {30, 4}, {5, 600}};
+        QTest::newRow("every separator")
+            << "1 ,2;;3\t4\n5  6," << std::vector<Point>{{1, 2}, {3, 4}, {5, 6}};
+        QTest::newRow("the range's ends, leading zeros, minus zero")
+            << "-32768,32766,0007,-0,12,5" << std::vector<Point>{{-32768, 32766}, {7, 0}, {12, 5}};
+        QTest::newRow("leading zeros beyond nine digits")
+            << "0000000001234,0,1,2,3,4" << std::vector<Point>{{1234, 0}, {1, 2}, {3, 4}};
+        QTest::newRow("fractions, exponents and plus signs among whole numbers")
+            << "10.5,20,1e1,30,+5,6,11.5,7"
+            << std::vector<Point>{{10, 20}, {10, 30}, {5, 6}, {12, 7}};
+    }
+    void htmlCoords() {
+        QFETCH(QString, coords);
+        QFETCH(std::vector<Point>, points);
+        Document doc;
+        const QString page = QString("<map name=m><area shape=poly coords='%1'></map>").arg(coords);
+        const hsp::Status s = hse::ReadHtmlMap(page.toStdString(), doc);
+        QVERIFY2(s.ok(), s.message.c_str());
+        QCOMPARE(doc.hotspots().at(0).points, points);
+    }
+
     void circleTolerance_data() {
         QTest::addColumn<double>("radius");
         QTest::addColumn<int>("vertices");
@@ -317,6 +344,13 @@ private slots:
             << "html" << area("shape=poly coords='0,0,40000,0,0,5'") << 6
             << "line 3, <area> 1, point 2: (40000, 0) lies outside the 16-bit range "
                "-32768..32767 a file holds";
+        QTest::newRow("html: ten digits")
+            << "html" << area("shape=poly coords='0,0,0,4294967297,0,5,1,1'") << 6
+            << "line 3, <area> 1, point 2: (0, 4294967297) lies outside the 16-bit range "
+               "-32768..32767 a file holds";
+        QTest::newRow("html: digits and more")
+            << "html" << area("shape=poly coords='12a,1,2,3,4,5,6,7'") << 321
+            << "line 3, <area> 1: coords holds \"12a\", which is not a number";
         QString many;
         for (int i = 0; i < 102; ++i)
             many += QString("%1,%2,").arg(i).arg(i % 3);
@@ -437,7 +471,7 @@ private slots:
         QCOMPARE(doc.imagePath(), std::string("kept"));
     }
 
-    // Sound files are read in one pass; what only the full reader takes (a member given twice,
+    // Sound files are read by a fast reader; what only the full reader takes (a member given twice,
     // deep nesting, a schema that is not a string) must read to the same document.
     void unusualButSoundFiles_data() {
         QTest::addColumn<QString>("format");
