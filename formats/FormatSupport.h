@@ -100,12 +100,13 @@ struct JsonRecords {
 };
 
 // Reads JSON text that is an object whose member listKey is an array of objects, each with an
-// optional "points" array of [x, y] number pairs, straight into plain values with
-// simdjson, many times faster than building nlohmann's document tree. Returns nothing when the
-// text is not JSON of that shape (a syntax error, text that is not UTF-8, a member given twice,
-// a list, record or points of another shape, a number beyond a double or a whole number beyond
-// 63 bits) or when it holds a fraction anywhere but in a coordinate, or a coordinate outside
-// the 16-bit range: a format's full reader then names the problem.
+// optional "points" array of [x, y] number pairs, straight into plain values in one pass with
+// RapidJSON's event reader, several times faster than building nlohmann's document tree.
+// Returns nothing when the text is not JSON of that shape (a syntax error, text that is not
+// UTF-8, a member given twice, a list, record or points of another shape, a whole number
+// beyond 64 bits) or when it holds a fraction anywhere but in a coordinate, or a coordinate
+// near a half or outside the 16-bit range: a format's full reader then names the problem or
+// reads the number exactly.
 std::optional<JsonRecords> ReadJsonRecords(std::string_view text, std::string_view listKey);
 
 }  // namespace hse::formats
