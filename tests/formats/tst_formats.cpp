@@ -454,6 +454,13 @@ private slots:
             << 6
             << "/shapes/0/points/2: (1000000, 3) lies outside the 16-bit range -32768..32767 a "
                "file holds";
+        // The corner as the file gives it, not a corner made from it.
+        QTest::newRow("labelme: rectangle corner beyond 16 bits")
+            << "labelme"
+            << R"({"shapes":[{"label":"c","points":[[1,1],[40000,5]],"shape_type":"rectangle"}],"imageWidth":9,"imageHeight":9})"
+            << 6
+            << "/shapes/0/points/1: (40000, 5) lies outside the 16-bit range -32768..32767 a "
+               "file holds";
     }
     void refusals() {
         QFETCH(QString, format);
