@@ -40,14 +40,18 @@ public:
         // Building the tree costs time in proportion to the depth of the open elements at
         // every element, so a page of nothing but nested elements would take minutes. The
         // page goes in piece by piece, and one that nests deeper than any real page is refused
-        // as soon as it does.
-        for (std::size_t at = 0; at < html.size(); at += CHUNK_BYTES) {
-            if (myhtml_parse_chunk(tree_.get(), html.data() + at,
-                                   std::min(CHUNK_BYTES, html.size() - at)) != MyHTML_STATUS_OK)
+        // as soon as it does. Ending a parse that no chunk began crashes MyHTML, so an empty
+        // page goes in as one empty chunk.
+        std::size_t at = 0;
+        do {
+            const std::size_t size = std::min(CHUNK_BYTES, html.size() - at);
+            if (myhtml_parse_chunk(tree_.get(), html.empty() ? "" : html.data() + at, size) !=
+                MyHTML_STATUS_OK)
                 return;
             if (tooDeep_)
                 return;
-        }
+            at += size;
+        } while (at < html.size());
         parsed_ = myhtml_parse_chunk_end(tree_.get()) == MyHTML_STATUS_OK;
     }
 

@@ -328,6 +328,8 @@ private slots:
         QTest::newRow("html: no map")
             << "html"
             << "<p>nothing here" << 321 << "the page has no <map> element";
+        QTest::newRow("html: an empty page") << "html"
+                                             << "" << 321 << "the page has no <map> element";
         QTest::newRow("html: odd coords")
             << "html" << area("shape=poly coords='1,2,3,4,5,6,7'") << 321
             << "line 3, <area> 1: coords of a poly holds an odd number of values (7)";
