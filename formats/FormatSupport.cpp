@@ -114,6 +114,16 @@ std::string ToPoint(double x, double y, hsp::Point& out) {
 }
 
 hsp::Status ParseJson(std::string_view text, nlohmann::json& root) {
+    // nlohmann's reader takes a NUL byte for the end of the text, and would read what stands
+    // before one as the whole file.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        const std::string_view before = text.substr(0, nul);
+        const std::size_t lineStart = before.rfind('\n') + 1;  // 0 on the first line
+        return Refusal("", "parse error at line " +
+                               std::to_string(1 + std::count(before.begin(), before.end(), '\n')) +
+                               ", column " + std::to_string(nul - lineStart + 1) +
+                               ": a NUL byte, which JSON text never holds");
+    }
     try {
         root = nlohmann::json::parse(text.begin(), text.end());
         return {};

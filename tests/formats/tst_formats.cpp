@@ -373,6 +373,13 @@ private slots:
             << "json"
             << "{\n  \"format\": \"hotspots\",\n  oops\n}" << 321
             << "parse error at line 3, column 3: syntax error while parsing object key";
+        // Read as the end of the text, it would hide what follows it.
+        QTest::newRow("json: a NUL byte")
+            << "json"
+            << QString(R"({"format":"hotspots","version":1,"width":1,"height":1,"hotspots":[]})"
+                       "\n  ") +
+                   QChar(0) + "and the rest"
+            << 321 << "parse error at line 2, column 3: a NUL byte, which JSON text never holds";
         QTest::newRow("json: wrong format")
             << "json"
             << R"({"format":"other","version":1,"width":1,"height":1,"hotspots":[]})" << 321
