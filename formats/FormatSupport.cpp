@@ -289,12 +289,17 @@ public:
                 state_ = State::Root;
                 return true;
             case State::Points:
+                // One block for the record, with room for the closing copy of the first point
+                // that a format may add; the scratch list keeps its own for the next record.
+                out_.list.back().points.reserve(points_.size() + 1);
+                out_.list.back().points.assign(points_.begin(), points_.end());
+                points_.clear();
                 state_ = State::Record;
                 return true;
             case State::Pair:
                 if (pair_ != 2)
                     return false;
-                out_.list.back().points.push_back({x_, y_});
+                points_.push_back({x_, y_});
                 state_ = State::Points;
                 return true;
             default:
@@ -385,6 +390,7 @@ private:
     std::string key_;
     int pair_ = 0;
     int32_t x_ = 0, y_ = 0;
+    std::vector<hsp::Point> points_;  // the record's points so far
 };
 
 }  // namespace
