@@ -300,7 +300,8 @@ hsp::Status ReadHtmlMap(std::string_view html, hsp::Document& out) {
 
         hsp::Hotspot h;
         std::string problem;
-        // Adds a point in pixels, or notes what is wrong with it.
+        // Adds a point in pixels, or notes what is wrong with it. The usual point needs no
+        // message, so ToPoint is asked only for one that fails; the pixels stay in registers.
         const auto add = [&](double x, double y) {
             int32_t px = 0, py = 0;
             if (!formats::ToPixel(x, px) || !formats::ToPixel(y, py)) {
