@@ -72,7 +72,12 @@ std::vector<int> WinOrder(const std::vector<hsp::Hotspot>& hotspots) {
 
 std::string EscapeMarkup(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
+    AppendMarkup(out, text);
+    return out;
+}
+
+void AppendMarkup(std::string& out, std::string_view text) {
+    out.reserve(out.size() + text.size());
     for (char c : text) {
         switch (c) {
             case '&':
@@ -94,7 +99,39 @@ std::string EscapeMarkup(std::string_view text) {
                     out += c;
         }
     }
-    return out;
+}
+
+void AppendPoints(std::string& out, const std::vector<hsp::Point>& points, PointList list) {
+    const bool brackets = list == PointList::JsonPairs;
+    const char between = list == PointList::SvgPoints ? ' ' : ',';
+    // A pair takes at most 25 characters ("[-2147483648,-2147483648]"), its separator one more.
+    constexpr std::size_t PAIR = 26;
+    const std::size_t start = out.size();
+    out.resize(start + points.size() * PAIR);
+    char* p = out.data() + start;
+    char* const end = out.data() + out.size();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i)
+            *p++ = between;
+        if (brackets)
+            *p++ = '[';
+        p = std::to_chars(p, end, points[i].x).ptr;
+        *p++ = ',';
+        p = std::to_chars(p, end, points[i].y).ptr;
+        if (brackets)
+            *p++ = ']';
+    }
+    out.resize(std::size_t(p - out.data()));
+}
+
+void ReserveText(std::string& out, const std::vector<hsp::Hotspot>& hotspots, PointList list,
+                 std::size_t markup) {
+    // Pairs of four-digit coordinates with their separator, and names with a few escapes.
+    const std::size_t pair = list == PointList::JsonPairs ? 12 : 10;
+    std::size_t size = out.size();
+    for (const hsp::Hotspot& h : hotspots)
+        size += markup + 2 * h.name.size() + pair * h.points.size();
+    out.reserve(size);
 }
 
 std::string ToPoint(double x, double y, hsp::Point& out) {

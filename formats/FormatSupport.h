@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -43,6 +44,33 @@ std::vector<int> WinOrder(const std::vector<hsp::Hotspot>& hotspots);
 // Text for an attribute value or element content of HTML and XML. Characters XML cannot
 // carry (C0 controls other than tab, line feed and return) become U+FFFD.
 std::string EscapeMarkup(std::string_view text);
+// The same, appended to out.
+void AppendMarkup(std::string& out, std::string_view text);
+
+// The writers build megabytes of text a few bytes at a time, so they append straight to one
+// string: no temporary strings per number.
+
+// Appends a whole number in decimal.
+inline void AppendNumber(std::string& out, long long n) {
+    char digits[20];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+// How a format lists points.
+enum class PointList {
+    HtmlCoords,  // 1,2,3,4
+    SvgPoints,   // 1,2 3,4
+    JsonPairs,   // [1,2],[3,4]
+};
+
+// Appends the points as the format lists them.
+void AppendPoints(std::string& out, const std::vector<hsp::Point>& points, PointList list);
+
+// Reserves room in out for the usual text of the hotspots: their points as the format lists
+// them, their names escaped, and `markup` bytes of the format's own around each, so that the
+// text is written into one block instead of being copied each time it outgrows its room.
+void ReserveText(std::string& out, const std::vector<hsp::Hotspot>& hotspots, PointList list,
+                 std::size_t markup);
 
 // A coordinate as a format gives it, rounded half to even to a whole pixel; false when that is
 // not a finite number in the 16-bit range a file holds.

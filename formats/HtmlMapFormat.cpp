@@ -226,23 +226,30 @@ std::string WriteHtmlMap(const hsp::Document& doc) {
            std::to_string(doc.width()) + "\" height=\"" + std::to_string(doc.height()) +
            "\" usemap=\"#" + MAP_NAME + "\" alt=\"\">\n";
     out += std::string("<map name=\"") + MAP_NAME + "\">\n";
+    formats::ReserveText(out, hotspots, formats::PointList::HtmlCoords, 120);
     for (int i : formats::WinOrder(hotspots)) {
         const hsp::Hotspot& h = hotspots[std::size_t(i)];
         if (!h.isEnabled())
             continue;
-        std::string coords;
-        for (const hsp::Point& p : h.points) {
-            if (!coords.empty())
-                coords += ',';
-            coords += std::to_string(p.x) + ',' + std::to_string(p.y);
+        out += "  <area shape=\"poly\" coords=\"";
+        formats::AppendPoints(out, h.points, formats::PointList::HtmlCoords);
+        out += "\" alt=\"";
+        const std::size_t name = out.size();
+        formats::AppendMarkup(out, h.name);
+        const std::size_t nameEnd = out.size();
+        out += "\" title=\"";
+        out.append(out, name, nameEnd - name);
+        out += '"';
+        if (idUses[h.id] == 1) {
+            out += " id=\"hotspot-";
+            formats::AppendNumber(out, h.id);
+            out += '"';
         }
-        const std::string name = EscapeMarkup(h.name);
-        out += "  <area shape=\"poly\" coords=\"" + coords + "\" alt=\"" + name + "\" title=\"" +
-               name + "\"";
-        if (idUses[h.id] == 1)
-            out += " id=\"hotspot-" + std::to_string(h.id) + "\"";
-        out += " data-id=\"" + std::to_string(h.id) + "\" data-priority=\"" +
-               std::to_string(h.priority) + "\">\n";
+        out += " data-id=\"";
+        formats::AppendNumber(out, h.id);
+        out += "\" data-priority=\"";
+        formats::AppendNumber(out, h.priority);
+        out += "\">\n";
     }
     out += "</map>\n</body>\n</html>\n";
     return out;

@@ -17,12 +17,6 @@ namespace {
 constexpr const char* FORMAT_NAME = "hotspots";
 constexpr int FORMAT_VERSION = 1;
 
-json EnabledValue(int enabled) {
-    if (enabled == 0 || enabled == 1)
-        return enabled == 1;
-    return enabled;  // another stored word, kept as it is
-}
-
 // Reads members of one JSON object, refusing unknown ones and values of the wrong type with
 // the member's JSON pointer.
 class ObjectReader {
@@ -194,19 +188,25 @@ std::string WriteJson(const hsp::Document& doc) {
     member("width", doc.width());
     member("height", doc.height());
     member("image", doc.imagePath());
+    formats::ReserveText(out, doc.hotspots(), formats::PointList::JsonPairs, 80);
     out += "  \"hotspots\": [";
     const auto& hotspots = doc.hotspots();
     for (std::size_t i = 0; i < hotspots.size(); ++i) {
         const hsp::Hotspot& h = hotspots[i];
         // Written by hand: building a JSON value per coordinate would cost far more.
-        out += i == 0 ? "\n    " : ",\n    ";
-        out += "{\"name\":" + json(h.name).dump(-1, ' ', false, json::error_handler_t::replace);
-        out += ",\"id\":" + std::to_string(h.id) + ",\"priority\":" + std::to_string(h.priority);
-        out += ",\"enabled\":" + EnabledValue(h.enabled).dump() + ",\"points\":[";
-        for (std::size_t j = 0; j < h.points.size(); ++j) {
-            out += j ? ",[" : "[";
-            out += std::to_string(h.points[j].x) + ',' + std::to_string(h.points[j].y) + ']';
-        }
+        out += i == 0 ? "\n    {\"name\":" : ",\n    {\"name\":";
+        out += json(h.name).dump(-1, ' ', false, json::error_handler_t::replace);
+        out += ",\"id\":";
+        formats::AppendNumber(out, h.id);
+        out += ",\"priority\":";
+        formats::AppendNumber(out, h.priority);
+        out += ",\"enabled\":";
+        if (h.enabled == 0 || h.enabled == 1)
+            out += h.enabled == 1 ? "true" : "false";
+        else
+            formats::AppendNumber(out, h.enabled);  // another stored word, kept as it is
+        out += ",\"points\":[";
+        formats::AppendPoints(out, h.points, formats::PointList::JsonPairs);
         out += "]}";
     }
     out += hotspots.empty() ? "]\n}\n" : "\n  ]\n}\n";

@@ -33,19 +33,19 @@ std::string WriteSvg(const hsp::Document& doc) {
             order.push_back(i);
     order.insert(order.end(), winners.rbegin(), winners.rend());
 
+    formats::ReserveText(out, hotspots, formats::PointList::SvgPoints, 120);
     for (int i : order) {
         const hsp::Hotspot& s = hotspots[std::size_t(i)];
-        std::string points;
-        for (const hsp::Point& p : s.points) {
-            if (!points.empty())
-                points += ' ';
-            points += std::to_string(p.x) + ',' + std::to_string(p.y);
-        }
-        out += std::string("<polygon class=\"hotspot") + (s.isEnabled() ? "" : " disabled") +
-               "\" points=\"" + points + "\" data-id=\"" + std::to_string(s.id) +
-               "\" data-priority=\"" + std::to_string(s.priority) + "\" data-enabled=\"" +
-               (s.isEnabled() ? "1" : "0") + "\"><title>" + formats::EscapeMarkup(s.name) +
-               "</title></polygon>\n";
+        out += s.isEnabled() ? "<polygon class=\"hotspot\" points=\""
+                             : "<polygon class=\"hotspot disabled\" points=\"";
+        formats::AppendPoints(out, s.points, formats::PointList::SvgPoints);
+        out += "\" data-id=\"";
+        formats::AppendNumber(out, s.id);
+        out += "\" data-priority=\"";
+        formats::AppendNumber(out, s.priority);
+        out += s.isEnabled() ? "\" data-enabled=\"1\"><title>" : "\" data-enabled=\"0\"><title>";
+        formats::AppendMarkup(out, s.name);
+        out += "</title></polygon>\n";
     }
     out += "</svg>\n";
     return out;
