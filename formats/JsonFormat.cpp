@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "formats/FormatSupport.h"
+#include "formats/JsonRecords.h"
 
 namespace hse {
 

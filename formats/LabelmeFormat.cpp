@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "formats/FormatSupport.h"
+#include "formats/JsonRecords.h"
 
 namespace hse {
 
