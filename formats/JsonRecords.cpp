@@ -4,7 +4,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <new>
+#include <system_error>
+#include <thread>
 
 #include "formats/FormatSupport.h"
 
@@ -69,13 +73,18 @@ public:
         v.boolean = b;
         return scalar(std::move(v));
     }
-    bool Int(int n) { return whole(n); }
-    bool Uint(unsigned n) { return whole(n); }
-    bool Int64(int64_t n) { return whole(n); }
+    // Most numbers are whole coordinates: those take the short way.
+    bool Int(int n) { return state_ == State::Pair ? coordinate(double(n), true) : member(n); }
+    bool Uint(unsigned n) {
+        return state_ == State::Pair ? coordinate(double(n), true) : member(n);
+    }
+    bool Int64(int64_t n) {
+        return state_ == State::Pair ? coordinate(double(n), true) : member(n);
+    }
     bool Uint64(uint64_t n) {
         if (n > uint64_t(std::numeric_limits<long long>::max()))
             return false;
-        return whole((long long)(n));
+        return state_ == State::Pair ? coordinate(double(n), true) : member((long long)(n));
     }
     // Fractions are read to within a few units in the last place, not exactly, so only a
     // coordinate that rounds to the same pixel either way is taken here: one inside the 16-bit
@@ -122,6 +131,7 @@ public:
                 return leaveSkip();
             case State::Root:
                 state_ = State::Done;
+                closedRightAfterList_ = listJustClosed_;
                 return true;
             case State::Record:
                 state_ = State::List;
@@ -160,6 +170,7 @@ public:
                 return leaveSkip();
             case State::List:
                 state_ = State::Root;
+                listJustClosed_ = true;
                 return true;
             case State::Points:
                 // One block for the record, with room for the closing copy of the first point
@@ -184,6 +195,7 @@ public:
             return false;
         if (state_ == State::Skip)
             return true;
+        listJustClosed_ = false;  // a member of the root follows the list
         const std::string_view k(text, size);
         const JsonMembers& members =
             state_ == State::Root ? out_.members : out_.list.back().members;
@@ -196,6 +208,8 @@ public:
     }
 
     bool done() const { return state_ == State::Done; }
+    // Whether the root ended right after the list, with no member after it.
+    bool closedRightAfterList() const { return closedRightAfterList_; }
 
 private:
     enum class State { Start, Root, List, Record, Points, Pair, Skip, Done };
@@ -206,9 +220,8 @@ private:
         v.type = type;
         return v;
     }
-    bool whole(long long n) {
-        if (state_ == State::Pair)
-            return coordinate(double(n), true);
+    // A whole number as a member's value.
+    [[gnu::noinline]] bool member(long long n) {
         JsonScalar v = Of(JsonScalar::Type::Integer);
         v.integer = n;
         return scalar(std::move(v));
@@ -260,11 +273,104 @@ private:
     JsonRecords& out_;
     State state_ = State::Start, skipFrom_ = State::Start;
     int skipDepth_ = 0;
+    bool listJustClosed_ = false, closedRightAfterList_ = false;
     std::string key_;
     int pair_ = 0;
     int32_t x_ = 0, y_ = 0;
     std::vector<hsp::Point> points_;  // the record's points so far
 };
+
+// Reads JSON text that ends in a NUL byte in place; false when it is not of the records' shape.
+bool ReadInPlace(char* text, std::string_view listKey, JsonRecords& out,
+                 bool* closedRightAfterList = nullptr) {
+    RecordsReader handler(listKey, out);
+    rapidjson::InsituStringStream stream(text);
+    rapidjson::Reader reader;
+    // The handler checks the UTF-8 of every string and key itself. Numbers are read at the
+    // reader's normal precision (see Double).
+    constexpr unsigned FLAGS = rapidjson::kParseInsituFlag;
+    if (reader.Parse<FLAGS>(stream, handler).IsError() || !handler.done())
+        return false;
+    if (closedRightAfterList)
+        *closedRightAfterList = handler.closedRightAfterList();
+    return true;
+}
+
+// Texts this long are read in two halves at once.
+constexpr std::size_t SPLIT_BYTES = 64 * 1024;
+
+// Where a text may be cut between two records of the list, from its middle on: the end of a
+// closing brace and the start of the opening brace after it, with only a comma and blanks
+// between them. A guess, which the reading of both parts confirms or refutes.
+std::optional<std::pair<std::size_t, std::size_t>> Cut(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    for (std::size_t close = text.find('}', text.size() / 2); close != std::string_view::npos;
+         close = text.find('}', close + 1)) {
+        std::size_t at = close + 1;
+        while (at < text.size() && blank(text[at]))
+            ++at;
+        if (at == text.size() || text[at] != ',')
+            continue;
+        ++at;
+        while (at < text.size() && blank(text[at]))
+            ++at;
+        if (at < text.size() && text[at] == '{')
+            return std::pair(close + 1, at);
+    }
+    return std::nullopt;
+}
+
+// Reads a long text as two texts, one on another thread: the first part with the list and the
+// root closed after the record before the cut, and the rest with a root and list opened before
+// the record after it. When the first part's list ends where it was closed, both parts stand
+// where the whole does and give the whole's records in turn; any other outcome, a cut within
+// a string or within another member, say, gives nothing, and the text is read in one.
+std::optional<JsonRecords> ReadInHalves(std::string_view text, std::string_view listKey) {
+    const auto cut = Cut(text);
+    if (!cut)
+        return std::nullopt;
+    const std::string_view first = text.substr(0, cut->first), rest = text.substr(cut->second);
+    // One block for both: "first]}\0{"listKey":[rest\0".
+    std::string texts;
+    texts.reserve(first.size() + listKey.size() + rest.size() + 10);
+    texts.append(first).append("]}", 3);
+    const std::size_t second = texts.size();
+    texts.append("{\"").append(listKey).append("\":[").append(rest);
+
+    JsonRecords a, b;
+    bool secondRead = false;
+    std::thread reader;
+    try {
+        reader = std::thread([&] {
+            try {
+                secondRead = ReadInPlace(texts.data() + second, listKey, b);
+            } catch (const std::bad_alloc&) {
+                secondRead = false;
+            }
+        });
+    } catch (const std::system_error&) {
+        return std::nullopt;  // no thread to be had
+    }
+    bool firstRead = false, listEndsAtCut = false;
+    try {
+        firstRead = ReadInPlace(texts.data(), listKey, a, &listEndsAtCut);
+    } catch (...) {
+        reader.join();
+        throw;
+    }
+    reader.join();
+    if (!firstRead || !listEndsAtCut || !secondRead)
+        return std::nullopt;
+    // The root's members before the list, and those after it, each given once.
+    for (auto& member : b.members) {
+        if (FindMember(a.members, member.first))
+            return std::nullopt;
+        a.members.push_back(std::move(member));
+    }
+    a.list.reserve(a.list.size() + b.list.size());
+    std::move(b.list.begin(), b.list.end(), std::back_inserter(a.list));
+    return a;
+}
 
 }  // namespace
 
@@ -272,17 +378,14 @@ std::optional<JsonRecords> ReadJsonRecords(std::string_view text, std::string_vi
     // RapidJSON's stream ends at a NUL byte, which JSON text never holds.
     if (text.find('\0') != std::string_view::npos)
         return std::nullopt;
-    JsonRecords records;
-    RecordsReader handler(listKey, records);
+    if (text.size() >= SPLIT_BYTES)
+        if (auto records = ReadInHalves(text, listKey))
+            return records;
     // Read in place, in a copy: the stream ends at the copy's NUL without a check at every
     // character, and strings are handed over where they lie, never copied.
     std::string copy(text);
-    rapidjson::InsituStringStream stream(copy.data());
-    rapidjson::Reader reader;
-    // The handler checks the UTF-8 of every string and key itself. Numbers are read at the
-    // reader's normal precision (see Double).
-    constexpr unsigned FLAGS = rapidjson::kParseInsituFlag;
-    if (reader.Parse<FLAGS>(stream, handler).IsError() || !handler.done())
+    JsonRecords records;
+    if (!ReadInPlace(copy.data(), listKey, records))
         return std::nullopt;
     return records;
 }

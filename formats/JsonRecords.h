@@ -43,7 +43,8 @@ struct JsonRecords {
 
 // Reads JSON text that is an object whose member listKey is an array of objects, each with an
 // optional "points" array of [x, y] number pairs, straight into plain values in one pass with
-// RapidJSON's event reader, several times faster than building nlohmann's document tree.
+// RapidJSON's event reader, several times faster than building nlohmann's document tree. A
+// long text is read in two halves at once, on two threads.
 // Returns nothing when the text is not JSON of that shape (a syntax error, text that is not
 // UTF-8, a member given twice, a list, record or points of another shape, a whole number
 // beyond 64 bits) or when it holds a fraction anywhere but in a coordinate, or a coordinate

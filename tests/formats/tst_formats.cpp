@@ -315,6 +315,52 @@ private slots:
         QCOMPARE(doc.height(), height);
     }
 
+    // A long file is read in two halves at once, cut after a record near its middle. Wherever
+    // the middle falls, the file must read as a whole: these put it, and the first end of a
+    // record after it, inside a string, inside a record's own object, or in a list of objects
+    // like records after the shapes.
+    void longFilesReadAsAWhole_data() {
+        QTest::addColumn<QString>("middle");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<int>("traps");
+        QTest::newRow("between two records") << "" << 0 << 0;
+        QTest::newRow("in a string that holds a record's end and start")
+            << QString(R"({"label":"trap","points":[[0,0],[9,0],[9,9]],"note":"%1"})")
+                   .arg(QString(R"(}, {\"label\":\"fake\",\"points\":[[1,1],[2,1],[2,2]]} )")
+                            .repeated(2000))
+            << 0 << 1;
+        QTest::newRow("in a record's own object")
+            << QString(R"({"label":"trap","points":[[0,0],[9,0],[9,9]],"flags":{%1"z":{}}})")
+                   .arg(QString(R"("a":{}, "b":{}, )").repeated(4000))
+            << 0 << 1;
+        QTest::newRow("in a list after the shapes") << "" << 6000 << 0;
+    }
+    void longFilesReadAsAWhole() {
+        QFETCH(QString, middle);
+        QFETCH(int, after);
+        QFETCH(int, traps);
+        QString half;
+        for (int i = 0; i < 2000; ++i)
+            half += QString(R"({"label":"s%1","points":[[%1,0],[%1,5],[0,5]]}, )").arg(i);
+        const QString list = half + (middle.isEmpty() ? "" : middle + ", ") + half.chopped(2);
+        const QString others =
+            QString(R"(, {"label":"fake","points":[[0,0],[1,0],[1,1]]})").repeated(after);
+        const QString text =
+            QString(R"({"shapes":[%1],"other":[{}%2],"imageWidth":9000,"imageHeight":9})")
+                .arg(list, others);
+        Document doc;
+        const hsp::Status s = hse::ReadLabelme(text.toStdString(), doc);
+        QVERIFY2(s.ok(), s.message.c_str());
+        QCOMPARE(doc.count(), 4000 + traps);
+        QCOMPARE(doc.width(), 9000);
+        int found = 0;
+        for (const Hotspot& h : doc.hotspots()) {
+            QVERIFY2(h.name != "fake", "an object outside the shapes became a hotspot");
+            found += h.name == "trap";
+        }
+        QCOMPARE(found, traps);
+    }
+
     // Bad input is refused with the line or element and what is wrong, and the document the
     // caller passed in is left as it was.
     void refusals_data() {
