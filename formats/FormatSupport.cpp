@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <system_error>
+#include <thread>
 
 namespace hse::formats {
 
@@ -128,6 +130,19 @@ void ReserveText(std::string& out, const std::vector<hsp::Hotspot>& hotspots, Po
     for (const hsp::Hotspot& h : hotspots)
         size += markup + 2 * h.name.size() + pair * h.points.size();
     out.reserve(size);
+}
+
+void RunTogether(const std::function<void()>& first, const std::function<void()>& second) {
+    std::thread other;
+    try {
+        other = std::thread(second);
+    } catch (const std::system_error&) {
+        first();
+        second();
+        return;
+    }
+    first();
+    other.join();
 }
 
 std::string ToPoint(double x, double y, hsp::Point& out) {

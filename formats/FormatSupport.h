@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +72,10 @@ void AppendPoints(std::string& out, const std::vector<hsp::Point>& points, Point
 // text is written into one block instead of being copied each time it outgrows its room.
 void ReserveText(std::string& out, const std::vector<hsp::Hotspot>& hotspots, PointList list,
                  std::size_t markup);
+
+// Runs first here and second on a thread of its own, at the same time; when no thread can be
+// had, second after first. Neither may throw.
+void RunTogether(const std::function<void()>& first, const std::function<void()>& second);
 
 // A coordinate as a format gives it, rounded half to even to a whole pixel; false when that is
 // not a finite number in the 16-bit range a file holds.

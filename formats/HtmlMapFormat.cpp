@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "formats/FormatSupport.h"
@@ -205,6 +207,147 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
+// An <area>'s attributes as the page gives them, with the line the element starts on.
+struct AreaText {
+    std::size_t line = 0;
+    std::optional<std::string_view> shape, coords, alt, title, id, priority;
+};
+
+// Makes the hotspot of the area k (counting from 0), or refuses it; `at` names the element.
+// c is room for the coords, kept from one area to the next.
+hsp::Status ReadArea(const AreaText& t, std::size_t k, std::vector<double>& c, hsp::Hotspot& h,
+                     std::string& at) {
+    at = "line " + std::to_string(t.line) + ", <area> " + std::to_string(k + 1);
+    const auto shapeText = t.shape;
+    const std::string shape = Lower(shapeText.value_or("rect"));
+    c.clear();
+    std::string bad;
+    if (!ParseNumbers(t.coords.value_or(""), c, bad))
+        return Refusal(at, "coords holds \"" + bad + "\", which is not a number");
+
+    std::string problem;
+    // Adds a point in pixels, or notes what is wrong with it. The usual point needs no
+    // message, so ToPoint is asked only for one that fails; the pixels stay in registers.
+    const auto add = [&](double x, double y) {
+        int32_t px = 0, py = 0;
+        if (!formats::ToPixel(x, px) || !formats::ToPixel(y, py)) {
+            hsp::Point p;
+            problem = formats::ToPoint(x, y, p);
+            return false;
+        }
+        h.points.push_back({px, py});
+        return true;
+    };
+    bool added = true;
+    if (shape == "poly" || shape == "polygon") {
+        if (c.size() % 2 != 0)
+            return Refusal(at, "coords of a poly holds an odd number of values (" +
+                                   std::to_string(c.size()) + ")");
+        if (c.size() < 6)
+            return Refusal(at, "a poly needs at least three points, coords has " +
+                                   std::to_string(c.size() / 2));
+        if (c.size() / 2 > 101)
+            return Refusal(
+                at, std::to_string(c.size() / 2) + " points are more than the 101 a record holds",
+                hsp::ERR_INDEX_OUT_OF_RANGE);
+        h.points.reserve(c.size() / 2);
+        for (std::size_t j = 0; added && j < c.size(); j += 2)
+            added = add(c[j], c[j + 1]);
+    } else if (shape == "rect" || shape == "rectangle") {
+        if (c.size() != 4)
+            return Refusal(at, "a rect needs four coords (left, top, right, bottom), not " +
+                                   std::to_string(c.size()));
+        added = add(c[0], c[1]) && add(c[2], c[1]) && add(c[2], c[3]) && add(c[0], c[3]) &&
+                add(c[0], c[1]);
+    } else if (shape == "circle" || shape == "circ") {
+        if (c.size() != 3)
+            return Refusal(
+                at, "a circle needs three coords (x, y, radius), not " + std::to_string(c.size()));
+        if (c[2] <= 0)
+            return Refusal(at, "a circle's radius must be above 0");
+        const int n = CircleVertices(c[2]);
+        for (int j = 0; added && j <= n; ++j) {
+            const double a = 2 * M_PI * (j % n) / n;  // the last closes the outline
+            added = add(c[0] + c[2] * std::cos(a), c[1] + c[2] * std::sin(a));
+        }
+    } else {
+        return Refusal(
+            at, "shape \"" + std::string(*shapeText) + "\" is not one of poly, rect and circle");
+    }
+    if (!added)
+        return Refusal(at + ", point " + std::to_string(h.points.size() + 1), problem,
+                       hsp::ERR_OVERFLOW);
+    const std::string_view alt = t.alt.value_or(""), title = t.title.value_or("");
+    h.name = !alt.empty()     ? std::string(alt)
+             : !title.empty() ? std::string(title)
+                              : "area " + std::to_string(k + 1);
+    long long value = 0;
+    const auto idText = t.id;
+    if (idText && !ParseWhole(idText, value))
+        return Refusal(at, "data-id \"" + std::string(*idText) + "\" is not a whole number");
+    h.id = idText ? int(std::clamp<long long>(value, INT32_MIN, INT32_MAX)) : 0;
+    const auto priorityText = t.priority;
+    if (priorityText && !ParseWhole(priorityText, value))
+        return Refusal(
+            at, "data-priority \"" + std::string(*priorityText) + "\" is not a whole number");
+    // Without a priority, the first area wins, as in a browser.
+    h.priority = priorityText ? int(std::clamp<long long>(value, INT32_MIN, INT32_MAX))
+                              : int(std::min<std::size_t>(k + 1, 998));
+    if (!priorityText && k + 1 > 998)
+        return Refusal(at,
+                       "more than 998 areas without data-priority cannot keep the "
+                       "browser's order of wins");
+    return {};
+}
+
+// The hotspots of a run of areas, in order, up to the first that is refused.
+struct Areas {
+    std::vector<hsp::Hotspot> hotspots;
+    std::vector<std::string> where;
+    std::vector<bool> hasId;
+    long long maxX = 0, maxY = 0;  // the area the points need
+    hsp::Status failure;
+    bool outOfMemory = false;
+
+    void append(Areas&& more) {
+        std::move(more.hotspots.begin(), more.hotspots.end(), std::back_inserter(hotspots));
+        std::move(more.where.begin(), more.where.end(), std::back_inserter(where));
+        hasId.insert(hasId.end(), more.hasId.begin(), more.hasId.end());
+        maxX = std::max(maxX, more.maxX);
+        maxY = std::max(maxY, more.maxY);
+        failure = std::move(more.failure);
+        outOfMemory = outOfMemory || more.outOfMemory;
+    }
+};
+
+// Areas from this many on are made in two halves at once.
+constexpr std::size_t SPLIT_AREAS = 64;
+
+// Makes the hotspots of the areas from begin to end; it may run on a thread of its own.
+void ReadAreas(const std::vector<AreaText>& texts, std::size_t begin, std::size_t end,
+               Areas& out) noexcept {
+    try {
+        std::vector<double> c;
+        c.reserve(2 * 101);
+        std::string at;
+        for (std::size_t k = begin; k < end; ++k) {
+            hsp::Hotspot h;
+            out.failure = ReadArea(texts[k], k, c, h, at);
+            if (!out.failure.ok())
+                return;
+            for (const hsp::Point& p : h.points) {
+                out.maxX = std::max<long long>(out.maxX, p.x + 1);
+                out.maxY = std::max<long long>(out.maxY, p.y + 1);
+            }
+            out.hasId.push_back(texts[k].id.has_value());
+            out.hotspots.push_back(std::move(h));
+            out.where.push_back(at);
+        }
+    } catch (const std::bad_alloc&) {
+        out.outOfMemory = true;
+    }
+}
+
 }  // namespace
 
 int CircleVertices(double radius) {
@@ -288,106 +431,36 @@ hsp::Status ReadHtmlMap(std::string_view html, hsp::Document& out) {
         ParseWhole(Page::attribute(img, "height"), height);
     }
 
-    std::vector<hsp::Hotspot> hotspots;
-    std::vector<std::string> where;
-    std::vector<bool> hasId;
-    long long maxX = 0, maxY = 0;
-    std::vector<double> c;  // an area's coords
-    c.reserve(2 * 101);
+    // The attributes are read from the tree here; the areas are made from them in two halves
+    // at once when there are many.
+    std::vector<AreaText> texts(areas.size());
     for (std::size_t k = 0; k < areas.size(); ++k) {
-        myhtml_tree_node_t* const area = areas[k];
-        const std::string at =
-            "line " + std::to_string(page.line(area)) + ", <area> " + std::to_string(k + 1);
-        const auto shapeText = Page::attribute(area, "shape");
-        const std::string shape = Lower(shapeText.value_or("rect"));
-        c.clear();
-        std::string bad;
-        if (!ParseNumbers(Page::attribute(area, "coords").value_or(""), c, bad))
-            return Refusal(at, "coords holds \"" + bad + "\", which is not a number");
-
-        hsp::Hotspot h;
-        std::string problem;
-        // Adds a point in pixels, or notes what is wrong with it. The usual point needs no
-        // message, so ToPoint is asked only for one that fails; the pixels stay in registers.
-        const auto add = [&](double x, double y) {
-            int32_t px = 0, py = 0;
-            if (!formats::ToPixel(x, px) || !formats::ToPixel(y, py)) {
-                hsp::Point p;
-                problem = formats::ToPoint(x, y, p);
-                return false;
-            }
-            h.points.push_back({px, py});
-            return true;
-        };
-        bool added = true;
-        if (shape == "poly" || shape == "polygon") {
-            if (c.size() % 2 != 0)
-                return Refusal(at, "coords of a poly holds an odd number of values (" +
-                                       std::to_string(c.size()) + ")");
-            if (c.size() < 6)
-                return Refusal(at, "a poly needs at least three points, coords has " +
-                                       std::to_string(c.size() / 2));
-            if (c.size() / 2 > 101)
-                return Refusal(
-                    at,
-                    std::to_string(c.size() / 2) + " points are more than the 101 a record holds",
-                    hsp::ERR_INDEX_OUT_OF_RANGE);
-            h.points.reserve(c.size() / 2);
-            for (std::size_t j = 0; added && j < c.size(); j += 2)
-                added = add(c[j], c[j + 1]);
-        } else if (shape == "rect" || shape == "rectangle") {
-            if (c.size() != 4)
-                return Refusal(at, "a rect needs four coords (left, top, right, bottom), not " +
-                                       std::to_string(c.size()));
-            added = add(c[0], c[1]) && add(c[2], c[1]) && add(c[2], c[3]) && add(c[0], c[3]) &&
-                    add(c[0], c[1]);
-        } else if (shape == "circle" || shape == "circ") {
-            if (c.size() != 3)
-                return Refusal(at, "a circle needs three coords (x, y, radius), not " +
-                                       std::to_string(c.size()));
-            if (c[2] <= 0)
-                return Refusal(at, "a circle's radius must be above 0");
-            const int n = CircleVertices(c[2]);
-            for (int j = 0; added && j <= n; ++j) {
-                const double a = 2 * M_PI * (j % n) / n;  // the last closes the outline
-                added = add(c[0] + c[2] * std::cos(a), c[1] + c[2] * std::sin(a));
-            }
-        } else {
-            return Refusal(at, "shape \"" + std::string(*shapeText) +
-                                   "\" is not one of poly, rect and circle");
-        }
-        if (!added)
-            return Refusal(at + ", point " + std::to_string(h.points.size() + 1), problem,
-                           hsp::ERR_OVERFLOW);
-        for (const hsp::Point& p : h.points) {
-            maxX = std::max<long long>(maxX, p.x + 1);
-            maxY = std::max<long long>(maxY, p.y + 1);
-        }
-        const std::string_view alt = Page::attribute(area, "alt").value_or(""),
-                               title = Page::attribute(area, "title").value_or("");
-        h.name = !alt.empty()     ? std::string(alt)
-                 : !title.empty() ? std::string(title)
-                                  : "area " + std::to_string(k + 1);
-        long long value = 0;
-        const auto idText = Page::attribute(area, "data-id");
-        if (idText && !ParseWhole(idText, value))
-            return Refusal(at, "data-id \"" + std::string(*idText) + "\" is not a whole number");
-        h.id = idText ? int(std::clamp<long long>(value, INT32_MIN, INT32_MAX)) : 0;
-        hasId.push_back(idText.has_value());
-        const auto priorityText = Page::attribute(area, "data-priority");
-        if (priorityText && !ParseWhole(priorityText, value))
-            return Refusal(
-                at, "data-priority \"" + std::string(*priorityText) + "\" is not a whole number");
-        // Without a priority, the first area wins, as in a browser.
-        h.priority = priorityText ? int(std::clamp<long long>(value, INT32_MIN, INT32_MAX))
-                                  : int(std::min<std::size_t>(k + 1, 998));
-        if (!priorityText && k + 1 > 998)
-            return Refusal(at,
-                           "more than 998 areas without data-priority cannot keep the "
-                           "browser's order of wins");
-        hotspots.push_back(std::move(h));
-        where.push_back(at);
+        AreaText& t = texts[k];
+        t.line = page.line(areas[k]);
+        t.shape = Page::attribute(areas[k], "shape");
+        t.coords = Page::attribute(areas[k], "coords");
+        t.alt = Page::attribute(areas[k], "alt");
+        t.title = Page::attribute(areas[k], "title");
+        t.id = Page::attribute(areas[k], "data-id");
+        t.priority = Page::attribute(areas[k], "data-priority");
     }
+    Areas first, second;
+    if (texts.size() < SPLIT_AREAS) {
+        ReadAreas(texts, 0, texts.size(), first);
+    } else {
+        const std::size_t half = texts.size() / 2;
+        formats::RunTogether([&] { ReadAreas(texts, 0, half, first); },
+                             [&] { ReadAreas(texts, half, texts.size(), second); });
+        if (first.failure.ok())
+            first.append(std::move(second));
+    }
+    if (first.outOfMemory)
+        throw std::bad_alloc();
+    if (!first.failure.ok())
+        return first.failure;
+    std::vector<hsp::Hotspot>& hotspots = first.hotspots;
+    const std::vector<bool>& hasId = first.hasId;
+    const long long maxX = first.maxX, maxY = first.maxY;
     // Areas without data-id take the lowest IDs no other area uses.
     std::vector<bool> used;
     for (std::size_t k = 0; k < hotspots.size(); ++k)
@@ -409,7 +482,7 @@ hsp::Status ReadHtmlMap(std::string_view html, hsp::Document& out) {
         return int(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
     };
     return formats::Build(side(width >= 0 ? width : maxX), side(height >= 0 ? height : maxY),
-                          imagePath, hotspots, hsp::Order::ByName, where, out);
+                          imagePath, hotspots, hsp::Order::ByName, first.where, out);
 }
 
 }  // namespace hse

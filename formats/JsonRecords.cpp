@@ -7,8 +7,6 @@
 #include <iterator>
 #include <limits>
 #include <new>
-#include <system_error>
-#include <thread>
 
 #include "formats/FormatSupport.h"
 
@@ -338,27 +336,21 @@ std::optional<JsonRecords> ReadInHalves(std::string_view text, std::string_view 
     texts.append("{\"").append(listKey).append("\":[").append(rest);
 
     JsonRecords a, b;
-    bool secondRead = false;
-    std::thread reader;
-    try {
-        reader = std::thread([&] {
+    bool firstRead = false, listEndsAtCut = false, secondRead = false;
+    // A part that cannot be read for want of memory is read again in one, which will say so.
+    formats::RunTogether(
+        [&] {
+            try {
+                firstRead = ReadInPlace(texts.data(), listKey, a, &listEndsAtCut);
+            } catch (const std::bad_alloc&) {
+            }
+        },
+        [&] {
             try {
                 secondRead = ReadInPlace(texts.data() + second, listKey, b);
             } catch (const std::bad_alloc&) {
-                secondRead = false;
             }
         });
-    } catch (const std::system_error&) {
-        return std::nullopt;  // no thread to be had
-    }
-    bool firstRead = false, listEndsAtCut = false;
-    try {
-        firstRead = ReadInPlace(texts.data(), listKey, a, &listEndsAtCut);
-    } catch (...) {
-        reader.join();
-        throw;
-    }
-    reader.join();
     if (!firstRead || !listEndsAtCut || !secondRead)
         return std::nullopt;
     // The root's members before the list, and those after it, each given once.

@@ -415,6 +415,21 @@ private slots:
         QTest::newRow("html: nested too deep")
             << "html" << QString("<div>\n").repeated(100000) + area("shape=rect coords='0,0,5,5'")
             << 321 << "line 510: elements nest more than 512 levels deep";
+        // Many areas are made in two halves at once; the first bad one is named, in either.
+        const auto areas = [](int count, std::initializer_list<int> bad) {
+            QString page = "<html><body>\n<map name=m>\n";
+            for (int k = 1; k <= count; ++k)
+                page += std::find(bad.begin(), bad.end(), k) != bad.end()
+                            ? "<area shape=rect coords='1,2,3'>\n"
+                            : "<area shape=rect coords='1,2,3,4'>\n";
+            return page + "</map>";
+        };
+        QTest::newRow("html: a bad area in the first half of many, and one in the second")
+            << "html" << areas(200, {30, 150}) << 321
+            << "line 32, <area> 30: a rect needs four coords (left, top, right, bottom), not 3";
+        QTest::newRow("html: a bad area in the second half of many")
+            << "html" << areas(200, {150}) << 321
+            << "line 152, <area> 150: a rect needs four coords (left, top, right, bottom), not 3";
         QTest::newRow("json: syntax")
             << "json"
             << "{\n  \"format\": \"hotspots\",\n  oops\n}" << 321
