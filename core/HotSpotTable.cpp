@@ -41,9 +41,24 @@ void AddHotSpots(HotSpotDocument& doc, std::vector<HotSpotType> recs) {
     }
     std::stable_sort(keys.begin(), keys.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    doc.HotSpots.reserve(recs.size());
-    for (const auto& [key, i] : keys)
-        doc.HotSpots.push_back(std::move(recs[i]));
+    // The records go to their places within recs, one cycle of the order at a time, so that a
+    // large table is not copied into a second one.
+    std::vector<bool> placed(recs.size());
+    for (std::size_t start = 0; start < recs.size(); ++start) {
+        if (placed[start])
+            continue;
+        // The place `at` takes the record from keys[at]; the one there moves on in turn.
+        HotSpotType first = std::move(recs[start]);
+        std::size_t at = start;
+        for (std::size_t from = keys[at].second; from != start; from = keys[at].second) {
+            recs[at] = std::move(recs[from]);
+            placed[at] = true;
+            at = from;
+        }
+        recs[at] = std::move(first);
+        placed[at] = true;
+    }
+    doc.HotSpots = std::move(recs);
     doc.Modified = true;
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <set>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 
 namespace hse::formats {
 
@@ -36,10 +36,10 @@ hsp::Status Build(int width, int height, const std::string& imagePath,
 }
 
 void SuffixRepeatedNames(std::vector<hsp::Hotspot>& hotspots) {
-    std::set<std::string> taken;
+    std::unordered_set<std::string> taken(hotspots.size());
     for (const hsp::Hotspot& h : hotspots)
         taken.insert(h.name);
-    std::set<std::string> seen;
+    std::unordered_set<std::string> seen(hotspots.size());
     for (hsp::Hotspot& h : hotspots) {
         if (seen.insert(h.name).second)
             continue;
