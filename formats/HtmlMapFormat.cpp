@@ -1,6 +1,8 @@
 #include "formats/HtmlMapFormat.h"
 
-#include <myhtml/api.h>
+// The parser's own headers: where a page is cut in two, the reader looks at the tree's state.
+#include <myhtml/myhtml.h>
+#include <myhtml/tree.h>
 
 #include <algorithm>
 #include <array>
@@ -26,11 +28,14 @@ namespace {
 
 constexpr const char* MAP_NAME = "hotspots";
 
-// One parse of a page by MyHTML, a parser that builds the tree as the HTML standard
-// describes, with what the reader asks of it.
+// One parse of a page, or of a part of it, by MyHTML, a parser that builds the tree as the HTML
+// standard describes, with what the reader asks of it.
 class Page {
 public:
-    explicit Page(std::string_view html) : html_(html) {
+    // Parses page from start on, after prefix: markup of the reader's own that the parse sees
+    // first. Lines are counted in the whole page. end() ends the parse.
+    explicit Page(std::string_view page, std::size_t start = 0, std::string_view prefix = {})
+        : page_(page), shift_(std::ptrdiff_t(start) - std::ptrdiff_t(prefix.size())) {
         // One thread: the tokenizer and the tree builder take turns, with no threads started.
         if (!myhtml_ || !tree_ ||
             myhtml_init(myhtml_.get(), MyHTML_OPTIONS_PARSE_MODE_SINGLE, 1, 0) !=
@@ -39,22 +44,52 @@ public:
             return;
         myhtml_encoding_set(tree_.get(), MyENCODING_UTF_8);
         myhtml_callback_tree_node_insert_set(tree_.get(), &Page::inserted, this);
+        if (!prefix.empty() && !feed(prefix.data(), prefix.size()))
+            return;
         // Building the tree costs time in proportion to the depth of the open elements at
         // every element, so a page of nothing but nested elements would take minutes. The
         // page goes in piece by piece, and one that nests deeper than any real page is refused
         // as soon as it does. Ending a parse that no chunk began crashes MyHTML, so an empty
         // page goes in as one empty chunk.
+        const std::string_view text = page.substr(start);
         std::size_t at = 0;
         do {
-            const std::size_t size = std::min(CHUNK_BYTES, html.size() - at);
-            if (myhtml_parse_chunk(tree_.get(), html.empty() ? "" : html.data() + at, size) !=
-                MyHTML_STATUS_OK)
+            const std::size_t size = std::min(CHUNK_BYTES, text.size() - at);
+            if (!feed(text.empty() ? "" : text.data() + at, size))
                 return;
             if (tooDeep_)
                 return;
             at += size;
-        } while (at < html.size());
-        parsed_ = myhtml_parse_chunk_end(tree_.get()) == MyHTML_STATUS_OK;
+        } while (at < text.size());
+        fed_ = true;
+    }
+
+    // MyHTML holds the page's address for its calls back.
+    Page(const Page&) = delete;
+    Page& operator=(const Page&) = delete;
+
+    void end() { parsed_ = fed_ && myhtml_parse_chunk_end(tree_.get()) == MyHTML_STATUS_OK; }
+
+    // Whether the parse so far, not yet ended, leaves the page's first <map> open right within
+    // <body>, with nothing else pending: the tokenizer between two tags, no formatting element
+    // to reopen, no form, template or table, and a document without quirks. What follows then
+    // parses as it would after "<!DOCTYPE html><map>" on a page of its own.
+    bool leavesTheMapOpen() const {
+        const myhtml_tree_t& t = *tree_;
+        if (!fed_ || t.state != MyHTML_TOKENIZER_STATE_DATA ||
+            t.insert_mode != MyHTML_INSERTION_MODE_IN_BODY ||
+            t.compat_mode != MyHTML_TREE_COMPAT_MODE_NO_QUIRKS || t.foster_parenting ||
+            t.node_form || t.active_formatting->length != 0 || t.template_insertion->length != 0 ||
+            t.open_elements->length != 3)
+            return false;
+        const std::vector<myhtml_tree_node_t*> maps = elements(MyHTML_TAG_MAP);
+        myhtml_tree_node_t* const* open = t.open_elements->list;
+        const auto is = [](myhtml_tree_node_t* node, myhtml_tag_id_t tag) {
+            return myhtml_node_tag_id(node) == tag &&
+                   myhtml_node_namespace(node) == MyHTML_NAMESPACE_HTML;
+        };
+        return !maps.empty() && is(open[0], MyHTML_TAG_HTML) && is(open[1], MyHTML_TAG_BODY) &&
+               open[2] == maps.front();
     }
 
     static constexpr std::size_t MAX_DEPTH = 512;
@@ -71,9 +106,10 @@ public:
         const std::unique_ptr<myhtml_collection_t, Destroy<myhtml_collection_destroy>> found(
             scope ? myhtml_get_nodes_by_tag_id_in_scope(tree_.get(), nullptr, scope, tag, &status)
                   : myhtml_get_nodes_by_tag_id(tree_.get(), nullptr, tag, &status));
-        if (!found)
-            return {};
-        return {found->list, found->list + found->length};
+        std::vector<myhtml_tree_node_t*> nodes(found ? found->length : 0);
+        if (!nodes.empty())
+            std::copy_n(found->list, nodes.size(), nodes.begin());
+        return nodes;
     }
 
     // An attribute's value (references resolved), or nothing when the element has none.
@@ -91,23 +127,42 @@ public:
     // carriage return, or the pair of both. Elements are asked for in document order, so the
     // count goes on from the last one.
     std::size_t line(myhtml_tree_node_t* node) {
-        const std::size_t at = std::min(myhtml_node_element_position(node).begin, html_.size());
+        const std::ptrdiff_t position =
+            std::ptrdiff_t(textPosition(myhtml_node_element_position(node).begin)) + shift_;
+        const std::size_t at =
+            std::size_t(std::clamp<std::ptrdiff_t>(position, 0, std::ptrdiff_t(page_.size())));
         if (at <= counted_)
             return line_;
-        const char* const from = html_.data() + counted_;
-        const char* const to = html_.data() + at;
+        const char* const from = page_.data() + counted_;
+        const char* const to = page_.data() + at;
         for (const char* n = from;
              (n = static_cast<const char*>(std::memchr(n, '\n', std::size_t(to - n)))); ++n)
             ++line_;
         for (const char* r = from;
              (r = static_cast<const char*>(std::memchr(r, '\r', std::size_t(to - r)))); ++r)
-            if (r + 1 == html_.data() + html_.size() || r[1] != '\n')
+            if (r + 1 == page_.data() + page_.size() || r[1] != '\n')
                 ++line_;
         counted_ = at;
         return line_;
     }
 
 private:
+    bool feed(const char* piece, std::size_t size) {
+        pieces_.push_back(fedBytes_);
+        fedBytes_ += size;
+        return myhtml_parse_chunk(tree_.get(), piece, size) == MyHTML_STATUS_OK;
+    }
+
+    // Where an element starts in the parsed text. MyHTML gives the position with the start of
+    // the piece the element begins in added once more; the pieces' positions so given,
+    // from twice a piece's start to its start plus the next one's, follow one another.
+    std::size_t textPosition(std::size_t given) const {
+        const auto after = std::upper_bound(
+            pieces_.begin(), pieces_.end(), given,
+            [](std::size_t position, std::size_t start) { return position < 2 * start; });
+        return after == pieces_.begin() ? given : given - *(after - 1);
+    }
+
     // Notes the first node inserted below MAX_DEPTH ancestors; the walk up stops there.
     static void inserted(myhtml_tree_t*, myhtml_tree_node_t* node, void* context) {
         Page& page = *static_cast<Page*>(context);
@@ -130,12 +185,15 @@ private:
         }
     };
 
-    std::string_view html_;
+    std::string_view page_;
+    std::ptrdiff_t shift_;  // from a position in the parsed text to one in the page
     // The tree goes before the parser it was made with.
     std::unique_ptr<myhtml_t, Destroy<myhtml_destroy>> myhtml_{myhtml_create()};
     std::unique_ptr<myhtml_tree_t, Destroy<myhtml_tree_destroy>> tree_{myhtml_tree_create()};
     static constexpr std::size_t CHUNK_BYTES = 32768;
-    bool parsed_ = false;
+    std::vector<std::size_t> pieces_;  // where each piece given to the parser starts
+    std::size_t fedBytes_ = 0;
+    bool fed_ = false, parsed_ = false;
     myhtml_tree_node_t* tooDeep_ = nullptr;
     std::size_t counted_ = 0, line_ = 1;
 };
@@ -348,6 +406,102 @@ void ReadAreas(const std::vector<AreaText>& texts, std::size_t begin, std::size_
     }
 }
 
+// A parse of the page, or of a part of it, and what the reader takes from it.
+struct Part {
+    std::unique_ptr<Page> page;
+    myhtml_tree_node_t* map = nullptr;  // the first <map>
+    std::vector<AreaText> areas;        // its areas
+    std::vector<myhtml_tree_node_t*> images;
+};
+
+// Ends the part's parse and takes its first map's areas and its images.
+void Take(Part& part) {
+    Page& page = *part.page;
+    page.end();
+    if (page.tooDeep() || !page.parsed())
+        return;
+    const std::vector<myhtml_tree_node_t*> maps = page.elements(MyHTML_TAG_MAP);
+    if (maps.empty())
+        return;
+    part.map = maps.front();
+    const std::vector<myhtml_tree_node_t*> areas = page.elements(MyHTML_TAG_AREA, part.map);
+    part.areas.resize(areas.size());
+    for (std::size_t k = 0; k < areas.size(); ++k) {
+        AreaText& t = part.areas[k];
+        t.line = page.line(areas[k]);
+        t.shape = Page::attribute(areas[k], "shape");
+        t.coords = Page::attribute(areas[k], "coords");
+        t.alt = Page::attribute(areas[k], "alt");
+        t.title = Page::attribute(areas[k], "title");
+        t.id = Page::attribute(areas[k], "data-id");
+        t.priority = Page::attribute(areas[k], "data-priority");
+    }
+    part.images = page.elements(MyHTML_TAG_IMG);
+}
+
+// Pages this long are parsed in two parts at once.
+constexpr std::size_t SPLIT_BYTES = 64 * 1024;
+
+// Where a page may be cut in two: before the first "<area" from its middle on. A guess, which
+// the parse of the first part confirms or refutes.
+std::size_t CutBeforeArea(std::string_view html) {
+    for (std::size_t at = html.find('<', html.size() / 2); at != std::string_view::npos;
+         at = html.find('<', at + 1)) {
+        if (html.size() - at < 6)
+            break;
+        const std::string_view name = html.substr(at + 1, 4);
+        const char after = html[at + 5];
+        if (Lower(name) == "area" &&
+            (after == ' ' || after == '\t' || after == '\n' || after == '\r' || after == '\f' ||
+             after == '/' || after == '>'))
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+// The page parsed as one part, or a long page as two at once, each on a thread: the text up
+// to an <area> near the middle, and the rest after "<!DOCTYPE html><map>". The second stands
+// for the rest of the page only where the first leaves the page's first map open and nothing
+// else pending; for any other cut the page is parsed again as one.
+std::vector<Part> ParseInParts(std::string_view html) {
+    std::vector<Part> parts(1);
+    const std::size_t cut =
+        html.size() >= SPLIT_BYTES ? CutBeforeArea(html) : std::string_view::npos;
+    if (cut != std::string_view::npos) {
+        parts.resize(2);
+        bool open = false;
+        bool outOfMemory = false;
+        formats::RunTogether(
+            [&] {
+                try {
+                    parts[0].page = std::make_unique<Page>(html.substr(0, cut));
+                    open = parts[0].page->leavesTheMapOpen();
+                    if (open)
+                        Take(parts[0]);
+                } catch (const std::bad_alloc&) {
+                    outOfMemory = true;
+                }
+            },
+            [&] {
+                try {
+                    parts[1].page = std::make_unique<Page>(html, cut, "<!DOCTYPE html><map>");
+                    Take(parts[1]);
+                } catch (const std::bad_alloc&) {
+                    outOfMemory = true;
+                }
+            });
+        if (outOfMemory)
+            throw std::bad_alloc();
+        if (open)
+            return parts;
+        parts.resize(1);
+        parts[0] = Part{};
+    }
+    parts[0].page = std::make_unique<Page>(html);
+    Take(parts[0]);
+    return parts;
+}
+
 }  // namespace
 
 int CircleVertices(double radius) {
@@ -399,30 +553,28 @@ std::string WriteHtmlMap(const hsp::Document& doc) {
 }
 
 hsp::Status ReadHtmlMap(std::string_view html, hsp::Document& out) {
-    Page page(html);
-    if (myhtml_tree_node_t* deep = page.tooDeep())
-        return Refusal(
-            "line " + std::to_string(page.line(deep)),
-            "elements nest more than " + std::to_string(Page::MAX_DEPTH) + " levels deep");
-    if (!page.parsed())
-        return Refusal("", "the page could not be parsed");
-    const std::vector<myhtml_tree_node_t*> maps = page.elements(MyHTML_TAG_MAP);
-    if (maps.empty())
+    std::vector<Part> parts = ParseInParts(html);
+    for (Part& part : parts) {
+        if (myhtml_tree_node_t* deep = part.page->tooDeep())
+            return Refusal(
+                "line " + std::to_string(part.page->line(deep)),
+                "elements nest more than " + std::to_string(Page::MAX_DEPTH) + " levels deep");
+        if (!part.page->parsed())
+            return Refusal("", "the page could not be parsed");
+    }
+    if (!parts.front().map)
         return Refusal("", "the page has no <map> element");
-    myhtml_tree_node_t* const map = maps.front();
-    const std::vector<myhtml_tree_node_t*> areas = page.elements(MyHTML_TAG_AREA, map);
 
     // The <img> that uses the map, if any.
     myhtml_tree_node_t* img = nullptr;
-    if (const auto mapName = Page::attribute(map, "name"))
-        for (myhtml_tree_node_t* candidate : page.elements(MyHTML_TAG_IMG)) {
-            const auto usemap = Page::attribute(candidate, "usemap");
-            if (usemap && usemap->size() == mapName->size() + 1 && usemap->front() == '#' &&
-                usemap->substr(1) == *mapName) {
-                img = candidate;
-                break;
+    if (const auto mapName = Page::attribute(parts.front().map, "name"))
+        for (const Part& part : parts)
+            for (myhtml_tree_node_t* candidate : part.images) {
+                const auto usemap = Page::attribute(candidate, "usemap");
+                if (!img && usemap && usemap->size() == mapName->size() + 1 &&
+                    usemap->front() == '#' && usemap->substr(1) == *mapName)
+                    img = candidate;
             }
-        }
     std::string imagePath;
     long long width = -1, height = -1;
     if (img) {
@@ -431,19 +583,10 @@ hsp::Status ReadHtmlMap(std::string_view html, hsp::Document& out) {
         ParseWhole(Page::attribute(img, "height"), height);
     }
 
-    // The attributes are read from the tree here; the areas are made from them in two halves
-    // at once when there are many.
-    std::vector<AreaText> texts(areas.size());
-    for (std::size_t k = 0; k < areas.size(); ++k) {
-        AreaText& t = texts[k];
-        t.line = page.line(areas[k]);
-        t.shape = Page::attribute(areas[k], "shape");
-        t.coords = Page::attribute(areas[k], "coords");
-        t.alt = Page::attribute(areas[k], "alt");
-        t.title = Page::attribute(areas[k], "title");
-        t.id = Page::attribute(areas[k], "data-id");
-        t.priority = Page::attribute(areas[k], "data-priority");
-    }
+    // The areas are made from their attributes in two halves at once when there are many.
+    std::vector<AreaText>& texts = parts.front().areas;
+    for (std::size_t k = 1; k < parts.size(); ++k)
+        texts.insert(texts.end(), parts[k].areas.begin(), parts[k].areas.end());
     Areas first, second;
     if (texts.size() < SPLIT_AREAS) {
         ReadAreas(texts, 0, texts.size(), first);

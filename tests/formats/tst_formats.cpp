@@ -361,6 +361,53 @@ private slots:
         QCOMPARE(found, traps);
     }
 
+    // A long page is parsed in two parts at once, cut before an <area> near its middle, where
+    // the first part leaves the map open and nothing else pending. These put the middle where
+    // the rest of the page does not read as it would right after "<map>".
+    void longPagesReadAsAWhole_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("areas");
+        const auto lines = [](const char* name, int count) {
+            QString text;
+            for (int k = 0; k < count; ++k)
+                text += QString(
+                            "<area shape=poly coords='%1,0,%1,9,0,9,0,5' alt='%2 %1' "
+                            "data-priority=1>\n")
+                            .arg(k)
+                            .arg(name);
+            return text;
+        };
+        const auto page = [&](const QString& middle, const QString& after,
+                              const char* doctype = "<!DOCTYPE html>\n") {
+            return doctype + QString("<html><body>\n<img src=p.png usemap=#m>\n<map name=m>\n") +
+                   lines("a", 600) + middle + lines("b", 600) + "</map>\n" + after +
+                   "</body></html>\n";
+        };
+        const QString fakes = lines("fake", 2500);
+        QTest::newRow("between two areas") << page("", "") << 1200;
+        QTest::newRow("in a comment") << page("<!--\n" + fakes + "-->\n", "") << 1200;
+        QTest::newRow("in a text area")
+            << page("<textarea>\n" + fakes + "</textarea>\n", "") << 1200;
+        QTest::newRow("in a table, whose areas go before it")
+            << page("<table>\n" + lines("t", 2500) + "</table>\n", "") << 3700;
+        QTest::newRow("in a formatting element")
+            << page("<b>\n" + lines("f", 2500) + "</b>\n", "") << 3700;
+        QTest::newRow("after the map") << page("", fakes) << 1200;
+        QTest::newRow("in a second map") << page("", "<map name=n>\n" + fakes + "</map>\n") << 1200;
+        QTest::newRow("without a doctype") << page("", "", "") << 1200;
+    }
+    void longPagesReadAsAWhole() {
+        QFETCH(QString, page);
+        QFETCH(int, areas);
+        Document doc;
+        const hsp::Status s = hse::ReadHtmlMap(page.toStdString(), doc);
+        QVERIFY2(s.ok(), s.message.c_str());
+        QCOMPARE(doc.count(), areas);
+        QCOMPARE(doc.imagePath(), std::string("p.png"));
+        for (const Hotspot& h : doc.hotspots())
+            QVERIFY2(h.name.rfind("fake", 0) != 0, h.name.c_str());
+    }
+
     // Bad input is refused with the line or element and what is wrong, and the document the
     // caller passed in is left as it was.
     void refusals_data() {
@@ -430,6 +477,25 @@ private slots:
         QTest::newRow("html: a bad area in the second half of many")
             << "html" << areas(200, {150}) << 321
             << "line 152, <area> 150: a rect needs four coords (left, top, right, bottom), not 3";
+        // The parser takes a page in pieces of 32 KiB; lines count on past the first.
+        QString piecesPage = "<html><body>\n<map name=m>\n";
+        for (int k = 1; k <= 1500; ++k)
+            piecesPage += k == 1200 ? "<area shape=rect coords='1,2,3'>\n"
+                                    : "<area shape=rect coords='1,2,3,4' data-priority=1>\n";
+        QTest::newRow("html: a bad area past the parser's first piece")
+            << "html" << piecesPage + "</map>" << 321
+            << "line 1202, <area> 1200: a rect needs four coords (left, top, right, bottom), not 3";
+        // Lines count from the page's start in the second part of a long one.
+        QString longPage = "<!DOCTYPE html>\n<html><body>\n<map name=m>\n";
+        for (int k = 1; k <= 3000; ++k)
+            longPage += k == 2500 ? "<area shape=rect coords='1,2,3'>\n"
+                                  : "<area shape=rect coords='1,2,3,4' data-priority=1>\n";
+        QTest::newRow("html: a bad area in the second part of a long page")
+            << "html" << longPage + "</map>" << 321
+            << "line 2503, <area> 2500: a rect needs four coords (left, top, right, bottom), not 3";
+        QTest::newRow("html: nested too deep in the second part of a long page")
+            << "html" << longPage + QString("<div>\n").repeated(1000) + "</map>" << 321
+            << "line 3512: elements nest more than 512 levels deep";
         QTest::newRow("json: syntax")
             << "json"
             << "{\n  \"format\": \"hotspots\",\n  oops\n}" << 321

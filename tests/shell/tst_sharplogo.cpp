@@ -24,8 +24,11 @@ void TestSharpLogo::logoUsesDoubleDrawing() {
     QCOMPARE(shown.deviceIndependentSize().toSize(), QSize(100, 100));
     QCOMPARE(about.logo()->size(), QSize(100, 100));
     const QImage drawn(QStringLiteral(":/about/logo@2x.png"));
-    QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32),
-             drawn.convertToFormat(QImage::Format_ARGB32));
+    // The pixmap holds premultiplied pixels; turning them back into plain ones is not exact
+    // where a pixel is partly transparent (it failed on this machine's processor, and passed
+    // on others), so the drawing is compared as the pixmap holds it.
+    QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 int main(int argc, char** argv) {
