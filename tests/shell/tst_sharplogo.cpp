@@ -24,9 +24,9 @@ void TestSharpLogo::logoUsesDoubleDrawing() {
     QCOMPARE(shown.deviceIndependentSize().toSize(), QSize(100, 100));
     QCOMPARE(about.logo()->size(), QSize(100, 100));
     const QImage drawn(QStringLiteral(":/about/logo@2x.png"));
-    // The pixmap holds premultiplied pixels; turning them back into plain ones is not exact
-    // where a pixel is partly transparent (it failed on this machine's processor, and passed
-    // on others), so the drawing is compared as the pixmap holds it.
+    // The pixmap may hold its pixels premultiplied (it does on some machines), and turning
+    // them back into plain ones is not exact where a pixel is partly transparent: both are
+    // compared premultiplied.
     QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
              drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
