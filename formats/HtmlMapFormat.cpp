@@ -470,7 +470,7 @@ std::vector<Part> ParseInParts(std::string_view html) {
     if (cut != std::string_view::npos) {
         parts.resize(2);
         bool open = false;
-        bool outOfMemory = false;
+        bool outOfMemory[2] = {false, false};  // each written by its own thread
         formats::RunTogether(
             [&] {
                 try {
@@ -479,7 +479,7 @@ std::vector<Part> ParseInParts(std::string_view html) {
                     if (open)
                         Take(parts[0]);
                 } catch (const std::bad_alloc&) {
-                    outOfMemory = true;
+                    outOfMemory[0] = true;
                 }
             },
             [&] {
@@ -487,10 +487,10 @@ std::vector<Part> ParseInParts(std::string_view html) {
                     parts[1].page = std::make_unique<Page>(html, cut, "<!DOCTYPE html><map>");
                     Take(parts[1]);
                 } catch (const std::bad_alloc&) {
-                    outOfMemory = true;
+                    outOfMemory[1] = true;
                 }
             });
-        if (outOfMemory)
+        if (outOfMemory[0] || outOfMemory[1])
             throw std::bad_alloc();
         if (open)
             return parts;

@@ -320,9 +320,10 @@ std::optional<std::pair<std::size_t, std::size_t>> Cut(std::string_view text) {
 
 // Reads a long text as two texts, one on another thread: the first part with the list and the
 // root closed after the record before the cut, and the rest with a root and list opened before
-// the record after it. When the first part's list ends where it was closed, both parts stand
-// where the whole does and give the whole's records in turn; any other outcome, a cut within
-// a string or within another member, say, gives nothing, and the text is read in one.
+// the record after it. When the list that the first part's reading closes last is the records'
+// list, the cut lies between two of its records, and the parts give the whole's records in
+// turn; any other outcome (a cut within a string or within another member, say) gives nothing,
+// and the text is read in one.
 std::optional<JsonRecords> ReadInHalves(std::string_view text, std::string_view listKey) {
     const auto cut = Cut(text);
     if (!cut)
