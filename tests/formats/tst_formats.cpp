@@ -463,33 +463,27 @@ private slots:
             << "html" << QString("<div>\n").repeated(100000) + area("shape=rect coords='0,0,5,5'")
             << 321 << "line 510: elements nest more than 512 levels deep";
         // Many areas are made in two halves at once; the first bad one is named, in either.
-        const auto areas = [](int count, std::initializer_list<int> bad) {
-            QString page = "<html><body>\n<map name=m>\n";
+        // A map of many areas, the bad ones with three coords; the map's end is left to add.
+        const auto areas = [](int count, std::initializer_list<int> bad, const char* head = "") {
+            QString page = head + QString("<html><body>\n<map name=m>\n");
             for (int k = 1; k <= count; ++k)
                 page += std::find(bad.begin(), bad.end(), k) != bad.end()
                             ? "<area shape=rect coords='1,2,3'>\n"
-                            : "<area shape=rect coords='1,2,3,4'>\n";
-            return page + "</map>";
+                            : "<area shape=rect coords='1,2,3,4' data-priority=1>\n";
+            return page;
         };
         QTest::newRow("html: a bad area in the first half of many, and one in the second")
-            << "html" << areas(200, {30, 150}) << 321
+            << "html" << areas(200, {30, 150}) + "</map>" << 321
             << "line 32, <area> 30: a rect needs four coords (left, top, right, bottom), not 3";
         QTest::newRow("html: a bad area in the second half of many")
-            << "html" << areas(200, {150}) << 321
+            << "html" << areas(200, {150}) + "</map>" << 321
             << "line 152, <area> 150: a rect needs four coords (left, top, right, bottom), not 3";
-        // The parser takes a page in pieces of 32 KiB; lines count on past the first.
-        QString piecesPage = "<html><body>\n<map name=m>\n";
-        for (int k = 1; k <= 1500; ++k)
-            piecesPage += k == 1200 ? "<area shape=rect coords='1,2,3'>\n"
-                                    : "<area shape=rect coords='1,2,3,4' data-priority=1>\n";
+        // The parser takes a page in pieces of 32 KiB; lines count on past the first, and from
+        // the page's start in the second part of a long page.
         QTest::newRow("html: a bad area past the parser's first piece")
-            << "html" << piecesPage + "</map>" << 321
+            << "html" << areas(1500, {1200}) + "</map>" << 321
             << "line 1202, <area> 1200: a rect needs four coords (left, top, right, bottom), not 3";
-        // Lines count from the page's start in the second part of a long one.
-        QString longPage = "<!DOCTYPE html>\n<html><body>\n<map name=m>\n";
-        for (int k = 1; k <= 3000; ++k)
-            longPage += k == 2500 ? "<area shape=rect coords='1,2,3'>\n"
-                                  : "<area shape=rect coords='1,2,3,4' data-priority=1>\n";
+        const QString longPage = areas(3000, {2500}, "<!DOCTYPE html>\n");
         QTest::newRow("html: a bad area in the second part of a long page")
             << "html" << longPage + "</map>" << 321
             << "line 2503, <area> 2500: a rect needs four coords (left, top, right, bottom), not 3";
