@@ -99,13 +99,19 @@ void AppendMarkup(std::string& out, std::string_view text) {
     }
 }
 
+namespace {
+
+// A pair takes at most 25 characters ("[-2147483648,-2147483648]"), its separator one more.
+// AppendPoints takes that much room for each point while it writes them.
+constexpr std::size_t MAX_PAIR_CHARS = 26;
+
+}  // namespace
+
 void AppendPoints(std::string& out, const std::vector<hsp::Point>& points, PointList list) {
     const bool brackets = list == PointList::JsonPairs;
     const char between = list == PointList::SvgPoints ? ' ' : ',';
-    // A pair takes at most 25 characters ("[-2147483648,-2147483648]"), its separator one more.
-    constexpr std::size_t PAIR = 26;
     const std::size_t start = out.size();
-    out.resize(start + points.size() * PAIR);
+    out.resize(start + points.size() * MAX_PAIR_CHARS);
     char* p = out.data() + start;
     char* const end = out.data() + out.size();
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -126,10 +132,14 @@ void ReserveText(std::string& out, const std::vector<hsp::Hotspot>& hotspots, Po
                  std::size_t markup) {
     // Pairs of four-digit coordinates with their separator, and names with a few escapes.
     const std::size_t pair = list == PointList::JsonPairs ? 12 : 10;
-    std::size_t size = out.size();
-    for (const hsp::Hotspot& h : hotspots)
+    std::size_t size = out.size(), longest = 0;
+    for (const hsp::Hotspot& h : hotspots) {
         size += markup + 2 * h.name.size() + pair * h.points.size();
-    out.reserve(size);
+        longest = std::max(longest, h.points.size());
+    }
+    // And the room AppendPoints takes while it writes the longest list, so that writing the
+    // last hotspot does not outgrow the block.
+    out.reserve(size + longest * MAX_PAIR_CHARS);
 }
 
 void RunTogether(const std::function<void()>& first, const std::function<void()>& second) {

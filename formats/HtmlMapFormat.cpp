@@ -449,9 +449,9 @@ std::size_t CutBeforeArea(std::string_view html) {
          at = html.find('<', at + 1)) {
         if (html.size() - at < 6)
             break;
-        const std::string_view name = html.substr(at + 1, 4);
         const char after = html[at + 5];
-        if (Lower(name) == "area" &&
+        if (std::equal(html.begin() + at + 1, html.begin() + at + 5, "area",
+                       [](char c, char lower) { return c == lower || c == lower - 'a' + 'A'; }) &&
             (after == ' ' || after == '\t' || after == '\n' || after == '\r' || after == '\f' ||
              after == '/' || after == '>'))
             return at;
