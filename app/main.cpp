@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QSettings>
+#include <QStringList>
 #include <QTimer>
 
 #include "platform/AppPaths.h"
@@ -17,19 +18,39 @@
 #include "shell/EditorRecovery.h"
 #include "shell/EditorStyle.h"
 #include "shell/MainWindow.h"
+#include "shell/PictureIcon.h"
+
+namespace {
+
+int ExitWith(const hse::CommandLine& line) {
+    std::fputs(line.output.toLocal8Bit().constData(), line.exitStatus == 0 ? stdout : stderr);
+    return line.exitStatus;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("hotspot-editor"));
     QCoreApplication::setApplicationName(QStringLiteral("hotspot-editor"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HSE_VERSION));
+
+    // --help and --version answer before the GUI application exists, so they work without a
+    // display (over SSH, in scripts). Anything else is read again once Qt has taken its own
+    // options (-platform, -display, ...) out of the arguments.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const hse::CommandLine early = hse::ParseCommandLine(arguments);
+        early.action == hse::CommandLine::Action::Exit && early.exitStatus == 0)
+        return ExitWith(early);
+
+    QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("net.hotspoteditor.HotspotEditor"));
+    QGuiApplication::setWindowIcon(hse::ApplicationIcon());
 
     const hse::CommandLine line = hse::ParseCommandLine(QCoreApplication::arguments());
-    if (line.action == hse::CommandLine::Action::Exit) {
-        std::fputs(line.output.toLocal8Bit().constData(), line.exitStatus == 0 ? stdout : stderr);
-        return line.exitStatus;
-    }
+    if (line.action == hse::CommandLine::Action::Exit)
+        return ExitWith(line);
 
     QApplication::setStyle(new hse::EditorStyle);
     QSettings settings;

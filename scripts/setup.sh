@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the editor needs to build, run and test, when any is missing.
+# Installs the Debian packages the editor needs to build, run and test, when any is missing:
+# as root directly, otherwise through sudo. Without sudo it names the packages and the command
+# to install them, and exits with status 3.
 set -euo pipefail
 
 packages=(
@@ -9,7 +11,7 @@ packages=(
   libjpeg62-turbo-dev libbenchmark-dev zlib1g-dev
   nlohmann-json3-dev rapidjson-dev libmodest-dev scdoc
   xvfb xauth openbox
-  desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev
+  desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev file
 )
 
 missing=()
@@ -18,9 +20,17 @@ for p in "${packages[@]}"; do
 done
 
 if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
   sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      # Exit status 3: packages are missing and this user cannot install them.
+      echo "Missing Debian packages; install them as root, then run this again:" >&2
+      echo "  su -c 'apt-get install ${missing[*]}'" >&2
+      exit 3
+    fi
+    sudo="sudo"
+  fi
+  echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -q
   $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

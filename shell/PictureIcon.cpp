@@ -116,6 +116,14 @@ QImage ReadOwnPicture(const QString& path) {
     return reader.read();
 }
 
+QIcon ApplicationIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128})
+        icon.addPixmap(
+            QPixmap::fromImage(ReadOwnPicture(QStringLiteral(":/app/icon-%1.png").arg(size))));
+    return icon;
+}
+
 QIcon PictureIcon(const QString& path) {
     return QIcon(new PictureIconEngine(path));
 }

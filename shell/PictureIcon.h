@@ -12,6 +12,10 @@ namespace hse {
 // The icon looks the same in every mode: Qt adds no greying of its own.
 QIcon PictureIcon(const QString& path);
 
+// The program's own icon, for the title bars and task switchers of all its windows: the
+// drawings the desktop's icon theme gets, from 16 to 128 pixels.
+QIcon ApplicationIcon();
+
 // Reads one of the editor's own pictures, all PNGs, with Qt's built-in decoder: told the format
 // and kept from guessing it, Qt loads none of its image format plugins for it. A name ending in
 // "@2x" gives the picture a device pixel ratio of 2.

@@ -22,6 +22,8 @@ namespace hse {
 namespace {
 
 const QString kPattern = QStringLiteral("recovery-*.hsr");
+const QString kNoDiscards =
+    QStringLiteral("If you answer No, the recovered hotspots are discarded for good.");
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -32,12 +34,34 @@ void MakeLiveOnly(QLockFile& lock) {
     lock.setStaleLockTime(0);
 }
 
+// An editor that was killed while its document had no unsaved changes leaves a lock without
+// a recovery file. Nothing would ever look at it again: remove it once its editor is gone.
+void RemoveLocksLeftAlone(const QString& folder) {
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({kPattern + QStringLiteral(".lock")}, QDir::Files)) {
+        const QString lockPath = dir.filePath(name);
+        if (QFile::exists(lockPath.chopped(5)))
+            continue;  // its recovery file is offered, and the lock with it
+        QLockFile lock(lockPath);
+        MakeLiveOnly(lock);
+        // Taking a stale lock replaces it with ours; giving ours up removes the file.
+        if (lock.tryLock(0))
+            lock.unlock();
+    }
+}
+
 }  // namespace
 
 RecoveryKeeper::Options RecoveryKeeper::Options::standard() {
     Options options;
-    options.folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
-                     QStringLiteral("/recovery");
+    options.folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                     QStringLiteral("/hotspot-editor/recovery");
+    // Earlier versions wrote under the application's own data folder, which names the
+    // program twice (organization and application): files left there are still offered.
+    const QString doubled = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+                            QStringLiteral("/recovery");
+    if (QDir::cleanPath(doubled) != QDir::cleanPath(options.folder))
+        options.oldFolders.append(doubled);
     bool ok = false;
     const int interval = qEnvironmentVariableIntValue("HSE_RECOVERY_INTERVAL_MS", &ok);
     if (ok && interval > 0)
@@ -211,7 +235,12 @@ bool RecoveryKeeper::offerOrphans(MessageBoxes& boxes,
         RecoverySnapshot snapshot;
     };
     std::vector<Orphan> orphans;
-    const QFileInfoList files = QDir(options_.folder).entryInfoList({kPattern}, QDir::Files);
+    QFileInfoList files;
+    const QStringList folders = QStringList(options_.oldFolders) << options_.folder;
+    for (const QString& folder : folders) {
+        RemoveLocksLeftAlone(folder);
+        files += QDir(folder).entryInfoList({kPattern}, QDir::Files);
+    }
     for (const QFileInfo& file : files) {
         const QString path = file.absoluteFilePath();
         if (path == QFileInfo(path_).absoluteFilePath())
@@ -233,7 +262,7 @@ bool RecoveryKeeper::offerOrphans(MessageBoxes& boxes,
                                                               : Q(orphan.snapshot.FilePath);
         const MsgResult answer = boxes.show(
             QStringLiteral("Recover the unsaved hotspots of ") + file + QStringLiteral(" from ") +
-                timeText(orphan.snapshot.SavedAt) + QLatin1Char('?'),
+                timeText(orphan.snapshot.SavedAt) + QStringLiteral("?\n\n") + kNoDiscards,
             MsgButtons::YesNo, MsgIcon::Question);
         if (abandoned_)
             return false;  // the box was closed by the editor's end, not by the user

@@ -12,6 +12,7 @@
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include "core/RecoveryFile.h"
@@ -38,10 +39,12 @@ public:
 
     struct Options {
         QString folder;  // where the recovery files live; made when missing
+        // Folders that earlier versions wrote to: their files are offered too, never written.
+        QStringList oldFolders;
         int intervalMs = 30000;
         Clock clock;  // the time a file is stamped with; the system clock when empty
-        // The user's state folder (AppLocalDataLocation/recovery) and the interval, which
-        // HSE_RECOVERY_INTERVAL_MS may set (in milliseconds; for tests).
+        // The user's data folder (hotspot-editor/recovery under the XDG data home) and the
+        // interval, which HSE_RECOVERY_INTERVAL_MS may set (in milliseconds; for tests).
         static Options standard();
     };
 

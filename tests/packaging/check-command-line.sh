@@ -12,6 +12,13 @@ trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Without any display (over SSH, say) both still answer: they come before the GUI starts.
+for option in --version --help; do
+  env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$program" $option >"$work/out" 2>&1 ||
+    fail "$option without a display exited with $?: $(cat "$work/out")"
+done
+grep -q '\[FILE\]' "$work/out" || fail "--help without a display: $(cat "$work/out")"
+
 out="$("$program" --version)" || fail "--version exited with $?"
 [ "$out" = "hotspot-editor $version" ] || fail "--version printed: $out"
 "$program" --help | grep -q '\[FILE\]' || fail "--help does not name FILE"

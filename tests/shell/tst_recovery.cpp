@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QLockFile>
 #include <QProcess>
@@ -91,6 +92,9 @@ private slots:
     void startUpQuestion();
     void questionEndedBySignalKeepsFile();
     void runningEditorsFileIsNotOffered();
+    void standardFolderIsNamedOnce();
+    void oldFoldersAreOffered();
+    void locksOfGoneEditorsAreRemoved();
     void killedEditorIsRecoveredWithSameBytes();
     void terminatedEditorWritesAtOnce();
     void twoEditorsKeepSeparateFiles();
@@ -186,7 +190,8 @@ void TestRecovery::startUpQuestion() {
     const QString shown = filePath.isEmpty() ? QStringLiteral("Unknown.hsp") : filePath;
     QCOMPARE(f.boxes.prompts[0].text, QStringLiteral("Recover the unsaved hotspots of ") + shown +
                                           QStringLiteral(" from ") + RecoveryKeeper::timeText(at) +
-                                          QLatin1Char('?'));
+                                          QStringLiteral("?\n\nIf you answer No, the recovered "
+                                                         "hotspots are discarded for good."));
     QCOMPARE(f.boxes.prompts[0].icon, MsgIcon::Question);
     QCOMPARE(f.boxes.prompts[0].buttons, MsgButtons::YesNo);
     QVERIFY(!QFile::exists(orphan));
@@ -246,16 +251,6 @@ void TestRecovery::runningEditorsFileIsNotOffered() {
     QVERIFY(QFile::exists(a.filePath()));
 }
 
-QProcess* TestRecovery::startEditor(const QString& folder, int intervalMs) {
-    auto* p = new QProcess(this);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p->setProcessEnvironment(env);
-    p->start(QCoreApplication::applicationFilePath(),
-             {QStringLiteral("--editor-child"), folder, QString::number(intervalMs)});
-    return p;
-}
-
 static bool WaitForLine(QProcess* p, const QByteArray& line) {
     QByteArray seen;
     QElapsedTimer t;
@@ -270,6 +265,78 @@ static bool WaitForLine(QProcess* p, const QByteArray& line) {
             return false;
     }
     return false;
+}
+
+void TestRecovery::standardFolderIsNamedOnce() {
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    QCoreApplication::setOrganizationName(QStringLiteral("hotspot-editor"));
+    QCoreApplication::setApplicationName(QStringLiteral("hotspot-editor"));
+    const RecoveryKeeper::Options options = RecoveryKeeper::Options::standard();
+    QCOMPARE(options.folder, home.filePath(QStringLiteral("hotspot-editor/recovery")));
+    QCOMPARE(options.oldFolders,
+             QStringList{home.filePath(QStringLiteral("hotspot-editor/hotspot-editor/recovery"))});
+    qunsetenv("XDG_DATA_HOME");
+}
+
+void TestRecovery::oldFoldersAreOffered() {
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("hotspot-editor/hotspot-editor/recovery"));
+    QVERIFY(QDir().mkpath(old));
+    Document original;
+    MakeWork(original, QStringLiteral("old.hsp"));
+    const QString orphan = QDir(old).filePath(QStringLiteral("recovery-999999-1.hsr"));
+    QCOMPARE(WriteRecoveryFile(QFile::encodeName(orphan).toStdString(),
+                               RecoverySnapshot{original.data(), "old.hsp", {}}),
+             0);
+
+    EditorFixture f;
+    RecoveryKeeper::Options options = InFolder(dir.filePath(QStringLiteral("new")), 60000);
+    options.oldFolders = {old};
+    RecoveryKeeper keeper(f.document(), options);
+    f.boxes.answers = {MsgResult::Yes};
+    QVERIFY(keeper.offerOrphans(f.boxes,
+                                [&](const RecoverySnapshot& s) { f.window().openRecovered(s); }));
+    QCOMPARE(f.document().count(), 2);
+    // Moved into the one folder the editor writes to.
+    QVERIFY(!QFile::exists(orphan));
+    QVERIFY(QFile::exists(keeper.filePath()));
+    QVERIFY(keeper.filePath().startsWith(options.folder));
+}
+
+void TestRecovery::locksOfGoneEditorsAreRemoved() {
+    QTemporaryDir dir;
+    QProcess* editor = startEditor(dir.path(), 600000);
+    QVERIFY(WaitForLine(editor, "changed"));
+    ::kill(pid_t(editor->processId()), SIGKILL);
+    QVERIFY(editor->waitForFinished(10000));
+    const QStringList locks{QStringLiteral("*.lock")};
+    QCOMPARE(QDir(dir.path()).entryList(locks, QDir::Files).size(), 1);
+    {
+        Document doc;
+        RecoveryKeeper keeper(doc, InFolder(dir.path(), 60000));
+        ScriptedMessageBoxes boxes;
+        QVERIFY(!keeper.offerOrphans(boxes, [](const RecoverySnapshot&) {}));
+        QVERIFY(boxes.prompts.isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList(locks, QDir::Files),
+                 QStringList{QFileInfo(keeper.filePath()).fileName() + QStringLiteral(".lock")});
+        MakeWork(doc, QStringLiteral("a.hsp"));
+        QCOMPARE(keeper.writeNow(), 0);
+        keeper.discard();
+        keeper.waitForWorker();
+    }
+    // A normal end leaves nothing behind.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+QProcess* TestRecovery::startEditor(const QString& folder, int intervalMs) {
+    auto* p = new QProcess(this);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p->setProcessEnvironment(env);
+    p->start(QCoreApplication::applicationFilePath(),
+             {QStringLiteral("--editor-child"), folder, QString::number(intervalMs)});
+    return p;
 }
 
 void TestRecovery::killedEditorIsRecoveredWithSameBytes() {

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "shell/EditorState.h"
+#include "shell/PictureIcon.h"
 #include "shell/Toolbar.h"
 
 using hse::ToolButton;
@@ -19,6 +20,7 @@ private slots:
     void everyPictureComesInBothSizes();
     void doubleSizeIsUsedAtRatioTwo();
     void exchangeKeepsBothSizes();
+    void applicationIconHasEverySize();
 };
 
 namespace {
@@ -61,6 +63,16 @@ void TestToolbarPictures::exchangeKeepsBothSizes() {
     bar.SetButtonState(false, ToolButton(3));
     QVERIFY(hasBothSizes(bar.button(ToolButton(3))->icon()));
     QVERIFY(hasBothSizes(bar.twin(ToolButton(3))->icon()));
+}
+
+// The icon every window carries (title bar, task switcher): each size the desktop asks for is
+// drawn, none blown up from a smaller one.
+void TestToolbarPictures::applicationIconHasEverySize() {
+    const QIcon icon = hse::ApplicationIcon();
+    QCOMPARE(icon.availableSizes(),
+             (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
+    const QImage small = icon.pixmap(QSize(16, 16)).toImage();
+    QVERIFY(small.pixelColor(8, 8).alpha() > 0);
 }
 
 QTEST_MAIN(TestToolbarPictures)
