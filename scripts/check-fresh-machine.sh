@@ -26,7 +26,7 @@ timed() {
   local name="$1" start=$SECONDS
   shift
   "$@"
-  times+=("$(printf '%-40s %5d s' "$name" $((SECONDS - start)))")
+  times+=("$(printf '%-46s %5d s' "$name" $((SECONDS - start)))")
 }
 times=()
 
