@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The hsp program run as a user runs it: exit statuses, standard output and error messages.
 class TestCli : public QObject {
@@ -507,6 +509,24 @@ private slots:
         QCOMPARE(toOutput.status, 0);
         QVERIFY(!toOutput.bytes.isEmpty());
         QCOMPARE(toOutput.bytes, readFile(dir_.filePath("polygons.hsp")));
+    }
+
+    // A FIFO that a program holds open for reading takes the export.
+    void exportToFifoBeingRead() {
+        const QByteArray fifo = QFile::encodeName(dir_.filePath("read-fifo"));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        const Run exported = run(
+            {"export", "{fx}/hsp/tail-after-records.hsp", "--to", "svg", "-o", "{tmp}/read-fifo"});
+        QByteArray got(1 << 16, '\0');
+        const ssize_t n = ::read(reader, got.data(), got.size());
+        ::close(reader);
+        QCOMPARE(exported.err, QString());
+        QCOMPARE(exported.status, 0);
+        QVERIFY(n > 0);
+        got.truncate(n);
+        QCOMPARE(got, run({"export", "{fx}/hsp/tail-after-records.hsp", "--to", "svg"}).bytes);
     }
 
     // A file imported and exported again is the same, through the real program.
