@@ -2,6 +2,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -509,6 +510,25 @@ private slots:
         QCOMPARE(toOutput.status, 0);
         QVERIFY(!toOutput.bytes.isEmpty());
         QCOMPARE(toOutput.bytes, readFile(dir_.filePath("polygons.hsp")));
+    }
+
+    // The bytes of a hotspot file are not sent to a terminal (script gives hsp one).
+    void importRefusesTerminal() {
+        const QString script = QStandardPaths::findExecutable("script");
+        if (script.isEmpty())
+            QSKIP("script (util-linux) is not installed");
+        QProcess p;
+        p.start(script, {"-qec",
+                         QString(HSP_TOOL) + " import " + HSE_FIXTURES_DIR +
+                             "/labelme/polygons.json --from labelme -o -",
+                         "/dev/null"});
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 2);
+        const QByteArray shown = p.readAllStandardOutput();
+        QVERIFY2(shown.startsWith("hsp: import: -o - would write a hotspot file to the terminal; "
+                                  "redirect standard output"),
+                 shown.constData());
     }
 
     // A FIFO that a program holds open for reading takes the export.

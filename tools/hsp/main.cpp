@@ -515,7 +515,8 @@ int Import(const Options& o) {
         return Usage("import: -o FILE.hsp is required");
     const bool toStandardOutput = *o.output == "-";
     if (toStandardOutput && ::isatty(STDOUT_FILENO))
-        return Usage("import: a hotspot file is not written to a terminal; redirect -o -");
+        return Usage(
+            "import: -o - would write a hotspot file to the terminal; redirect standard output");
     const std::string& in = o.operands[0];
     std::string text;
     const std::string problem = in == "-"
