@@ -3,6 +3,7 @@
 // - hit tests through the spatial index against the rule applied to every hotspot in turn,
 //   in the same run (budget: 2,000,000 answers a second, and 100 times the linear rule);
 // - `hsp info` as a whole process against `cat` of the same file (budget: 3 times);
+// - `hsp hit FILE X Y` for one point, the same way (budget: 2 times);
 // - export and import in each exchange format (budget: 20 ms each).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -128,6 +129,8 @@ void BM_OpenAndIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndIndex)->Unit(benchmark::kMillisecond);
 
+// Runs a program with its output to /dev/null and returns its wall-clock time; aborts unless
+// it exits with 0.
 double RunProcess(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& a : args)
@@ -162,6 +165,29 @@ void BM_InfoVsCat(benchmark::State& state) {
     state.counters["info_over_cat"] = info / cat;
 }
 BENCHMARK(BM_InfoVsCat)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// `hsp hit FILE X Y` at a pixel that a hotspot holds (so that it exits with 0) and `cat FILE`
+// as whole processes, alternately. One point is answered by the rule over every hotspot, with
+// no index built.
+void BM_HitPointVsCat(benchmark::State& state) {
+    const std::string path = FilePath();
+    std::string x, y;
+    for (const auto& [cx, cy] : Clicks())
+        if (File().hit(cx, cy) >= 0) {
+            x = std::to_string(cx);
+            y = std::to_string(cy);
+            break;
+        }
+    double hit = 0, cat = 0;
+    for (auto _ : state) {
+        hit += RunProcess({HSP_TOOL, "hit", path, x, y});
+        cat += RunProcess({"/bin/cat", path});
+    }
+    state.counters["hit_ms"] = 1000 * hit / double(state.iterations());
+    state.counters["cat_ms"] = 1000 * cat / double(state.iterations());
+    state.counters["hit_over_cat"] = hit / cat;
+}
+BENCHMARK(BM_HitPointVsCat)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // Reading the .hsp file and writing it out in a format.
 void BM_Export(benchmark::State& state, hse::ExchangeFormat format) {

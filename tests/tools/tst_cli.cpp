@@ -1,7 +1,14 @@
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The hsp program run as a user runs it: exit statuses, standard output and error messages.
 class TestCli : public QObject {
@@ -9,31 +16,58 @@ class TestCli : public QObject {
 
     QTemporaryDir dir_;
 
-    // Arguments with {fx} standing for the fixtures folder and {tmp} for a scratch folder.
+    // Text with {fx} standing for the fixtures folder and {tmp} for a scratch folder.
+    QString fill(QString text) const {
+        return text.replace("{fx}", HSE_FIXTURES_DIR).replace("{tmp}", dir_.path());
+    }
     QStringList expand(const QStringList& args) const {
         QStringList out;
-        for (QString a : args)
-            out << a.replace("{fx}", HSE_FIXTURES_DIR).replace("{tmp}", dir_.path());
+        for (const QString& a : args)
+            out << fill(a);
         return out;
     }
 
     struct Run {
         int status;
         QString out, err;
+        QByteArray bytes;  // standard output as written
     };
-    Run run(const QStringList& args, const QByteArray& input = {}) const {
+    // Runs hsp with input on its standard input, or the file inputFile there when one is named.
+    Run run(const QStringList& args, const QByteArray& input = {},
+            const QString& inputFile = {}) const {
         QProcess p;
+        if (!inputFile.isEmpty())
+            p.setStandardInputFile(fill(inputFile));
         p.start(HSP_TOOL, expand(args));
-        p.write(input);
-        p.closeWriteChannel();
+        if (inputFile.isEmpty()) {
+            p.write(input);
+            p.closeWriteChannel();
+        }
         if (!p.waitForFinished(60000))
             qFatal("hsp did not finish");
+        const QByteArray bytes = p.readAllStandardOutput();
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+                QString::fromUtf8(bytes), QString::fromUtf8(p.readAllStandardError()), bytes};
+    }
+
+    static QByteArray readFile(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
 private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        // Files of 4 GiB that take no room: imports refuse them, info reads only what a
+        // hotspot file can use of them.
+        for (const char* name : {"sparse.json", "sparse.hsp"}) {
+            QFile sparse(dir_.filePath(name));
+            QVERIFY(sparse.open(QIODevice::WriteOnly));
+            QVERIFY(sparse.resize(qint64(4) << 30));
+        }
+        QCOMPARE(::mkfifo(QFile::encodeName(dir_.filePath("fifo")).constData(), 0600), 0);
+    }
+
     void commands_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("input");
@@ -68,7 +102,7 @@ private slots:
                "name\tid\tpriority\tenabled\tpoints\nA\t0\t1\tyes\t10,10 40,10 25,40 10,10\n"
             << "";
         QTest::newRow("info of a missing file")
-            << QStringList{"info", "{tmp}/none.hsp"} << QByteArray() << 1 << ""
+            << QStringList{"info", "{tmp}/none.hsp"} << QByteArray() << 2 << ""
             << "hsp: {tmp}/none.hsp: file not found (error 53)\n";
         QTest::newRow("info without a file") << QStringList{"info"} << QByteArray() << 2 << ""
                                              << "hsp: info: expected one FILE" + usage;
@@ -85,7 +119,7 @@ private slots:
                "hsp: {fx}/hsp/empty.hsp: byte 0, signature: the file ends inside this field "
                "(error 62)\n";
         QTest::newRow("validate a folder")
-            << QStringList{"validate", "{fx}"} << QByteArray() << 1 << ""
+            << QStringList{"validate", "{fx}"} << QByteArray() << 2 << ""
             << "hsp: {fx}: path/file access error (error 75)\n";
         QTest::newRow("validate nothing") << QStringList{"validate"} << QByteArray() << 2 << ""
                                           << "hsp: validate: expected at least one FILE" + usage;
@@ -100,18 +134,18 @@ private slots:
             << QStringList{"hit", sound, "--", "-5", "3"} << QByteArray() << 1 << "-1\n"
             << "";
         QTest::newRow("hit a stream")
-            << QStringList{"hit", sound, "-"} << QByteArray("25 20\n0,0\n  30\t15\r\n") << 0
+            << QStringList{"hit", sound, "-"} << QByteArray("25 20\n0,0\n  30\t15\r\n") << 1
             << "0\t0\tA\n-1\n0\t0\tA\n"
             << "";
         QTest::newRow("hit a stream with a bad line")
-            << QStringList{"hit", sound, "-"} << QByteArray("25 20\n1 2 3\n25 20\n") << 1
-            << "0\t0\tA\n"
+            << QStringList{"hit", sound, "-"} << QByteArray("25 20\n1 2 3\n25 20\n") << 2
+            << "0\t0\tA\n0\t0\tA\n"
             << "hsp: -: line 2: expected \"X Y\", got \"1 2 3\"\n";
         QTest::newRow("hit with a bad coordinate")
             << QStringList{"hit", sound, "x", "1"} << QByteArray() << 2 << ""
             << "hsp: hit: X and Y must be numbers, not 'x' '1'" + usage;
         QTest::newRow("hit a damaged file")
-            << QStringList{"hit", "{fx}/hsp/negative-count.hsp", "1", "1"} << QByteArray() << 1
+            << QStringList{"hit", "{fx}/hsp/negative-count.hsp", "1", "1"} << QByteArray() << 2
             << ""
             << "hsp: {fx}/hsp/negative-count.hsp: byte 7, count: the count is -1, below 0 "
                "(error 9)\n";
@@ -138,12 +172,12 @@ private slots:
         QTest::newRow("import a broken labelme file")
             << QStringList{"import", "{fx}/labelme/broken.json", "--from", "labelme",
                            "-o",     "{tmp}/never.hsp"}
-            << QByteArray() << 1 << ""
+            << QByteArray() << 2 << ""
             << "hsp: {fx}/labelme/broken.json: parse error at line 4, column 71: syntax error "
                "while parsing object - unexpected string literal; expected '}'\n";
         QTest::newRow("import html from standard input, refused")
             << QStringList{"import", "-", "-f", "html", "-o", "{tmp}/never.hsp"}
-            << QByteArray("<map>\n<area shape=poly coords='0,0,70000,0,5,5'>") << 1 << ""
+            << QByteArray("<map>\n<area shape=poly coords='0,0,70000,0,5,5'>") << 2 << ""
             << "hsp: -: line 2, <area> 1, point 2: (70000, 0) lies outside the 16-bit range "
                "-32768..32767 a file holds\n";
         QTest::newRow("import without -o")
@@ -158,7 +192,7 @@ private slots:
         QTest::newRow("import into a missing folder")
             << QStringList{"import", "{fx}/labelme/polygons.json", "--from", "labelme",
                            "-o",     "{tmp}/no/such/folder/x.hsp"}
-            << QByteArray() << 1 << ""
+            << QByteArray() << 2 << ""
             << "hsp: {tmp}/no/such/folder/x.hsp: path not found (error 76)\n";
     }
     void commands() {
@@ -168,14 +202,351 @@ private slots:
         QFETCH(QString, out);
         QFETCH(QString, err);
         const Run r = run(args, input);
-        const auto fill = [&](QString s) {
-            return s.replace("{fx}", HSE_FIXTURES_DIR).replace("{tmp}", dir_.path());
-        };
         QCOMPARE(r.err, fill(err));
         if (out != "*")
             QCOMPARE(r.out, fill(out));
         QCOMPARE(r.status, status);
         QVERIFY(!QFile::exists(dir_.filePath("never.hsp")));
+    }
+
+    // What scripts expect of a Unix tool: - for standard input and output, help for each
+    // command, negative numbers as operands, grep's exit statuses, a stream that goes on past
+    // bad lines, one record a line whatever a name holds, and inputs of any size or kind read
+    // within bounds. A row's out is the whole of standard output, "*" for any, or "^" and
+    // the text it starts with.
+    void conventions_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("inputFile");  // standard input from this file instead
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const QString sound = "{fx}/hsp/tail-after-records.hsp";
+        const QString west = "{fx}/hsp/negative-area.hsp";
+        const QString forged = "{fx}/hsp/name-with-newline.hsp";
+        const QString controls = "{fx}/hsp/control-names.hsp";
+        const QString usage = "\nTry 'hsp --help' for more information.\n";
+        const QString soundInfo =
+            "area: 50 x 50\nimage: \nhotspots: 1\nname\tid\tpriority\tenabled\tpoints\n"
+            "A\t0\t1\tyes\t4\n";
+        // A file of zero bytes holds no hotspots and an image path of 256 NUL characters.
+        const QString emptyInfo = "area: 0 x 0\nimage: " + QString("\\x00").repeated(256) +
+                                  "\nhotspots: 0\nname\tid\tpriority\tenabled\tpoints\n";
+        const QString notRead = "hsp: {tmp}/none.hsp: file not found (error 53)\n";
+
+        QTest::newRow("info of standard input")
+            << QStringList{"info", "-"} << QByteArray() << sound << 0 << soundInfo << "";
+        QTest::newRow("validate standard input")
+            << QStringList{"validate", "-"} << QByteArray() << sound << 0 << "-: sound, 1 hotspot\n"
+            << "";
+        QTest::newRow("validate a damaged standard input")
+            << QStringList{"validate", "-"} << QByteArray("IQVH") << QString() << 1 << ""
+            << "hsp: -: byte 0, signature: the file ends inside this field (error 62)\n";
+        QTest::newRow("validate standard input twice")
+            << QStringList{"validate", "-", "-"} << QByteArray() << QString() << 2 << ""
+            << "hsp: validate: standard input (-) can be read only once" + usage;
+        QTest::newRow("hit in standard input")
+            << QStringList{"hit", "-", "25", "20"} << QByteArray() << sound << 0 << "0\t0\tA\n"
+            << "";
+        QTest::newRow("hit with the file and the points both on standard input")
+            << QStringList{"hit", "-", "-"} << QByteArray() << QString() << 2 << ""
+            << "hsp: hit: FILE and the coordinates cannot both come from standard input" + usage;
+        QTest::newRow("export standard input to standard output")
+            << QStringList{"export", "-", "--to=svg", "-o", "-"} << QByteArray() << sound << 0
+            << "^<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg"
+            << "";
+
+        QTest::newRow("command --help") << QStringList{"info", "--help"} << QByteArray()
+                                        << QString() << 0 << "^Usage: hsp info [-p] [--json] FILE\n"
+                                        << "";
+        QTest::newRow("command -h among wrong options and operands")
+            << QStringList{"export", "--frobnicate", "x", "y", "-h"} << QByteArray() << QString()
+            << 0 << "^Usage: hsp export FILE --to FORMAT [-o OUT]\n"
+            << "";
+        QTest::newRow("--help as an operand after --")
+            << QStringList{"hit", sound, "--", "--help"} << QByteArray() << QString() << 2 << ""
+            << "hsp: hit: expected FILE X Y, or FILE - to read coordinates from standard "
+               "input" +
+                   usage;
+        QTest::newRow("help COMMAND") << QStringList{"help", "hit"} << QByteArray() << QString()
+                                      << 0 << "^Usage: hsp hit [-d] [--json] FILE X Y\n"
+                                      << "";
+        QTest::newRow("help alone") << QStringList{"help"} << QByteArray() << QString() << 0
+                                    << "^Usage: hsp [OPTION]... COMMAND [ARG]...\n"
+                                    << "";
+        QTest::newRow("help of an unknown command")
+            << QStringList{"help", "frobnicate"} << QByteArray() << QString() << 2 << ""
+            << "hsp: help: unknown command 'frobnicate'" + usage;
+
+        QTest::newRow("negative coordinates") << QStringList{"hit", west, "-5", "-5"}
+                                              << QByteArray() << QString() << 0 << "0\t7\tWest\n"
+                                              << "";
+        QTest::newRow("negative decimal coordinates, an option after them")
+            << QStringList{"hit", west, "-1.5", "-.6", "-d"} << QByteArray() << QString() << 0
+            << "0\t7\tWest\n"
+            << "";
+        QTest::newRow("negative coordinates in a stream")
+            << QStringList{"hit", west, "-"} << QByteArray("-5 -5\n-5,-30\n") << QString() << 1
+            << "0\t7\tWest\n-1\n"
+            << "";
+        QTest::newRow("a letter after a dash is still an option")
+            << QStringList{"hit", west, "-x", "-5"} << QByteArray() << QString() << 2 << ""
+            << "hsp: hit: unknown option '-x'" + usage;
+
+        QTest::newRow("exit 0: a hotspot at every point")
+            << QStringList{"hit", sound, "-"} << QByteArray("25 20\n30 15\n") << QString() << 0
+            << "0\t0\tA\n0\t0\tA\n"
+            << "";
+        QTest::newRow("exit 1: none at one point of a stream")
+            << QStringList{"hit", sound, "-"} << QByteArray("25 20\n49 1\n30 15\n") << QString()
+            << 1 << "0\t0\tA\n-1\n0\t0\tA\n"
+            << "";
+        QTest::newRow("exit 2: a missing operand")
+            << QStringList{"hit", sound, "1"} << QByteArray() << QString() << 2 << ""
+            << "hsp: hit: expected FILE X Y, or FILE - to read coordinates from standard "
+               "input" +
+                   usage;
+        QTest::newRow("exit 2: a file that cannot be read")
+            << QStringList{"hit", "{tmp}/none.hsp", "1", "1"} << QByteArray() << QString() << 2
+            << "" << notRead;
+        QTest::newRow("exit 2: validate a file that cannot be read, besides a damaged one")
+            << QStringList{"validate", sound, "{fx}/hsp/empty.hsp", "{tmp}/none.hsp"}
+            << QByteArray() << QString() << 2 << sound + ": sound, 1 hotspot\n"
+            << "hsp: {fx}/hsp/empty.hsp: byte 0, signature: the file ends inside this field "
+               "(error 62)\n" +
+                   notRead;
+
+        QTest::newRow("a stream with blank and bad lines")
+            << QStringList{"hit", sound, "-"} << QByteArray("25 20\n\n \t\r\n1 2 3\n,\n25,20\n")
+            << QString() << 2 << "0\t0\tA\n0\t0\tA\n"
+            << "hsp: -: line 4: expected \"X Y\", got \"1 2 3\"\n"
+               "hsp: -: line 5: expected \"X Y\", got \",\"\n";
+        QTest::newRow("a bad line is echoed escaped")
+            << QStringList{"hit", sound, "-"} << QByteArray("1\x1b[2J\t2\r\n") << QString() << 2
+            << ""
+            << "hsp: -: line 1: expected \"X Y\", got \"1\\x1b[2J\\t2\"\n";
+        QTest::newRow("a line of 4096 bytes")
+            << QStringList{"hit", sound, "-"} << QByteArray("25" + QByteArray(4092, ' ') + "20\n")
+            << QString() << 0 << "0\t0\tA\n"
+            << "";
+        QTest::newRow("a line of 4097 bytes, then a good one")
+            << QStringList{"hit", sound, "-"}
+            << QByteArray("25" + QByteArray(4093, ' ') + "20\n25 20") << QString() << 2
+            << "0\t0\tA\n"
+            << "hsp: -: line 1: longer than the 4096 bytes a line may hold\n";
+        QTest::newRow("a line of 3 MB between good ones")
+            << QStringList{"hit", sound, "-"}
+            << QByteArray("25 20\n" + QByteArray(3000000, '7') + "\n25 20\n") << QString() << 2
+            << "0\t0\tA\n0\t0\tA\n"
+            << "hsp: -: line 2: longer than the 4096 bytes a line may hold\n";
+        QTest::newRow("many lines, past every read")
+            << QStringList{"hit", sound, "-"} << QByteArray("25 20\r\n").repeated(30000)
+            << QString() << 0 << QString("0\t0\tA\n").repeated(30000) << "";
+        QTest::newRow("a NUL byte ends the stream")
+            << QStringList{"hit", sound, "-"} << QByteArray("25 20\n1\0 2\n25 20\n", 17)
+            << QString() << 2 << "0\t0\tA\n"
+            << "hsp: -: line 2: holds a NUL byte: standard input is not lines of text; "
+               "reading stops\n";
+        QTest::newRow("/dev/zero as the stream")
+            << QStringList{"hit", sound, "-"} << QByteArray() << "/dev/zero" << 2 << ""
+            << "hsp: -: line 1: holds a NUL byte: standard input is not lines of text; "
+               "reading stops\n";
+
+        QTest::newRow("a name with a newline cannot forge an answer")
+            << QStringList{"hit", forged, "-"} << QByteArray("5 5\n15 15\n") << QString() << 1
+            << "0\t1\tx\\n7\\t99\\tforged\n-1\n"
+            << "";
+        QTest::newRow("info of a name with a newline")
+            << QStringList{"info", forged} << QByteArray() << QString() << 0
+            << "area: 20 x 20\nimage: \nhotspots: 1\nname\tid\tpriority\tenabled\tpoints\n"
+               "x\\n7\\t99\\tforged\t1\t1\tyes\t5\n"
+            << "";
+        QTest::newRow("info of names and an image path with control characters")
+            << QStringList{"info", controls} << QByteArray() << QString() << 0
+            << "area: 50 x 50\nimage: pic\\x1b[31m.png\nhotspots: 3\n"
+               "name\tid\tpriority\tenabled\tpoints\n"
+               "back\\\\slash\t0\t1\tyes\t4\ntab\\there\\r\\n\t1\t1\tyes\t4\n"
+               "esc\\x1b[2J del\\x7f c1\\xc2\\x9b \\x01\t2\t1\tyes\t4\n"
+            << "";
+        QTest::newRow("validate a file name with a newline")
+            << QStringList{"validate", "{tmp}/a\nb.hsp"} << QByteArray() << QString() << 2 << ""
+            << "hsp: {tmp}/a\nb.hsp: file not found (error 53)\n";
+
+        QTest::newRow("info of a 4 GiB file") << QStringList{"info", "{tmp}/sparse.hsp"}
+                                              << QByteArray() << QString() << 0 << emptyInfo << "";
+        QTest::newRow("info of 4 GiB of standard input")
+            << QStringList{"info", "-"} << QByteArray() << "{tmp}/sparse.hsp" << 0 << emptyInfo
+            << "";
+        QTest::newRow("import of a 4 GiB file")
+            << QStringList{"import", "{tmp}/sparse.json", "--from=json", "-o", "{tmp}/never.hsp"}
+            << QByteArray() << QString() << 2 << ""
+            << "hsp: {tmp}/sparse.json: the file holds 4294967296 bytes, more than the "
+               "67108864 bytes (64 MiB) an import reads\n";
+        QTest::newRow("import of 4 GiB of standard input")
+            << QStringList{"import", "-", "--from=json", "-o", "{tmp}/never.hsp"} << QByteArray()
+            << "{tmp}/sparse.json" << 2 << ""
+            << "hsp: -: standard input holds more than the 67108864 bytes (64 MiB) an import "
+               "reads\n";
+        QTest::newRow("import from a FIFO")
+            << QStringList{"import", "{tmp}/fifo", "--from=json", "-o", "{tmp}/never.hsp"}
+            << QByteArray() << QString() << 2 << ""
+            << "hsp: {tmp}/fifo: not a regular file\n";
+        QTest::newRow("export to a FIFO nobody reads")
+            << QStringList{"export", sound, "--to=json", "-o", "{tmp}/fifo"} << QByteArray()
+            << QString() << 2 << ""
+            << "hsp: {tmp}/fifo: cannot be written: no program is reading this FIFO\n";
+        QTest::newRow("import to a FIFO") << QStringList{"import", "{fx}/labelme/polygons.json",
+                                                         "--from=labelme", "-o", "{tmp}/fifo"}
+                                          << QByteArray() << QString() << 2 << ""
+                                          << "hsp: {tmp}/fifo: device unavailable (error 68)\n";
+    }
+    void conventions() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, inputFile);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const Run r = run(args, input, inputFile);
+        QCOMPARE(r.err, fill(err));
+        if (out.startsWith('^'))
+            QVERIFY2(r.out.startsWith(fill(out.mid(1))), qPrintable(r.out.left(200)));
+        else if (out != "*")
+            QCOMPARE(r.out, fill(out));
+        QCOMPARE(r.status, status);
+        QVERIFY(!QFile::exists(dir_.filePath("never.hsp")));
+    }
+
+    // --json gives one JSON document per command (per line for a stream), read back here by a
+    // JSON parser and compared value for value.
+    void json_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("documents");  // what each line of output holds
+        const QString sound = "{fx}/hsp/tail-after-records.hsp";
+        const QString triangle = "[[10,10],[40,10],[25,40],[10,10]]";
+
+        QTest::newRow("info") << QStringList{"info", "--json", sound} << QByteArray() << 0
+                              << QStringList{
+                                     "{\"file\":\"{fx}/hsp/tail-after-records.hsp\",\"width\":50,"
+                                     "\"height\":50,\"image\":\"\",\"hotspots\":[{\"name\":\"A\","
+                                     "\"id\":0,\"priority\":1,\"enabled\":true,\"points\":" +
+                                     triangle + "}]}"};
+        QTest::newRow("info of names with control characters")
+            << QStringList{"info", "--json", "-p", "{fx}/hsp/control-names.hsp"} << QByteArray()
+            << 0
+            << QStringList{
+                   "{\"file\":\"{fx}/hsp/control-names.hsp\",\"width\":50,\"height\":50,"
+                   "\"image\":\"pic\\u001b[31m.png\",\"hotspots\":["
+                   "{\"name\":\"back\\\\slash\",\"id\":0,\"priority\":1,\"enabled\":true,"
+                   "\"points\":" +
+                   triangle +
+                   "},{\"name\":\"tab\\there\\r\\n\",\"id\":1,\"priority\":1,"
+                   "\"enabled\":true,\"points\":" +
+                   triangle +
+                   "},{\"name\":\"esc\\u001b[2J del\\u007f c1\\u009b \\u0001\",\"id\":2,"
+                   "\"priority\":1,\"enabled\":true,\"points\":" +
+                   triangle + "}]}"};
+        QTest::newRow("validate")
+            << QStringList{"validate", "--json", sound, "{fx}/hsp/points-200.hsp", "{tmp}/none.hsp"}
+            << QByteArray() << 2
+            << QStringList{
+                   "{\"files\":[{\"file\":\"{fx}/hsp/tail-after-records.hsp\",\"sound\":true,"
+                   "\"count\":1},{\"file\":\"{fx}/hsp/points-200.hsp\",\"sound\":false,"
+                   "\"error\":9,\"message\":\"byte 365, NumPoints of record 2: the point count "
+                   "is 200, outside 0..101 (error 9)\",\"offset\":365,\"field\":\"NumPoints of "
+                   "record 2\"},{\"file\":\"{tmp}/none.hsp\",\"sound\":false,\"error\":53,"
+                   "\"message\":\"file not found (error 53)\"}]}"};
+        QTest::newRow("validate a file name that is not UTF-8")
+            << QStringList{"validate", "--json", "{tmp}/\xff.hsp"} << QByteArray() << 2
+            << QStringList{
+                   "{\"files\":[{\"file\":\"{tmp}/\\ufffd.hsp\",\"sound\":false,"
+                   "\"error\":53,\"message\":\"file not found (error 53)\"}]}"};
+        QTest::newRow("hit") << QStringList{"hit", "--json", sound, "25", "20"} << QByteArray() << 0
+                             << QStringList{
+                                    "{\"x\":25,\"y\":20,\"index\":0,\"id\":0,\"name\":\"A\"}"};
+        QTest::newRow("hit nothing")
+            << QStringList{"hit", sound, "-5", "3", "--json"} << QByteArray() << 1
+            << QStringList{"{\"x\":-5,\"y\":3,\"index\":-1,\"id\":null,\"name\":null}"};
+        QTest::newRow("hit a stream")
+            << QStringList{"hit", "--json", "{fx}/hsp/name-with-newline.hsp", "-"}
+            << QByteArray("5 5\n\nfive five\n15.5 2\n") << 2
+            << QStringList{
+                   "{\"line\":1,\"x\":5,\"y\":5,\"index\":0,\"id\":1,"
+                   "\"name\":\"x\\n7\\t99\\tforged\"}",
+                   "{\"line\":3,\"error\":\"expected \\\"X Y\\\", got \\\"five five\\\"\"}",
+                   "{\"line\":4,\"x\":16,\"y\":2,\"index\":-1,\"id\":null,\"name\":null}"};
+    }
+    void json() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(int, status);
+        QFETCH(QStringList, documents);
+        const Run r = run(args, input);
+        QCOMPARE(r.status, status);
+        QVERIFY(r.bytes.endsWith('\n'));
+        const QList<QByteArray> lines = r.bytes.chopped(1).split('\n');
+        QCOMPARE(lines.size(), documents.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QJsonParseError error;
+            const QJsonDocument got = QJsonDocument::fromJson(lines[i], &error);
+            QVERIFY2(error.error == QJsonParseError::NoError,
+                     qPrintable(error.errorString() + ": " + lines[i]));
+            const QJsonDocument expected = QJsonDocument::fromJson(fill(documents[i]).toUtf8());
+            QVERIFY2(!expected.isNull(), qPrintable(documents[i]));
+            QCOMPARE(got, expected);
+        }
+    }
+
+    // The .hsp file an import writes to standard output is the one it writes to a file.
+    void importToStandardOutput() {
+        const QByteArray json = readFile(HSE_FIXTURES_DIR "/labelme/polygons.json");
+        const Run toFile =
+            run({"import", "-", "--from", "labelme", "-o", "{tmp}/polygons.hsp"}, json);
+        QCOMPARE(toFile.status, 0);
+        const Run toOutput = run({"import", "-", "--from", "labelme", "-o", "-"}, json);
+        QCOMPARE(toOutput.err, QString());
+        QCOMPARE(toOutput.status, 0);
+        QVERIFY(!toOutput.bytes.isEmpty());
+        QCOMPARE(toOutput.bytes, readFile(dir_.filePath("polygons.hsp")));
+    }
+
+    // The bytes of a hotspot file are not sent to a terminal (script gives hsp one).
+    void importRefusesTerminal() {
+        const QString script = QStandardPaths::findExecutable("script");
+        if (script.isEmpty())
+            QSKIP("script (util-linux) is not installed");
+        QProcess p;
+        p.start(script, {"-qec",
+                         QString(HSP_TOOL) + " import " + HSE_FIXTURES_DIR +
+                             "/labelme/polygons.json --from labelme -o -",
+                         "/dev/null"});
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 2);
+        const QByteArray shown = p.readAllStandardOutput();
+        QVERIFY2(shown.startsWith("hsp: import: -o - would write a hotspot file to the terminal; "
+                                  "redirect standard output"),
+                 shown.constData());
+    }
+
+    // A FIFO that a program holds open for reading takes the export.
+    void exportToFifoBeingRead() {
+        const QByteArray fifo = QFile::encodeName(dir_.filePath("read-fifo"));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        const Run exported = run(
+            {"export", "{fx}/hsp/tail-after-records.hsp", "--to", "svg", "-o", "{tmp}/read-fifo"});
+        QByteArray got(1 << 16, '\0');
+        const ssize_t n = ::read(reader, got.data(), got.size());
+        ::close(reader);
+        QCOMPARE(exported.err, QString());
+        QCOMPARE(exported.status, 0);
+        QVERIFY(n > 0);
+        got.truncate(n);
+        QCOMPARE(got, run({"export", "{fx}/hsp/tail-after-records.hsp", "--to", "svg"}).bytes);
     }
 
     // A file imported and exported again is the same, through the real program.

@@ -1,9 +1,9 @@
-// hsp: the command-line tool over the hotspot library. Each subcommand is one function that
-// returns the process's exit status: 0 success, 1 a failure of the files or the answer, 2
-// wrong usage. Errors go to standard error, prefixed with the program and the file's name.
-#include <getopt.h>
+// hsp: the command-line tool over the hotspot library. Each command is one function that
+// returns the process's exit status, as grep has them (CommandLine.h): 0 yes, 1 no, 2 trouble.
+// Errors go to standard error, prefixed with the program and the file's name. Text taken from
+// files is escaped on output (Escaping.h), so a name can never forge a field or a line.
 #include <malloc.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,129 +12,169 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <new>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <hsp/hsp.hpp>
 
+#include "CommandLine.h"
+#include "Escaping.h"
+#include "Files.h"
+#include "LineReader.h"
 #include "formats/ExchangeFormat.h"
 
 namespace {
 
-constexpr int EXIT_OK = 0;
-constexpr int EXIT_FAILED = 1;
-constexpr int EXIT_USAGE = 2;
+using namespace hse::cli;
+
+// The longest line `hit FILE -` reads; a longer one is reported and skipped.
+constexpr std::size_t LONGEST_LINE = 4096;
 
 const char* const USAGE =
     "Usage: hsp [OPTION]... COMMAND [ARG]...\n"
     "Read, check and convert hotspot files (.hsp) and find the hotspot under a pixel.\n"
     "\n"
     "Commands:\n"
-    "  info [-p] FILE                       area size, image path and one line per hotspot\n"
-    "  validate FILE...                     check that each file reads; exit 1 if one does not\n"
-    "  hit [-d] FILE X Y                    the hotspot at the pixel X, Y\n"
-    "  hit [-d] FILE -                      one answer a line for \"X Y\" lines read from\n"
+    "  info [-p] [--json] FILE              area size, image path and one line per hotspot\n"
+    "  validate [--json] FILE...            check that each file reads; exit 1 if one is\n"
+    "                                       damaged\n"
+    "  hit [-d] [--json] FILE X Y           the hotspot at the pixel X, Y\n"
+    "  hit [-d] [--json] FILE -             one answer a line for \"X Y\" lines read from\n"
     "                                       standard input\n"
     "  export FILE --to FORMAT [-o OUT]     write FILE as html, json or svg\n"
-    "  import IN --from FORMAT -o OUT.hsp   read html, json or labelme (IN may be -)\n"
+    "  import IN --from FORMAT -o OUT.hsp   read html, json or labelme\n"
+    "  help [COMMAND]                       this help, or one command's\n"
+    "\n"
+    "A FILE or IN of - is standard input, an OUT of - standard output.\n"
     "\n"
     "Options:\n"
-    "  -h, --help            show this help and exit\n"
+    "  -h, --help            show this help (after a command: its help) and exit\n"
     "  -V, --version         show the version and exit\n"
     "  -p, --points          (info) list each hotspot's points instead of their number\n"
     "  -d, --count-disabled  (hit) let disabled hotspots win, as the editor's Test mode does\n"
+    "      --json            (info, validate, hit) JSON instead of tab-separated lines\n"
     "  -t, --to=FORMAT       (export) html, json or svg\n"
     "  -f, --from=FORMAT     (import) html, json or labelme\n"
     "  -o, --output=FILE     (export, import) the file to write; export writes to standard\n"
-    "                        output without it or with -\n"
+    "                        output without it\n"
     "\n"
     "hit prints \"INDEX<TAB>ID<TAB>NAME\" for the hotspot found (INDEX counts from 0 in table\n"
-    "order) and \"-1\" for none; with X Y it exits 1 when no hotspot is there.\n"
+    "order) and \"-1\" for none. In names, tabs, line breaks, backslashes and other control\n"
+    "characters are written as \\t, \\n, \\r, \\\\ and \\xHH.\n"
     "\n"
-    "Exit status: 0 success, 1 a damaged or unreadable file or no hotspot found, 2 wrong usage.\n";
+    "Exit status: 0 success (hit: a hotspot at every point), 1 no hotspot at a point (hit) or a\n"
+    "damaged file (validate), 2 wrong usage or a file that cannot be read or written.\n"
+    "'hsp help COMMAND' shows a command's own help.\n";
 
-int Usage(const std::string& problem) {
-    std::cerr << "hsp: " << problem << "\nTry 'hsp --help' for more information.\n";
-    return EXIT_USAGE;
-}
+const char* const INFO_USAGE =
+    "Usage: hsp info [-p] [--json] FILE\n"
+    "Show what a hotspot file holds: the area size, the image path, the number of hotspots,\n"
+    "and one tab-separated line per hotspot in table order with its name, ID, priority,\n"
+    "enabled (yes or no) and number of points. FILE - is standard input.\n"
+    "\n"
+    "Options:\n"
+    "  -p, --points  list each hotspot's points as x,y pairs instead of their number\n"
+    "      --json    one JSON document instead, every hotspot with its points\n"
+    "  -h, --help    show this help and exit\n"
+    "\n"
+    "Exit status: 0 success, 2 wrong usage or a file that cannot be read.\n";
+
+const char* const VALIDATE_USAGE =
+    "Usage: hsp validate [--json] FILE...\n"
+    "Check that each file reads as a hotspot file: a sound one prints \"FILE: sound, N\n"
+    "hotspots\", a damaged one the byte offset and field where reading stopped, on standard\n"
+    "error. FILE - is standard input.\n"
+    "\n"
+    "Options:\n"
+    "      --json    one JSON document with an entry per file\n"
+    "  -h, --help    show this help and exit\n"
+    "\n"
+    "Exit status: 0 every file is sound, 1 a file is damaged, 2 wrong usage or a file that\n"
+    "cannot be read at all (missing, a folder, no permission).\n";
+
+const char* const HIT_USAGE =
+    "Usage: hsp hit [-d] [--json] FILE X Y\n"
+    "  or:  hsp hit [-d] [--json] FILE -\n"
+    "Print the hotspot the pixel X, Y falls in as \"INDEX<TAB>ID<TAB>NAME\" (INDEX counts from\n"
+    "0 in table order), or \"-1\" for none. X and Y may be negative or decimal (rounded half\n"
+    "to even). With - instead of X Y, read lines of \"X Y\" or \"X,Y\" from standard input and\n"
+    "answer each as soon as it is read; blank lines are skipped, a malformed line or one longer\n"
+    "than 4096 bytes is reported with its number on standard error and the rest is read on.\n"
+    "FILE - is standard input (not with -).\n"
+    "\n"
+    "Options:\n"
+    "  -d, --count-disabled  let disabled hotspots win, as the editor's Test mode does\n"
+    "      --json            a JSON object instead of the line (one a line for -)\n"
+    "  -h, --help            show this help and exit\n"
+    "\n"
+    "Exit status: 0 a hotspot at the point (for -: at every point), 1 none at the point (at\n"
+    "one of them), 2 wrong usage, a file that cannot be read or a malformed line.\n";
+
+const char* const EXPORT_USAGE =
+    "Usage: hsp export FILE --to FORMAT [-o OUT]\n"
+    "Write the hotspots of FILE as html (a page with an image map), json (our own format) or\n"
+    "svg (an overlay of the picture's size). FILE - is standard input; without -o, or with\n"
+    "-o -, the text goes to standard output. A FIFO that no program is reading is refused.\n"
+    "\n"
+    "Options:\n"
+    "  -t, --to=FORMAT      html, json or svg\n"
+    "  -o, --output=OUT     the file to write\n"
+    "  -h, --help           show this help and exit\n"
+    "\n"
+    "Exit status: 0 success, 2 wrong usage or a file that cannot be read or written.\n";
+
+const char* const IMPORT_USAGE =
+    "Usage: hsp import IN --from FORMAT -o OUT.hsp\n"
+    "Read IN as html (the areas of a page's first image map), json (our own format) or\n"
+    "labelme (polygon and rectangle shapes) and write the hotspot file OUT.hsp. IN - is\n"
+    "standard input, -o - standard output (not a terminal). Input larger than 64 MiB, and\n"
+    "input that is not sound, is refused and nothing is written.\n"
+    "\n"
+    "Options:\n"
+    "  -f, --from=FORMAT    html, json or labelme\n"
+    "  -o, --output=OUT     the hotspot file to write\n"
+    "  -h, --help           show this help and exit\n"
+    "\n"
+    "Exit status: 0 success, 2 wrong usage, refused input or a file that cannot be read or\n"
+    "written.\n";
+
+const char* const HELP_USAGE =
+    "Usage: hsp help [COMMAND]\n"
+    "Show the summary of all commands, or the help of COMMAND (info, validate, hit, export,\n"
+    "import).\n";
 
 int Failed(const std::string& file, const std::string& message) {
     std::cerr << "hsp: " << file << ": " << message << "\n";
-    return EXIT_FAILED;
+    return EXIT_TROUBLE;
 }
 
-// The options every subcommand shares; each subcommand refuses the ones it does not take.
-struct Options {
-    bool points = false;
-    bool countDisabled = false;
-    std::optional<std::string> to, from, output;
-    std::vector<std::string> operands;
-};
+// Writes text to standard output; a failure to (a full disk, a closed terminal) is trouble.
+int Print(const std::string& text) {
+    const std::string problem = WriteOutput("-", text);
+    return problem.empty() ? EXIT_OK : Failed("-", problem);
+}
 
-// Parses a subcommand's options (anywhere among its operands, GNU style; "--" ends them).
-std::optional<Options> ParseOptions(int argc, char** argv, const std::string& allowed,
-                                    const std::string& command, int& status) {
-    static const option LONG[] = {
-        {"points", no_argument, nullptr, 'p'},       {"count-disabled", no_argument, nullptr, 'd'},
-        {"to", required_argument, nullptr, 't'},     {"from", required_argument, nullptr, 'f'},
-        {"output", required_argument, nullptr, 'o'}, {nullptr, 0, nullptr, 0}};
-    Options o;
-    optind = 0;  // start over, past argv[0] (the subcommand's name)
-    opterr = 0;
-    for (;;) {
-        const int c = getopt_long(argc, argv, "-:pdt:f:o:", LONG, nullptr);
-        if (c == -1)
-            break;
-        if (c == 1) {  // an operand among the options
-            o.operands.emplace_back(optarg);
-            continue;
-        }
-        if (c == '?' || c == ':') {
-            // A long option is named as given (without its value), a short one by its letter.
-            std::string opt = argv[optind - 1];
-            if (opt.rfind("--", 0) == 0)
-                opt = opt.substr(0, opt.find('='));
-            else if (optopt)
-                opt = std::string("-") + char(optopt);
-            status = Usage(c == ':' ? "option '" + opt + "' needs an argument"
-                                    : command + ": unknown option '" + opt + "'");
-            return std::nullopt;
-        }
-        if (allowed.find(char(c)) == std::string::npos) {
-            status = Usage(command + ": option '" + argv[optind - 1] + "' does not apply here");
-            return std::nullopt;
-        }
-        switch (c) {
-            case 'p':
-                o.points = true;
-                break;
-            case 'd':
-                o.countDisabled = true;
-                break;
-            case 't':
-                o.to = optarg;
-                break;
-            case 'f':
-                o.from = optarg;
-                break;
-            case 'o':
-                o.output = optarg;
-                break;
-        }
+// Reads a hotspot file, or standard input for "-".
+hsp::Status Read(const std::string& path, hsp::Document& doc) {
+    if (path != "-")
+        return hsp::Document::open(path, doc);
+    std::string bytes;
+    const std::string problem = ReadStandardInput(HOTSPOT_FILE_MOST_BYTES, Excess::Ignored, bytes);
+    if (!problem.empty()) {
+        hsp::Status s;
+        s.error = 57;  // input/output error
+        s.message = problem;
+        return s;
     }
-    for (int i = optind; i < argc; ++i)
-        o.operands.emplace_back(argv[i]);
-    return o;
+    return hsp::Document::fromBytes(bytes, doc);
 }
 
 std::optional<hsp::Document> Open(const std::string& path) {
     hsp::Document doc;
-    const hsp::Status s = hsp::Document::open(path, doc);
+    const hsp::Status s = Read(path, doc);
     if (!s.ok()) {
         Failed(path, s.message);
         return std::nullopt;
@@ -142,14 +182,18 @@ std::optional<hsp::Document> Open(const std::string& path) {
     return doc;
 }
 
-std::string PointList(const std::vector<hsp::Point>& points) {
-    std::string out;
-    for (const hsp::Point& p : points) {
-        if (!out.empty())
+void AppendNumber(std::string& out, long long n) {
+    out += std::to_string(n);
+}
+
+void AppendPointList(std::string& out, const std::vector<hsp::Point>& points) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i)
             out += ' ';
-        out += std::to_string(p.x) + ',' + std::to_string(p.y);
+        AppendNumber(out, points[i].x);
+        out += ',';
+        AppendNumber(out, points[i].y);
     }
-    return out;
 }
 
 int Info(const Options& o) {
@@ -157,35 +201,105 @@ int Info(const Options& o) {
         return Usage("info: expected one FILE");
     const auto doc = Open(o.operands[0]);
     if (!doc)
-        return EXIT_FAILED;
+        return EXIT_TROUBLE;
     std::string out;
+    if (o.json) {
+        out += "{\"file\":";
+        AppendJsonString(out, o.operands[0]);
+        out += ",\"width\":";
+        AppendNumber(out, doc->width());
+        out += ",\"height\":";
+        AppendNumber(out, doc->height());
+        out += ",\"image\":";
+        AppendJsonString(out, doc->imagePath());
+        out += ",\"hotspots\":[";
+        bool first = true;
+        for (const hsp::Hotspot& h : doc->hotspots()) {
+            out += first ? "{\"name\":" : ",{\"name\":";
+            first = false;
+            AppendJsonString(out, h.name);
+            out += ",\"id\":";
+            AppendNumber(out, h.id);
+            out += ",\"priority\":";
+            AppendNumber(out, h.priority);
+            out += h.isEnabled() ? ",\"enabled\":true,\"points\":["
+                                 : ",\"enabled\":false,\"points\":[";
+            for (std::size_t i = 0; i < h.points.size(); ++i) {
+                out += i ? ",[" : "[";
+                AppendNumber(out, h.points[i].x);
+                out += ',';
+                AppendNumber(out, h.points[i].y);
+                out += ']';
+            }
+            out += "]}";
+        }
+        out += "]}\n";
+        return Print(out);
+    }
     out += "area: " + std::to_string(doc->width()) + " x " + std::to_string(doc->height()) + "\n";
-    out += "image: " + doc->imagePath() + "\n";
+    out += "image: " + Field(doc->imagePath()) + "\n";
     out += "hotspots: " + std::to_string(doc->count()) + "\n";
     out += "name\tid\tpriority\tenabled\tpoints\n";
     for (const hsp::Hotspot& h : doc->hotspots()) {
-        out += h.name + '\t' + std::to_string(h.id) + '\t' + std::to_string(h.priority) + '\t' +
-               (h.isEnabled() ? "yes" : "no") + '\t' +
-               (o.points ? PointList(h.points) : std::to_string(h.points.size())) + '\n';
+        AppendField(out, h.name);
+        out += '\t' + std::to_string(h.id) + '\t' + std::to_string(h.priority) + '\t' +
+               (h.isEnabled() ? "yes" : "no") + '\t';
+        if (o.points)
+            AppendPointList(out, h.points);
+        else
+            AppendNumber(out, long(h.points.size()));
+        out += '\n';
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return EXIT_OK;
+    return Print(out);
 }
 
 int Validate(const Options& o) {
     if (o.operands.empty())
         return Usage("validate: expected at least one FILE");
-    int status = EXIT_OK;
-    for (const std::string& path : o.operands) {
+    if (std::count(o.operands.begin(), o.operands.end(), "-") > 1)
+        return Usage("validate: standard input (-) can be read only once");
+    bool damaged = false, unreadable = false;
+    std::string out = o.json ? "{\"files\":[" : "";
+    for (std::size_t i = 0; i < o.operands.size(); ++i) {
+        const std::string& path = o.operands[i];
         hsp::Document doc;
-        const hsp::Status s = hsp::Document::open(path, doc);
-        if (s.ok())
-            std::cout << path << ": sound, " << doc.count()
-                      << (doc.count() == 1 ? " hotspot\n" : " hotspots\n");
-        else
-            status = Failed(path, s.message);
+        const hsp::Status s = Read(path, doc);
+        // A damaged file was read and names the field it stopped at; an unreadable one was
+        // never read (missing, a folder, no permission, no memory).
+        if (!s.ok()) {
+            (s.field.empty() ? unreadable : damaged) = true;
+            Failed(path, s.message);
+        }
+        if (!o.json) {
+            if (s.ok())
+                out += Field(path) + ": sound, " + std::to_string(doc.count()) +
+                       (doc.count() == 1 ? " hotspot\n" : " hotspots\n");
+            continue;
+        }
+        out += i ? ",{\"file\":" : "{\"file\":";
+        AppendJsonString(out, path);
+        if (s.ok()) {
+            out += ",\"sound\":true,\"count\":";
+            AppendNumber(out, doc.count());
+        } else {
+            out += ",\"sound\":false,\"error\":";
+            AppendNumber(out, s.error);
+            out += ",\"message\":";
+            AppendJsonString(out, s.message);
+            if (!s.field.empty()) {
+                out += ",\"offset\":";
+                AppendNumber(out, (long long)s.offset);
+                out += ",\"field\":";
+                AppendJsonString(out, s.field);
+            }
+        }
+        out += '}';
     }
-    return status;
+    if (o.json)
+        out += "]}\n";
+    if (const int status = Print(out); status != EXIT_OK)
+        return status;
+    return unreadable ? EXIT_TROUBLE : damaged ? EXIT_NO : EXIT_OK;
 }
 
 // A coordinate as text: a whole or decimal number, rounded half to even like a click.
@@ -202,17 +316,146 @@ bool ParseCoordinate(const std::string& text, int32_t& out) {
     return true;
 }
 
-std::string Answer(const hsp::Document& doc, int index) {
-    if (index < 0)
-        return "-1\n";
+// One answer of hit: a line of text, or a JSON object (with the input line's number when
+// there is one).
+void AppendAnswer(std::string& out, const hsp::Document& doc, int index, int32_t x, int32_t y,
+                  bool json, long line = 0) {
+    if (!json) {
+        if (index < 0) {
+            out += "-1\n";
+            return;
+        }
+        const hsp::Hotspot& h = doc.hotspots()[std::size_t(index)];
+        AppendNumber(out, index);
+        out += '\t';
+        AppendNumber(out, h.id);
+        out += '\t';
+        AppendField(out, h.name);
+        out += '\n';
+        return;
+    }
+    out += '{';
+    if (line > 0) {
+        out += "\"line\":";
+        AppendNumber(out, line);
+        out += ',';
+    }
+    out += "\"x\":";
+    AppendNumber(out, x);
+    out += ",\"y\":";
+    AppendNumber(out, y);
+    out += ",\"index\":";
+    AppendNumber(out, index);
+    if (index < 0) {
+        out += ",\"id\":null,\"name\":null}\n";
+        return;
+    }
     const hsp::Hotspot& h = doc.hotspots()[std::size_t(index)];
-    return std::to_string(index) + '\t' + std::to_string(h.id) + '\t' + h.name + '\n';
+    out += ",\"id\":";
+    AppendNumber(out, h.id);
+    out += ",\"name\":";
+    AppendJsonString(out, h.name);
+    out += "}\n";
+}
+
+// Splits a line of the hit stream into its fields: runs of blanks, tabs, commas and carriage
+// returns separate them.
+std::vector<std::string> Fields(std::string_view line) {
+    std::vector<std::string> fields;
+    std::size_t i = 0;
+    const auto separator = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r'; };
+    while (i < line.size()) {
+        while (i < line.size() && separator(line[i]))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !separator(line[i]))
+            ++i;
+        if (i > start)
+            fields.emplace_back(line.substr(start, i - start));
+    }
+    return fields;
+}
+
+// Answers the "X Y" lines of standard input, one answer a line, through the index.
+int HitStream(const hsp::Document& doc, hsp::Disabled disabled, bool json) {
+    std::string pending;
+    std::string writeProblem;
+    const auto flush = [&] {
+        if (pending.empty() || !writeProblem.empty())
+            return;
+        writeProblem = WriteOutput("-", pending);
+        pending.clear();
+    };
+    // A reader waiting for more input first sends the answers it has, so that a program
+    // talking to us line by line gets each answer at once, and a long stream still goes out
+    // in large writes.
+    LineReader reader(STDIN_FILENO, LONGEST_LINE, flush);
+    bool malformed = false, missed = false;
+    const auto report = [&](const std::string& problem) {
+        malformed = true;
+        flush();
+        Failed("-", "line " + std::to_string(reader.number()) + ": " + problem);
+        if (json) {
+            pending += "{\"line\":";
+            AppendNumber(pending, reader.number());
+            pending += ",\"error\":";
+            AppendJsonString(pending, problem);
+            pending += "}\n";
+        }
+    };
+    for (bool more = true; more && writeProblem.empty();) {
+        switch (reader.next()) {
+            case LineReader::Outcome::End:
+                more = false;
+                break;
+            case LineReader::Outcome::Failed:
+                flush();
+                Failed("-", std::strerror(reader.error()));
+                malformed = true;
+                more = false;
+                break;
+            case LineReader::Outcome::Binary:
+                report("holds a NUL byte: standard input is not lines of text; reading stops");
+                more = false;
+                break;
+            case LineReader::Outcome::TooLong:
+                report("longer than the " + std::to_string(LONGEST_LINE) +
+                       " bytes a line may hold");
+                break;
+            case LineReader::Outcome::Line: {
+                std::string_view line = reader.line();
+                const auto fields = Fields(line);
+                if (fields.empty() && line.find_first_not_of(" \t\r") == std::string_view::npos)
+                    break;  // a blank line
+                int32_t x = 0, y = 0;
+                if (fields.size() != 2 || !ParseCoordinate(fields[0], x) ||
+                    !ParseCoordinate(fields[1], y)) {
+                    if (!line.empty() && line.back() == '\r')
+                        line.remove_suffix(1);  // the line ending of a CRLF file
+                    report("expected \"X Y\", got \"" + Field(line) + "\"");
+                    break;
+                }
+                const int index = doc.hit(x, y, disabled);
+                missed = missed || index < 0;
+                AppendAnswer(pending, doc, index, x, y, json, reader.number());
+                if (pending.size() >= 64 * 1024)
+                    flush();
+                break;
+            }
+        }
+    }
+    flush();
+    if (!writeProblem.empty())
+        return Failed("-", writeProblem);
+    return malformed ? EXIT_TROUBLE : missed ? EXIT_NO : EXIT_OK;
 }
 
 int Hit(const Options& o) {
     const bool stream = o.operands.size() == 2 && o.operands[1] == "-";
     if (!stream && o.operands.size() != 3)
         return Usage("hit: expected FILE X Y, or FILE - to read coordinates from standard input");
+    if (stream && o.operands[0] == "-")
+        return Usage("hit: FILE and the coordinates cannot both come from standard input");
     int32_t x = 0, y = 0;
     if (!stream) {
         if (!ParseCoordinate(o.operands[1], x) || !ParseCoordinate(o.operands[2], y))
@@ -221,33 +464,18 @@ int Hit(const Options& o) {
     }
     const auto doc = Open(o.operands[0]);
     if (!doc)
-        return EXIT_FAILED;
+        return EXIT_TROUBLE;
     const hsp::Disabled disabled =
         o.countDisabled ? hsp::Disabled::Counted : hsp::Disabled::Ignored;
-    if (!stream) {
-        const int index = doc->hit(x, y, disabled);
-        std::fputs(Answer(*doc, index).c_str(), stdout);
-        return index >= 0 ? EXIT_OK : EXIT_FAILED;
-    }
-    std::string line;
-    for (long number = 1; std::getline(std::cin, line); ++number) {
-        for (char& c : line)
-            if (c == ',' || c == '\t' || c == '\r')
-                c = ' ';
-        std::istringstream fields(line);
-        std::string a, b, extra;
-        fields >> a >> b >> extra;
-        if (!extra.empty() || !ParseCoordinate(a, x) || !ParseCoordinate(b, y))
-            return Failed(
-                "-", "line " + std::to_string(number) + ": expected \"X Y\", got \"" + line + "\"");
-        const std::string answer = Answer(*doc, doc->hit(x, y, disabled));
-        std::fwrite(answer.data(), 1, answer.size(), stdout);
-        // Flush only when no more input is waiting, so a program talking to us line by line
-        // gets each answer at once and a long stream still goes out in large writes.
-        if (std::cin.rdbuf()->in_avail() <= 0)
-            std::fflush(stdout);
-    }
-    return EXIT_OK;
+    if (stream)
+        return HitStream(*doc, disabled, o.json);
+    // One point: the rule over every hotspot answers sooner than building the index would.
+    const int index = doc->hitLinear(x, y, disabled);
+    std::string out;
+    AppendAnswer(out, *doc, index, x, y, o.json);
+    if (const int status = Print(out); status != EXIT_OK)
+        return status;
+    return index >= 0 ? EXIT_OK : EXIT_NO;
 }
 
 std::optional<hse::ExchangeFormat> FormatOption(const std::optional<std::string>& name,
@@ -268,40 +496,11 @@ int Export(const Options& o) {
         return Usage("export: cannot write '" + *o.to + "'; FORMAT is html, json or svg");
     const auto doc = Open(o.operands[0]);
     if (!doc)
-        return EXIT_FAILED;
+        return EXIT_TROUBLE;
     const std::string text = hse::WriteExchangeFormat(*format, *doc);
-    if (!o.output || *o.output == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return std::fflush(stdout) == 0 ? EXIT_OK : Failed("-", std::strerror(errno));
-    }
-    std::ofstream file(*o.output, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), std::streamsize(text.size()));
-    file.close();
-    if (!file)
-        return Failed(*o.output, "cannot be written: " + std::string(std::strerror(errno)));
-    return EXIT_OK;
-}
-
-// The whole text of a file, or of standard input for "-".
-std::optional<std::string> ReadText(const std::string& path) {
-    if (path == "-")
-        return std::string(std::istreambuf_iterator<char>(std::cin), {});
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        Failed(path, std::strerror(errno));
-        return std::nullopt;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        Failed(path, "not a regular file");
-        return std::nullopt;
-    }
-    std::ifstream file(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(file)), {});
-    if (file.bad()) {
-        Failed(path, std::strerror(errno));
-        return std::nullopt;
-    }
-    return text;
+    const std::string out = o.output.value_or("-");
+    const std::string problem = WriteOutput(out, text);
+    return problem.empty() ? EXIT_OK : Failed(out, problem);
 }
 
 int Import(const Options& o) {
@@ -312,20 +511,127 @@ int Import(const Options& o) {
     const auto format = FormatOption(o.from, hse::CanRead);
     if (!format)
         return Usage("import: cannot read '" + *o.from + "'; FORMAT is html, json or labelme");
-    if (!o.output || o.output->empty() || *o.output == "-")
+    if (!o.output || o.output->empty())
         return Usage("import: -o FILE.hsp is required");
+    const bool toStandardOutput = *o.output == "-";
+    if (toStandardOutput && ::isatty(STDOUT_FILENO))
+        return Usage(
+            "import: -o - would write a hotspot file to the terminal; redirect standard output");
     const std::string& in = o.operands[0];
-    const auto text = ReadText(in);
-    if (!text)
-        return EXIT_FAILED;
+    std::string text;
+    const std::string problem = in == "-"
+                                    ? ReadStandardInput(IMPORT_MOST_BYTES, Excess::Refused, text)
+                                    : ReadRegularFile(in, IMPORT_MOST_BYTES, text);
+    if (!problem.empty())
+        return Failed(in, problem);
     hsp::Document doc;
-    const hsp::Status read = hse::ReadExchangeFormat(*format, *text, doc);
+    const hsp::Status read = hse::ReadExchangeFormat(*format, text, doc);
     if (!read.ok())
-        return Failed(in == "-" ? "-" : in, read.message);
+        return Failed(in, read.message);
+    if (toStandardOutput) {
+        std::string bytes;
+        if (const hsp::Status s = doc.toBytes(bytes); !s.ok())
+            return Failed("-", s.message);
+        return Print(bytes);
+    }
     const hsp::Status saved = doc.save(*o.output);
     if (!saved.ok())
         return Failed(*o.output, saved.message);
     return EXIT_OK;
+}
+
+struct Command {
+    const char* name;
+    const char* options;  // the letters of the options it takes (CommandLine.h)
+    int (*run)(const Options&);
+    const char* usage;
+};
+
+const Command COMMANDS[] = {{"info", "pj", Info, INFO_USAGE},
+                            {"validate", "j", Validate, VALIDATE_USAGE},
+                            {"hit", "dj", Hit, HIT_USAGE},
+                            {"export", "to", Export, EXPORT_USAGE},
+                            {"import", "fo", Import, IMPORT_USAGE}};
+
+const Command* FindCommand(const std::string& name) {
+    for (const Command& c : COMMANDS)
+        if (name == c.name)
+            return &c;
+    return nullptr;
+}
+
+// Whether args ask for help before any "--": help wins over every other option and operand.
+bool AsksForHelp(const std::vector<std::string>& args) {
+    for (const std::string& a : args) {
+        if (a == "--")
+            return false;
+        if (a == "-h" || a == "--help")
+            return true;
+    }
+    return false;
+}
+
+// hsp help [COMMAND]
+int Help(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        std::cout << USAGE;
+        return EXIT_OK;
+    }
+    if (AsksForHelp(args)) {
+        std::cout << HELP_USAGE;
+        return EXIT_OK;
+    }
+    if (args.size() > 1)
+        return Usage("help: expected at most one COMMAND");
+    const Command* c = FindCommand(args[0]);
+    if (!c)
+        return Usage("help: unknown command '" + args[0] + "'");
+    std::cout << c->usage;
+    return EXIT_OK;
+}
+
+int Run(int argc, char** argv) {
+    int first = 1;
+    // The program's own options come before the command; its options follow it.
+    for (; first < argc; ++first) {
+        const std::string a = argv[first];
+        if (a.size() < 2 || a[0] != '-')
+            break;
+        if (a == "-h" || a == "--help") {
+            std::cout << USAGE;
+            return EXIT_OK;
+        }
+        if (a == "-V" || a == "--version") {
+            std::cout << "hsp " << hsp::version() << "\n";
+            return EXIT_OK;
+        }
+        if (a == "--") {
+            ++first;
+            break;
+        }
+        return Usage("unknown option '" + a + "'");
+    }
+    if (first >= argc)
+        return Usage("no command given");
+    const std::string command = argv[first];
+    const std::vector<std::string> args(argv + first + 1, argv + argc);
+    if (command == "help")
+        return Help(args);
+    const Command* c = FindCommand(command);
+    if (!c)
+        return Usage("unknown command '" + command + "'");
+    if (AsksForHelp(args)) {
+        std::cout << c->usage;
+        return EXIT_OK;
+    }
+    const auto options = ParseOptions(args, c->options, command);
+    if (!options)
+        return EXIT_TROUBLE;
+    if (options->help) {
+        std::cout << c->usage;
+        return EXIT_OK;
+    }
+    return c->run(*options);
 }
 
 }  // namespace
@@ -336,43 +642,12 @@ int main(int argc, char** argv) {
     // clears on first use.
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     std::ios::sync_with_stdio(false);
-    static const option LONG[] = {{"help", no_argument, nullptr, 'h'},
-                                  {"version", no_argument, nullptr, 'V'},
-                                  {nullptr, 0, nullptr, 0}};
-    opterr = 0;
-    // "+": stop at the command; its own options are parsed after it.
-    for (int c; (c = getopt_long(argc, argv, "+hV", LONG, nullptr)) != -1;) {
-        if (c == 'h') {
-            std::cout << USAGE;
-            return EXIT_OK;
-        }
-        if (c == 'V') {
-            std::cout << "hsp " << hsp::version() << "\n";
-            return EXIT_OK;
-        }
-        return Usage(std::string("unknown option '") + argv[optind - 1] + "'");
+    try {
+        const int status = Run(argc, argv);
+        std::cout.flush();
+        return status;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "hsp: out of memory (error 7)\n";
+        return EXIT_TROUBLE;
     }
-    if (optind >= argc)
-        return Usage("no command given");
-    const std::string command = argv[optind];
-    struct Command {
-        const char* name;
-        const char* options;
-        int (*run)(const Options&);
-    };
-    static const Command COMMANDS[] = {{"info", "p", Info},
-                                       {"validate", "", Validate},
-                                       {"hit", "d", Hit},
-                                       {"export", "to", Export},
-                                       {"import", "fo", Import}};
-    for (const Command& c : COMMANDS) {
-        if (command != c.name)
-            continue;
-        int status = EXIT_USAGE;
-        const auto options = ParseOptions(argc - optind, argv + optind, c.options, command, status);
-        if (!options)
-            return status;
-        return c.run(*options);
-    }
-    return Usage("unknown command '" + command + "'");
 }
