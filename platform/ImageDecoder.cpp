@@ -357,13 +357,21 @@ DecodeResult decodeChecked(CheckedFile& checked, Kind kind, const QString& path)
             QStringLiteral("Files of type .%1 are not pictures this editor can read.").arg(suffix)};
 }
 
+// Whatever a header promised and whichever decoder ran, no picture over the editor's limits
+// leaves here: the rest of the editor, and the hotspot file's 16-bit area size, rely on them.
+DecodeResult withinLimits(DecodeResult result) {
+    if (result.ok() && decode_errors::exceedsLimits(result.image.width(), result.image.height()))
+        return {QImage(), decode_errors::tooLarge(result.image.width(), result.image.height())};
+    return result;
+}
+
 }  // namespace
 
 DecodeResult DecodeImageFile(const QString& path) {
     CheckedFile checked(path);
     if (!checked.ok())
         return {QImage(), checked.error()};
-    return decodeChecked(checked, kindOf(path), path);
+    return withinLimits(decodeChecked(checked, kindOf(path), path));
 }
 
 DecodeResult LoadPicture(const QString& path) {
@@ -373,7 +381,7 @@ DecodeResult LoadPicture(const QString& path) {
     const Kind kind = kindOf(path);
     if (kind != Kind::Bmp && kind != Kind::Dib)
         return {QImage(), QStringLiteral("The picture loader reads only BMP and DIB files.")};
-    return decodeBmp(checked, kind);
+    return withinLimits(decodeBmp(checked, kind));
 }
 
 }  // namespace hse

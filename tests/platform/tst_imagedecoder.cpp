@@ -121,6 +121,8 @@ private slots:
     void refusesHugePictures();
     void refusesWhatTheDataCannotHold_data();
     void refusesWhatTheDataCannotHold();
+    void refusesWhatTheHeaderCannotVouchFor_data();
+    void refusesWhatTheHeaderCannotVouchFor();
     void drawsHugeMetafilesSmaller_data();
     void drawsHugeMetafilesSmaller();
     void typeIsDecidedByExtension_data();
@@ -432,6 +434,56 @@ void TestImageDecoder::refusesWhatTheDataCannotHold() {
         QSKIP("the peak memory of the process cannot be read here");
     QVERIFY2(after - before < 32 * 1024,
              qPrintable(QStringLiteral("peak rose by %1 KiB").arg(after - before)));
+}
+
+void TestImageDecoder::refusesWhatTheHeaderCannotVouchFor_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+
+    // Found by fuzzing: each of these got past the checks and decoded to up to a gigabyte of
+    // pixels, or to a picture longer than the longest side allowed.
+    const QString header = QStringLiteral("its bitmap header of %1 bytes is not one that %2");
+    QTest::newRow("BMP, bitmap header of 2 bytes")
+        << "bmp-small-header-1.bmp" << header.arg("2", "BMP");
+    QTest::newRow("BMP, bitmap header of 1610627328 bytes")
+        << "bmp-small-header-2.bmp" << header.arg("1610627328", "BMP");
+    QTest::newRow("BMP, bitmap header of 0 bytes")
+        << "bmp-small-header-3.bmp" << header.arg("0", "BMP");
+    QTest::newRow("BMP of 45 bytes that decoded to 1 x 32768")
+        << "bmp-1x32768.bmp" << header.arg("17", "BMP");
+    QTest::newRow("DIB of 13 bytes") << "dib-short-1.dib" << header.arg("788594754", "DIB");
+    QTest::newRow("DIB of 13 bytes, another")
+        << "dib-short-2.dib" << header.arg("788594754", "DIB");
+    QTest::newRow("GIF with a screen 0 high and a frame 0 wide")
+        << "gif-zero-screen-height.gif"
+        << "its data ends before the picture of 5928 x 13056 pixels is complete";
+    QTest::newRow("JPEG with a byte the decoder skips before its first table")
+        << "jpeg-skipped-bytes.jpg"
+        << "its data ends before the picture of 16000 x 16000 pixels is complete";
+}
+
+void TestImageDecoder::refusesWhatTheHeaderCannotVouchFor() {
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+
+    // The editor's own loader reads BMP and DIB files as well; both must refuse.
+    QList<DecodeResult (*)(const QString&)> decoders{&DecodeImageFile};
+    if (file.endsWith(QLatin1String(".bmp")) || file.endsWith(QLatin1String(".dib")))
+        decoders << &LoadPicture;
+    for (auto decode : decoders) {
+        const long before = peakKb(true);
+        const DecodeResult result = decode(fixture(file));
+        const long after = peakKb(false);
+        QVERIFY2(result.image.isNull(), qPrintable(QStringLiteral("decoded to %1 x %2")
+                                                       .arg(result.image.width())
+                                                       .arg(result.image.height())));
+        QVERIFY2(result.error.contains(QLatin1String("damaged")), qPrintable(result.error));
+        QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+        if (before < 0 || after < 0)
+            QSKIP("the peak memory of the process cannot be read here");
+        QVERIFY2(after - before < 32 * 1024,
+                 qPrintable(QStringLiteral("peak rose by %1 KiB").arg(after - before)));
+    }
 }
 
 void TestImageDecoder::drawsHugeMetafilesSmaller_data() {
