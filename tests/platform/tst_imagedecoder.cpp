@@ -123,6 +123,8 @@ private slots:
     void refusesWhatTheDataCannotHold();
     void refusesWhatTheHeaderCannotVouchFor_data();
     void refusesWhatTheHeaderCannotVouchFor();
+    void checksFollowTheDecoders_data();
+    void checksFollowTheDecoders();
     void drawsHugeMetafilesSmaller_data();
     void drawsHugeMetafilesSmaller();
     void typeIsDecidedByExtension_data();
@@ -483,6 +485,114 @@ void TestImageDecoder::refusesWhatTheHeaderCannotVouchFor() {
             QSKIP("the peak memory of the process cannot be read here");
         QVERIFY2(after - before < 32 * 1024,
                  qPrintable(QStringLiteral("peak rose by %1 KiB").arg(after - before)));
+    }
+}
+
+namespace {
+enum class Edit { Overwrite, Insert, Truncate };
+}
+Q_DECLARE_METATYPE(Edit)
+
+void TestImageDecoder::checksFollowTheDecoders_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");      // valid when the file decodes
+    QTest::addColumn<QString>("reason");  // a part of the refusal otherwise
+
+    // A good picture changed in one place, on either side of what the checks refuse: what the
+    // decoders read in full stays readable, what they would size by a guess is refused.
+    const QSize good(16, 12);
+    const QByteArray zero2("\0\0", 2);
+    // palette.gif: the logical screen's sides at 6 and 8; its one frame covers the screen.
+    QTest::newRow("GIF screen 0 high, taken from the frame")
+        << "palette.gif"
+        << "a.gif" << Edit::Overwrite << 8 << zero2 << good << QString();
+    QTest::newRow("GIF screen 0 x 0, taken from the frame")
+        << "palette.gif"
+        << "a.gif" << Edit::Overwrite << 6 << QByteArray(4, '\0') << good << QString();
+    // photo.jpg: a table marker at 20; the frame header at 158, its height at 163.
+    QTest::newRow("JPEG with bytes before a marker, which the decoder skips")
+        << "photo.jpg"
+        << "a.jpg" << Edit::Insert << 20 << QByteArray("\0\x41\0", 3) << good << QString();
+    QTest::newRow("JPEG with fill bytes before a marker")
+        << "photo.jpg"
+        << "a.jpg" << Edit::Insert << 20 << QByteArray("\xff\xff\xff", 3) << good << QString();
+    QTest::newRow("JPEG frame 0 high")
+        << "photo.jpg"
+        << "a.jpg" << Edit::Overwrite << 163 << zero2 << QSize() << "its frame is 16 x 0 pixels";
+    // rgb24.bmp: the bitmap header's length at 14, the width at 18, the height at 22, the
+    // depth at 28 and the compression at 30.
+    QTest::newRow("BMP stored top-down") << "rgb24.bmp"
+                                         << "a.bmp" << Edit::Overwrite << 22
+                                         << QByteArray("\xf4\xff\xff\xff", 4) << good << QString();
+    QTest::newRow("BMP bitmap header of 20 bytes")
+        << "rgb24.bmp"
+        << "a.bmp" << Edit::Overwrite << 14 << QByteArray("\x14", 1) << QSize()
+        << "its bitmap header of 20 bytes is not one that BMP pictures have";
+    QTest::newRow("BMP width -16")
+        << "rgb24.bmp"
+        << "a.bmp" << Edit::Overwrite << 18 << QByteArray("\xf0\xff\xff\xff", 4) << QSize()
+        << "a size of -16 x 12 pixels";
+    QTest::newRow("BMP width 0") << "rgb24.bmp"
+                                 << "a.bmp" << Edit::Overwrite << 18 << zero2 << QSize()
+                                 << "a size of 0 x 12 pixels";
+    QTest::newRow("BMP of 3 bits a pixel")
+        << "rgb24.bmp"
+        << "a.bmp" << Edit::Overwrite << 28 << QByteArray("\x03", 1) << QSize()
+        << "3 bits a pixel is not a depth that BMP pictures have";
+    QTest::newRow("BMP compression 7")
+        << "rgb24.bmp"
+        << "a.bmp" << Edit::Overwrite << 30 << QByteArray("\x07", 1) << QSize()
+        << "its compression 7 is not one that BMP pictures use";
+    QTest::newRow("BMP cut inside its bitmap header")
+        << "rgb24.bmp"
+        << "a.bmp" << Edit::Truncate << 30 << QByteArray() << QSize()
+        << "it ends inside its bitmap header";
+    QTest::newRow("DIB of 3 bytes") << "rgb24.bmp"
+                                    << "a.dib" << Edit::Truncate << 3 << QByteArray() << QSize()
+                                    << "it ends before its bitmap header";
+}
+
+void TestImageDecoder::checksFollowTheDecoders() {
+    QFETCH(QString, source);
+    QFETCH(QString, name);
+    QFETCH(Edit, edit);
+    QFETCH(int, at);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    QFETCH(QString, reason);
+
+    QByteArray file = fixtureBytes(source);
+    QVERIFY(file.size() >= at + bytes.size());
+    switch (edit) {
+        case Edit::Overwrite:
+            file.replace(at, bytes.size(), bytes);
+            break;
+        case Edit::Insert:
+            file.insert(at, bytes);
+            break;
+        case Edit::Truncate:
+            file.truncate(at);
+            break;
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    QVERIFY(writeFile(path, file));
+
+    const DecodeResult result = DecodeImageFile(path);
+    if (size.isValid()) {
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.image.size(), size);
+        QVERIFY(near(result.image.pixelColor(0, 0).rgb(), RED, 24) ||
+                near(result.image.pixelColor(0, 0).rgb(), BLUE, 24));
+    } else {
+        QVERIFY(result.image.isNull());
+        QVERIFY2(result.error.contains(QLatin1String("damaged")), qPrintable(result.error));
+        QVERIFY2(result.error.contains(reason), qPrintable(result.error));
     }
 }
 
