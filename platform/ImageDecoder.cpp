@@ -185,7 +185,9 @@ struct QtOutcome {
     bool refusedForSize = false;
 };
 
-QtOutcome decodeWithQt(CheckedFile& checked, const QByteArray& format, const QString& typeName) {
+// mostPixels: the most the file may decode to, for formats without a header check of their own.
+QtOutcome decodeWithQt(CheckedFile& checked, const QByteArray& format, const QString& typeName,
+                       qint64 mostPixels = MAX_PICTURE_PIXELS) {
     setQtAllocationLimit();
     QImageReader reader(&checked.file(), format);
     reader.setAutoDetectImageFormat(false);
@@ -194,6 +196,11 @@ QtOutcome decodeWithQt(CheckedFile& checked, const QByteArray& format, const QSt
     const QSize size = reader.size();
     if (size.isValid() && decode_errors::exceedsLimits(size.width(), size.height()))
         return {{QImage(), decode_errors::tooLarge(size.width(), size.height())}, true};
+    if (size.isValid() && qint64(size.width()) * size.height() > mostPixels) {
+        return {{QImage(),
+                 decode_errors::tooFewBytes(typeName, size.width(), size.height(), checked.size())},
+                true};
+    }
 
     // The reader fills an image of the right size and format in place, so the memory is
     // ours: zeroed, and for large pictures in huge pages (see AllocatePicture).
@@ -327,9 +334,13 @@ DecodeResult decodeChecked(CheckedFile& checked, Kind kind, const QString& path)
         case Kind::Jpeg:
             return decodeJpeg(checked);
         case Kind::Png:
-            return decodeWithQt(checked, "png", QStringLiteral("PNG")).result;
+            return decodeWithQt(checked, "png", QStringLiteral("PNG"),
+                                PixelsCompressedFileMayHold(checked.size()))
+                .result;
         case Kind::Tiff:
-            return decodeWithQt(checked, "tiff", QStringLiteral("TIFF")).result;
+            return decodeWithQt(checked, "tiff", QStringLiteral("TIFF"),
+                                PixelsCompressedFileMayHold(checked.size()))
+                .result;
         case Kind::Tga:
             return decodeTga(checked);
         case Kind::Pcx:

@@ -77,6 +77,11 @@ qint64 PixelsFileCanHold(qint64 fileSize) {
                     std::max(SMALL_PICTURE_PIXELS, fileSize * PIXELS_PER_FILE_BYTE));
 }
 
+qint64 PixelsCompressedFileMayHold(qint64 fileSize) {
+    return std::min(MAX_PICTURE_PIXELS,
+                    std::max(SMALL_PICTURE_PIXELS, fileSize * PIXELS_PER_COMPRESSED_BYTE));
+}
+
 HeaderCheck CheckGifHeader(const QByteArray& file) {
     const QString gif = QStringLiteral("GIF");
     // Qt's reader never looks at the signature; we do, so that any file at all is not read as

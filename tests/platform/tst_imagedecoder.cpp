@@ -420,6 +420,14 @@ void TestImageDecoder::refusesWhatTheDataCannotHold_data() {
     QTest::newRow("PNG of 113 bytes, 16000 x 16000") << "header_16000x16000.png" << QString();
     QTest::newRow("TIFF, 16000 x 16000 over 64 x 64 pixels")
         << "header_16000x16000.tif" << QString();
+    // True pictures, but of far more pixels than files of their length are taken to hold:
+    // the editor would paint them in 1 GB and 282 MB.
+    QTest::newRow("TIFF of 2128 bytes, a blank 16000 x 16000 fax page")
+        << "fax_16000x16000.tif"
+        << "its 2128 bytes are too few for a picture of 16000 x 16000";
+    QTest::newRow("PNG of 8636 bytes, 16000 x 4400 one-bit pixels")
+        << "blank_16000x4400.png"
+        << "its 8636 bytes are too few for a picture of 16000 x 4400";
 }
 
 void TestImageDecoder::refusesWhatTheDataCannotHold() {
