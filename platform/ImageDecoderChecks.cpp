@@ -291,12 +291,23 @@ HeaderCheck CheckBmpHeader(const QByteArray& head, qint64 fileSize, const QStrin
 }
 
 HeaderCheck CheckPcxHeader(const QByteArray& head, qint64 fileSize) {
-    if (head.size() < 128 || head[0] != 0x0A)
-        return {};
+    const QString pcx = QStringLiteral("PCX");
+    if (head.size() < 128)
+        return {decode_errors::damaged(pcx, QStringLiteral("it ends inside its header")), QSize()};
+    if (head[0] != 0x0A) {
+        return {decode_errors::damaged(pcx, QStringLiteral("it does not start with the PCX "
+                                                           "signature")),
+                QSize()};
+    }
     const qint64 width = littleEndian(head, 8, 2) - littleEndian(head, 4, 2) + 1;
     const qint64 height = littleEndian(head, 10, 2) - littleEndian(head, 6, 2) + 1;
-    if (width <= 0 || height <= 0)
-        return {};
+    if (width <= 0 || height <= 0) {
+        return {decode_errors::damaged(pcx, QStringLiteral("its header gives a size of %1 x %2 "
+                                                           "pixels")
+                                                .arg(width)
+                                                .arg(height)),
+                QSize()};
+    }
     const qint64 planes = static_cast<unsigned char>(head[65]);
     const qint64 lineBytes = littleEndian(head, 66, 2);
     const qint64 bytes = planes * lineBytes * height;

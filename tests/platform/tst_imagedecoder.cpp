@@ -559,6 +559,18 @@ void TestImageDecoder::checksFollowTheDecoders_data() {
         << "rgb24.bmp"
         << "a.bmp" << Edit::Truncate << 30 << QByteArray() << QSize()
         << "it ends inside its bitmap header";
+    // rgb.pcx: the left edge at 4; a header of 128 bytes.
+    QTest::newRow("PCX left edge right of its right edge")
+        << "rgb.pcx"
+        << "a.pcx" << Edit::Overwrite << 4 << QByteArray("\x20", 1) << QSize()
+        << "its header gives a size of -16 x 12 pixels";
+    QTest::newRow("PCX without its signature")
+        << "rgb.pcx"
+        << "a.pcx" << Edit::Overwrite << 0 << QByteArray("P", 1) << QSize()
+        << "it does not start with the PCX signature";
+    QTest::newRow("PCX cut inside its header") << "rgb.pcx"
+                                               << "a.pcx" << Edit::Truncate << 100 << QByteArray()
+                                               << QSize() << "it ends inside its header";
     QTest::newRow("DIB of 3 bytes") << "rgb24.bmp"
                                     << "a.dib" << Edit::Truncate << 3 << QByteArray() << QSize()
                                     << "it ends before its bitmap header";
