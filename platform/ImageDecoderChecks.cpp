@@ -179,7 +179,7 @@ HeaderCheck CheckJpegHeader(const QByteArray& head, qint64 fileSize) {
         const int marker = static_cast<unsigned char>(head[at++]);
         if (marker == 0x00)
             continue;
-        if (marker == 0xD9)  // the end of the picture before any frame: the reader says so
+        if (marker == 0xD9)  // the end of the picture before any scan: the reader refuses it
             return width < 0 ? HeaderCheck{} : judgeFrame(0);
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))  // no length follows
             continue;
@@ -214,7 +214,7 @@ HeaderCheck CheckBmpHeader(const QByteArray& head, qint64 fileSize, const QStrin
     auto damaged = [&typeName](const QString& why) {
         return HeaderCheck{decode_errors::damaged(typeName, why), QSize()};
     };
-    if (fileSize < base + 4)
+    if (fileSize < base + 4 || head.size() < base + 4)
         return damaged(QStringLiteral("it ends before its bitmap header"));
     // The header's length says which header it is; the decoders read each of these, and a
     // header of any other length tells nothing certain about the picture's size.
@@ -225,7 +225,8 @@ HeaderCheck CheckBmpHeader(const QByteArray& head, qint64 fileSize, const QStrin
                            .arg(headerSize)
                            .arg(typeName));
     }
-    if (fileSize < base + headerSize)
+    // The fields read below lie in the first 20 bytes of the header (12 for OS/2's first).
+    if (fileSize < base + headerSize || head.size() < base + std::min<qint64>(headerSize, 20))
         return damaged(QStringLiteral("it ends inside its bitmap header"));
     qint64 width = 0;
     qint64 height = 0;
