@@ -175,6 +175,50 @@ BENCHMARK_CAPTURE(hostile, tiff_16000_square, "header_16000x16000.tif")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// True pictures of far more pixels than their few bytes are taken to hold.
+BENCHMARK_CAPTURE(hostile, tiff_fax_16000_square_2128_bytes, "fax_16000x16000.tif")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(hostile, png_one_bit_16000x4400_8636_bytes, "blank_16000x4400.png")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// Found by fuzzing: each got past the checks and decoded to up to a gigabyte of pixels.
+BENCHMARK_CAPTURE(hostile, bmp_header_of_2_bytes, "bmp-small-header-1.bmp")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(hostile, bmp_header_of_1610627328_bytes, "bmp-small-header-2.bmp")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(hostile, bmp_header_of_0_bytes, "bmp-small-header-3.bmp")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(hostile, bmp_45_bytes_1x32768, "bmp-1x32768.bmp")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(hostile, dib_13_bytes, "dib-short-1.dib")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(hostile, dib_13_bytes_another, "dib-short-2.dib")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(hostile, gif_screen_0_high, "gif-zero-screen-height.gif")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(hostile, jpeg_skipped_bytes_92_bytes, "jpeg-skipped-bytes.jpg")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 BENCHMARK_CAPTURE(firstAgainstSecond, pcx, "rgb.pcx")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

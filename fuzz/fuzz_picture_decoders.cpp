@@ -19,6 +19,7 @@
 
 namespace {
 
+// BMP and DIB come first: both are also read by the picture loader.
 constexpr const char* EXTENSIONS[] = {"bmp", "dib", "gif", "jpg", "pcx", "pic",
                                       "png", "tga", "tif", "rle", "wmf", "wpf"};
 constexpr int KINDS = int(sizeof EXTENSIONS / sizeof EXTENSIONS[0]);
@@ -40,6 +41,21 @@ QString tempPath(int kind) {
     return QStringLiteral("/tmp/hse-fuzz-picture-%1.%2")
         .arg(::getpid())
         .arg(QLatin1String(EXTENSIONS[kind]));
+}
+
+// Aborts on a result that breaks what the decoders promise.
+void checkResult(const hse::DecodeResult& result, size_t fileSize) {
+    if (result.ok()) {
+        const qint64 width = result.image.width();
+        const qint64 height = result.image.height();
+        if (width > hse::MAX_PICTURE_SIDE || height > hse::MAX_PICTURE_SIDE ||
+            width * height > hse::MAX_PICTURE_PIXELS)
+            std::abort();  // over the editor's limits
+        if (fileSize < 16 * 1024 && width * height * 4 > 256LL * 1024 * 1024)
+            std::abort();  // a small file that made a huge picture
+    } else if (result.error.isEmpty()) {
+        std::abort();  // a failure the user is not told the reason of
+    }
 }
 
 }  // namespace
@@ -65,17 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
             return 0;
     }
-    const hse::DecodeResult result = hse::DecodeImageFile(path);
-    if (result.ok()) {
-        const qint64 width = result.image.width();
-        const qint64 height = result.image.height();
-        if (width > hse::MAX_PICTURE_SIDE || height > hse::MAX_PICTURE_SIDE ||
-            width * height > hse::MAX_PICTURE_PIXELS)
-            std::abort();  // over the editor's limits
-        if (size < 16 * 1024 && width * height * 4 > 256LL * 1024 * 1024)
-            std::abort();  // a small file that made a huge picture
-    } else if (result.error.isEmpty()) {
-        std::abort();  // a failure the user is not told the reason of
-    }
+    checkResult(hse::DecodeImageFile(path), size);
+    // BMP and DIB files also reach the editor through its own picture loader.
+    if (kind <= 1)
+        checkResult(hse::LoadPicture(path), size);
     return 0;
 }

@@ -59,6 +59,15 @@ inline QString incomplete(const QString& typeName, qint64 width, qint64 height) 
                        .arg(height));
 }
 
+// The header declares a picture far larger than a file of this length is taken to hold.
+inline QString tooFewBytes(const QString& typeName, qint64 width, qint64 height, qint64 fileSize) {
+    return damaged(typeName, QStringLiteral("its %1 bytes are too few for a picture of %2 x %3 "
+                                            "pixels")
+                                 .arg(fileSize)
+                                 .arg(width)
+                                 .arg(height));
+}
+
 }  // namespace decode_errors
 
 }  // namespace hse

@@ -185,7 +185,9 @@ struct QtOutcome {
     bool refusedForSize = false;
 };
 
-QtOutcome decodeWithQt(CheckedFile& checked, const QByteArray& format, const QString& typeName) {
+// mostPixels: the most the file may decode to, for formats without a header check of their own.
+QtOutcome decodeWithQt(CheckedFile& checked, const QByteArray& format, const QString& typeName,
+                       qint64 mostPixels = MAX_PICTURE_PIXELS) {
     setQtAllocationLimit();
     QImageReader reader(&checked.file(), format);
     reader.setAutoDetectImageFormat(false);
@@ -194,6 +196,11 @@ QtOutcome decodeWithQt(CheckedFile& checked, const QByteArray& format, const QSt
     const QSize size = reader.size();
     if (size.isValid() && decode_errors::exceedsLimits(size.width(), size.height()))
         return {{QImage(), decode_errors::tooLarge(size.width(), size.height())}, true};
+    if (size.isValid() && qint64(size.width()) * size.height() > mostPixels) {
+        return {{QImage(),
+                 decode_errors::tooFewBytes(typeName, size.width(), size.height(), checked.size())},
+                true};
+    }
 
     // The reader fills an image of the right size and format in place, so the memory is
     // ours: zeroed, and for large pictures in huge pages (see AllocatePicture).
@@ -327,9 +334,13 @@ DecodeResult decodeChecked(CheckedFile& checked, Kind kind, const QString& path)
         case Kind::Jpeg:
             return decodeJpeg(checked);
         case Kind::Png:
-            return decodeWithQt(checked, "png", QStringLiteral("PNG")).result;
+            return decodeWithQt(checked, "png", QStringLiteral("PNG"),
+                                PixelsCompressedFileMayHold(checked.size()))
+                .result;
         case Kind::Tiff:
-            return decodeWithQt(checked, "tiff", QStringLiteral("TIFF")).result;
+            return decodeWithQt(checked, "tiff", QStringLiteral("TIFF"),
+                                PixelsCompressedFileMayHold(checked.size()))
+                .result;
         case Kind::Tga:
             return decodeTga(checked);
         case Kind::Pcx:
@@ -357,13 +368,21 @@ DecodeResult decodeChecked(CheckedFile& checked, Kind kind, const QString& path)
             QStringLiteral("Files of type .%1 are not pictures this editor can read.").arg(suffix)};
 }
 
+// Whatever a header promised and whichever decoder ran, no picture over the editor's limits
+// leaves here: the rest of the editor, and the hotspot file's 16-bit area size, rely on them.
+DecodeResult withinLimits(DecodeResult result) {
+    if (result.ok() && decode_errors::exceedsLimits(result.image.width(), result.image.height()))
+        return {QImage(), decode_errors::tooLarge(result.image.width(), result.image.height())};
+    return result;
+}
+
 }  // namespace
 
 DecodeResult DecodeImageFile(const QString& path) {
     CheckedFile checked(path);
     if (!checked.ok())
         return {QImage(), checked.error()};
-    return decodeChecked(checked, kindOf(path), path);
+    return withinLimits(decodeChecked(checked, kindOf(path), path));
 }
 
 DecodeResult LoadPicture(const QString& path) {
@@ -373,7 +392,7 @@ DecodeResult LoadPicture(const QString& path) {
     const Kind kind = kindOf(path);
     if (kind != Kind::Bmp && kind != Kind::Dib)
         return {QImage(), QStringLiteral("The picture loader reads only BMP and DIB files.")};
-    return decodeBmp(checked, kind);
+    return withinLimits(decodeBmp(checked, kind));
 }
 
 }  // namespace hse

@@ -51,11 +51,35 @@ qint64 lzwCapacity(qint64 dataBytes) {
     return dataBytes * 8 * 4096 / 12;
 }
 
+// The lengths a bitmap header has: OS/2's first header (12 bytes) and its second, in full (64)
+// or cut to its first 16 bytes; Windows' header (40), with its colour masks (52 and 56), and
+// its fourth and fifth versions (108 and 124).
+bool isBitmapHeaderSize(qint64 size) {
+    switch (size) {
+        case 12:
+        case 16:
+        case 40:
+        case 52:
+        case 56:
+        case 64:
+        case 108:
+        case 124:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 qint64 PixelsFileCanHold(qint64 fileSize) {
     return std::min(MAX_PICTURE_PIXELS,
                     std::max(SMALL_PICTURE_PIXELS, fileSize * PIXELS_PER_FILE_BYTE));
+}
+
+qint64 PixelsCompressedFileMayHold(qint64 fileSize) {
+    return std::min(MAX_PICTURE_PIXELS,
+                    std::max(SMALL_PICTURE_PIXELS, fileSize * PIXELS_PER_COMPRESSED_BYTE));
 }
 
 HeaderCheck CheckGifHeader(const QByteArray& file) {
@@ -94,19 +118,26 @@ HeaderCheck CheckGifHeader(const QByteArray& file) {
         } else if (kind == 0x2C) {  // the first frame: its descriptor, colours and LZW data
             if (at + 9 > file.size())
                 break;
+            const qint64 frameLeft = littleEndian(file, int(at), 2);
+            const qint64 frameTop = littleEndian(file, int(at) + 2, 2);
             const qint64 frameWidth = littleEndian(file, int(at) + 4, 2);
             const qint64 frameHeight = littleEndian(file, int(at) + 6, 2);
             const int frameFlags = static_cast<unsigned char>(file[at + 8]);
             at += 9 + ((frameFlags & 0x80) ? 3 * (qint64(2) << (frameFlags & 7)) : 0) + 1;
             const qint64 capacity = lzwCapacity(subBlocks());
-            if (decode_errors::exceedsLimits(screenWidth, screenHeight))
-                return {decode_errors::tooLarge(screenWidth, screenHeight), QSize()};
+            // The reader makes the picture the size of the logical screen, and takes a side
+            // the screen gives as 0 from the first frame's offset and extent on that side; a
+            // frame reaching past the screen is cut to it.
+            const qint64 width = screenWidth > 0 ? screenWidth : frameLeft + frameWidth;
+            const qint64 height = screenHeight > 0 ? screenHeight : frameTop + frameHeight;
+            if (decode_errors::exceedsLimits(width, height))
+                return {decode_errors::tooLarge(width, height), QSize()};
             if (frameWidth * frameHeight > capacity)
                 return {decode_errors::incomplete(gif, frameWidth, frameHeight), QSize()};
-            // The reader fills the whole logical screen; beyond the frame it is background.
-            if (screenWidth * screenHeight > std::max(capacity, SMALL_PICTURE_PIXELS))
-                return {decode_errors::incomplete(gif, screenWidth, screenHeight), QSize()};
-            return allowed(screenWidth, screenHeight);
+            // Beyond the frame the picture is background.
+            if (width * height > std::max(capacity, SMALL_PICTURE_PIXELS))
+                return {decode_errors::incomplete(gif, width, height), QSize()};
+            return allowed(width, height);
         } else {
             break;
         }
@@ -122,48 +153,81 @@ HeaderCheck CheckJpegHeader(const QByteArray& head, qint64 fileSize) {
     const QString jpeg = QStringLiteral("JPEG");
     qint64 width = -1;
     qint64 height = -1;
+    // What a picture of the frame's size needs, given that its coded data holds at most
+    // `data` bytes.
+    auto judgeFrame = [&](qint64 data) -> HeaderCheck {
+        if (width <= 0 || height <= 0) {
+            return {decode_errors::damaged(
+                        jpeg, QStringLiteral("its frame is %1 x %2 pixels").arg(width).arg(height)),
+                    QSize()};
+        }
+        const qint64 capacity = std::max(SMALL_PICTURE_PIXELS, data * PIXELS_PER_FILE_BYTE);
+        if (width * height > capacity)
+            return {decode_errors::incomplete(jpeg, width, height), QSize()};
+        return allowed(width, height);
+    };
+    // Markers are found as the decoder finds them: it passes over any bytes before a 0xFF,
+    // over 0xFF fill bytes, and over 0xFF 0x00 pairs, so each of these is skipped here too.
     qint64 at = 2;  // after the start-of-image marker; the reader refuses a file without it
-    while (at + 4 <= head.size()) {
-        if (static_cast<unsigned char>(head[at]) != 0xFF)
-            return {};  // the reader says what is wrong
-        const int marker = static_cast<unsigned char>(head[at + 1]);
-        if (marker == 0xFF) {  // fill byte
+    for (;;) {
+        while (at < head.size() && static_cast<unsigned char>(head[at]) != 0xFF)
             ++at;
+        while (at < head.size() && static_cast<unsigned char>(head[at]) == 0xFF)
+            ++at;
+        if (at >= head.size())
+            break;
+        const int marker = static_cast<unsigned char>(head[at++]);
+        if (marker == 0x00)
             continue;
-        }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // no length follows
-            at += 2;
+        if (marker == 0xD9)  // the end of the picture before any scan: the reader refuses it
+            return width < 0 ? HeaderCheck{} : judgeFrame(0);
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))  // no length follows
             continue;
-        }
-        const qint64 length = bigEndian(head, int(at) + 2, 2);
+        if (at + 2 > head.size())
+            break;
+        const qint64 length = bigEndian(head, int(at), 2);
         const bool frame =
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame && at + 9 <= head.size()) {
-            height = bigEndian(head, int(at) + 5, 2);
-            width = bigEndian(head, int(at) + 7, 2);
+        // The decoder takes the first frame header and refuses a second one.
+        if (frame && width < 0 && at + 7 <= head.size()) {
+            height = bigEndian(head, int(at) + 3, 2);
+            width = bigEndian(head, int(at) + 5, 2);
             if (decode_errors::exceedsLimits(width, height))
                 return {decode_errors::tooLarge(width, height), QSize()};
         }
         if (marker == 0xDA) {  // the first scan: its coded data runs to the end of the file
             if (width < 0)
-                return {};
-            const qint64 data = fileSize - (at + 2 + length);
-            const qint64 capacity = std::max(SMALL_PICTURE_PIXELS, data * PIXELS_PER_FILE_BYTE);
-            if (width * height > capacity)
-                return {decode_errors::incomplete(jpeg, width, height), QSize()};
-            return allowed(width, height);
+                return {};  // a scan before any frame: the reader says what is wrong
+            return judgeFrame(fileSize - (at + length));
         }
-        at += 2 + length;
+        at += length;
     }
-    return {};
+    // The head ends before the first scan. Whatever of the scan there is lies after it.
+    if (width < 0)
+        return {};
+    return judgeFrame(fileSize - head.size());
 }
 
 HeaderCheck CheckBmpHeader(const QByteArray& head, qint64 fileSize, const QString& typeName) {
     const bool fileHeader = head.startsWith("BM");
     const int base = fileHeader ? 14 : 0;
-    if (head.size() < base + 20)
-        return {};
+    auto damaged = [&typeName](const QString& why) {
+        return HeaderCheck{decode_errors::damaged(typeName, why), QSize()};
+    };
+    if (fileSize < base + 4 || head.size() < base + 4)
+        return damaged(QStringLiteral("it ends before its bitmap header"));
+    // The header's length says which header it is; the decoders read each of these, and a
+    // header of any other length tells nothing certain about the picture's size.
     const qint64 headerSize = littleEndian(head, base, 4);
+    if (!isBitmapHeaderSize(headerSize)) {
+        return damaged(QStringLiteral("its bitmap header of %1 bytes is not one that %2 "
+                                      "pictures have")
+                           .arg(headerSize)
+                           .arg(typeName));
+    }
+    // The fields read below lie in the first 20 bytes of the header (12 for OS/2's first).
+    if (fileSize < base + headerSize || head.size() < base + std::min<qint64>(headerSize, 20))
+        return damaged(QStringLiteral("it ends inside its bitmap header"));
     qint64 width = 0;
     qint64 height = 0;
     qint64 depth = 0;
@@ -172,19 +236,33 @@ HeaderCheck CheckBmpHeader(const QByteArray& head, qint64 fileSize, const QStrin
         width = littleEndian(head, base + 4, 2);
         height = littleEndian(head, base + 6, 2);
         depth = littleEndian(head, base + 10, 2);
-    } else if (headerSize >= 16 && head.size() >= base + 20) {
+    } else {
         width = std::int32_t(littleEndian(head, base + 4, 4));
         height = std::int32_t(littleEndian(head, base + 8, 4));  // negative: top-down rows
         height = height < 0 ? -height : height;
         depth = littleEndian(head, base + 14, 2);
         compression = headerSize >= 20 ? littleEndian(head, base + 16, 4) : 0;
-    } else {
-        return {};
     }
-    if (width <= 0 || height <= 0 || depth <= 0)
-        return {};
+    if (width <= 0 || height <= 0) {
+        return damaged(QStringLiteral("its bitmap header gives a size of %1 x %2 pixels")
+                           .arg(width)
+                           .arg(height));
+    }
     if (decode_errors::exceedsLimits(width, height))
         return {decode_errors::tooLarge(width, height), QSize()};
+    // Pixels kept as JPEG or PNG data have no depth of their own.
+    const bool embedded = compression == 4 || compression == 5;
+    if (!(depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16 || depth == 24 ||
+          depth == 32 || (depth == 0 && embedded))) {
+        return damaged(QStringLiteral("%1 bits a pixel is not a depth that %2 pictures have")
+                           .arg(depth)
+                           .arg(typeName));
+    }
+    if (compression > 6) {
+        return damaged(QStringLiteral("its compression %1 is not one that %2 pictures use")
+                           .arg(compression)
+                           .arg(typeName));
+    }
 
     // Where the pixels start; a file whose offset points nowhere sensible is given the
     // benefit of the doubt, with the pixels straight after the header.
@@ -206,18 +284,31 @@ HeaderCheck CheckBmpHeader(const QByteArray& head, qint64 fileSize, const QStrin
         case 1:  // RLE8 and RLE4: two bytes at least for each run of up to 255 pixels
         case 2:
             return judge(typeName, width, height, 2 * ceilDiv(width * height, 255), available);
-        default:
+        default:  // JPEG or PNG data, or the run-length coding of OS/2's 24-bit pictures
+            if (width * height > PixelsFileCanHold(available))
+                return {decode_errors::incomplete(typeName, width, height), QSize()};
             return allowed(width, height);
     }
 }
 
 HeaderCheck CheckPcxHeader(const QByteArray& head, qint64 fileSize) {
-    if (head.size() < 128 || head[0] != 0x0A)
-        return {};
+    const QString pcx = QStringLiteral("PCX");
+    if (head.size() < 128)
+        return {decode_errors::damaged(pcx, QStringLiteral("it ends inside its header")), QSize()};
+    if (head[0] != 0x0A) {
+        return {decode_errors::damaged(pcx, QStringLiteral("it does not start with the PCX "
+                                                           "signature")),
+                QSize()};
+    }
     const qint64 width = littleEndian(head, 8, 2) - littleEndian(head, 4, 2) + 1;
     const qint64 height = littleEndian(head, 10, 2) - littleEndian(head, 6, 2) + 1;
-    if (width <= 0 || height <= 0)
-        return {};
+    if (width <= 0 || height <= 0) {
+        return {decode_errors::damaged(pcx, QStringLiteral("its header gives a size of %1 x %2 "
+                                                           "pixels")
+                                                .arg(width)
+                                                .arg(height)),
+                QSize()};
+    }
     const qint64 planes = static_cast<unsigned char>(head[65]);
     const qint64 lineBytes = littleEndian(head, 66, 2);
     const qint64 bytes = planes * lineBytes * height;

@@ -32,8 +32,21 @@ inline constexpr qint64 MAX_METAFILE_PIXELS = 4LL * 1024 * 1024;
 // The most pixels a file of this length may decode to through GraphicsMagick.
 qint64 PixelsFileCanHold(qint64 fileSize);
 
+// PNG and TIFF codings reach ratios of pixels to bytes that no check of the data can bound
+// usefully: deflate packs a thousand bytes into one, and TIFF's fax coding one blank row into a
+// bit, so a file of 2 KB can hold a true 16000 x 16000 picture. Such files are taken to hold at
+// most this many pixels for each of their bytes, and refused beyond it: real pictures stay far
+// below, and a file under 16 KiB then opens as no more than 32 megapixels (128 MiB in the
+// format the editor paints).
+inline constexpr qint64 PIXELS_PER_COMPRESSED_BYTE = 2048;
+
+// The most pixels a PNG or TIFF file of this length may decode to.
+qint64 PixelsCompressedFileMayHold(qint64 fileSize);
+
 // Each takes the file's first bytes (the whole file for GIF) and its length.
 HeaderCheck CheckGifHeader(const QByteArray& file);
+// For BMP and DIB files, head is the first 54 bytes (all of a shorter file); typeName names the
+// kind in the refusals.
 HeaderCheck CheckBmpHeader(const QByteArray& head, qint64 fileSize, const QString& typeName);
 HeaderCheck CheckPcxHeader(const QByteArray& head, qint64 fileSize);
 HeaderCheck CheckPictHeader(const QByteArray& head, qint64 fileSize);

@@ -121,6 +121,10 @@ private slots:
     void refusesHugePictures();
     void refusesWhatTheDataCannotHold_data();
     void refusesWhatTheDataCannotHold();
+    void refusesWhatTheHeaderCannotVouchFor_data();
+    void refusesWhatTheHeaderCannotVouchFor();
+    void checksFollowTheDecoders_data();
+    void checksFollowTheDecoders();
     void drawsHugeMetafilesSmaller_data();
     void drawsHugeMetafilesSmaller();
     void typeIsDecidedByExtension_data();
@@ -416,6 +420,14 @@ void TestImageDecoder::refusesWhatTheDataCannotHold_data() {
     QTest::newRow("PNG of 113 bytes, 16000 x 16000") << "header_16000x16000.png" << QString();
     QTest::newRow("TIFF, 16000 x 16000 over 64 x 64 pixels")
         << "header_16000x16000.tif" << QString();
+    // True pictures, but of far more pixels than files of their length are taken to hold:
+    // the editor would paint them in 1 GB and 282 MB.
+    QTest::newRow("TIFF of 2128 bytes, a blank 16000 x 16000 fax page")
+        << "fax_16000x16000.tif"
+        << "its 2128 bytes are too few for a picture of 16000 x 16000";
+    QTest::newRow("PNG of 8636 bytes, 16000 x 4400 one-bit pixels")
+        << "blank_16000x4400.png"
+        << "its 8636 bytes are too few for a picture of 16000 x 4400";
 }
 
 void TestImageDecoder::refusesWhatTheDataCannotHold() {
@@ -432,6 +444,176 @@ void TestImageDecoder::refusesWhatTheDataCannotHold() {
         QSKIP("the peak memory of the process cannot be read here");
     QVERIFY2(after - before < 32 * 1024,
              qPrintable(QStringLiteral("peak rose by %1 KiB").arg(after - before)));
+}
+
+void TestImageDecoder::refusesWhatTheHeaderCannotVouchFor_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+
+    // Found by fuzzing: each of these got past the checks and decoded to up to a gigabyte of
+    // pixels, or to a picture longer than the longest side allowed.
+    const QString header = QStringLiteral("its bitmap header of %1 bytes is not one that %2");
+    QTest::newRow("BMP, bitmap header of 2 bytes")
+        << "bmp-small-header-1.bmp" << header.arg("2", "BMP");
+    QTest::newRow("BMP, bitmap header of 1610627328 bytes")
+        << "bmp-small-header-2.bmp" << header.arg("1610627328", "BMP");
+    QTest::newRow("BMP, bitmap header of 0 bytes")
+        << "bmp-small-header-3.bmp" << header.arg("0", "BMP");
+    QTest::newRow("BMP of 45 bytes that decoded to 1 x 32768")
+        << "bmp-1x32768.bmp" << header.arg("17", "BMP");
+    QTest::newRow("DIB of 13 bytes") << "dib-short-1.dib" << header.arg("788594754", "DIB");
+    QTest::newRow("DIB of 13 bytes, another")
+        << "dib-short-2.dib" << header.arg("788594754", "DIB");
+    QTest::newRow("GIF with a screen 0 high and a frame 0 wide")
+        << "gif-zero-screen-height.gif"
+        << "its data ends before the picture of 5928 x 13056 pixels is complete";
+    QTest::newRow("JPEG with a byte the decoder skips before its first table")
+        << "jpeg-skipped-bytes.jpg"
+        << "its data ends before the picture of 16000 x 16000 pixels is complete";
+}
+
+void TestImageDecoder::refusesWhatTheHeaderCannotVouchFor() {
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+
+    // The editor's own loader reads BMP and DIB files as well; both must refuse.
+    QList<DecodeResult (*)(const QString&)> decoders{&DecodeImageFile};
+    if (file.endsWith(QLatin1String(".bmp")) || file.endsWith(QLatin1String(".dib")))
+        decoders << &LoadPicture;
+    for (auto decode : decoders) {
+        const long before = peakKb(true);
+        const DecodeResult result = decode(fixture(file));
+        const long after = peakKb(false);
+        QVERIFY2(result.image.isNull(), qPrintable(QStringLiteral("decoded to %1 x %2")
+                                                       .arg(result.image.width())
+                                                       .arg(result.image.height())));
+        QVERIFY2(result.error.contains(QLatin1String("damaged")), qPrintable(result.error));
+        QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+        if (before < 0 || after < 0)
+            QSKIP("the peak memory of the process cannot be read here");
+        QVERIFY2(after - before < 32 * 1024,
+                 qPrintable(QStringLiteral("peak rose by %1 KiB").arg(after - before)));
+    }
+}
+
+namespace {
+enum class Edit { Overwrite, Insert, Truncate };
+}
+Q_DECLARE_METATYPE(Edit)
+
+void TestImageDecoder::checksFollowTheDecoders_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");      // valid when the file decodes
+    QTest::addColumn<QString>("reason");  // a part of the refusal otherwise
+
+    // A good picture changed in one place, on either side of what the checks refuse: what the
+    // decoders read in full stays readable, what they would size by a guess is refused.
+    const QSize good(16, 12);
+    const QByteArray zero2("\0\0", 2);
+    // palette.gif: the logical screen's sides at 6 and 8; its one frame covers the screen.
+    QTest::newRow("GIF screen 0 high, taken from the frame")
+        << "palette.gif"
+        << "a.gif" << Edit::Overwrite << 8 << zero2 << good << QString();
+    QTest::newRow("GIF screen 0 x 0, taken from the frame")
+        << "palette.gif"
+        << "a.gif" << Edit::Overwrite << 6 << QByteArray(4, '\0') << good << QString();
+    // photo.jpg: a table marker at 20; the frame header at 158, its height at 163.
+    QTest::newRow("JPEG with bytes before a marker, which the decoder skips")
+        << "photo.jpg"
+        << "a.jpg" << Edit::Insert << 20 << QByteArray("\0\x41\0", 3) << good << QString();
+    QTest::newRow("JPEG with fill bytes before a marker")
+        << "photo.jpg"
+        << "a.jpg" << Edit::Insert << 20 << QByteArray("\xff\xff\xff", 3) << good << QString();
+    QTest::newRow("JPEG frame 0 high")
+        << "photo.jpg"
+        << "a.jpg" << Edit::Overwrite << 163 << zero2 << QSize() << "its frame is 16 x 0 pixels";
+    // rgb24.bmp: the bitmap header's length at 14, the width at 18, the height at 22, the
+    // depth at 28 and the compression at 30.
+    QTest::newRow("BMP stored top-down") << "rgb24.bmp"
+                                         << "a.bmp" << Edit::Overwrite << 22
+                                         << QByteArray("\xf4\xff\xff\xff", 4) << good << QString();
+    QTest::newRow("BMP bitmap header of 20 bytes")
+        << "rgb24.bmp"
+        << "a.bmp" << Edit::Overwrite << 14 << QByteArray("\x14", 1) << QSize()
+        << "its bitmap header of 20 bytes is not one that BMP pictures have";
+    QTest::newRow("BMP width -16")
+        << "rgb24.bmp"
+        << "a.bmp" << Edit::Overwrite << 18 << QByteArray("\xf0\xff\xff\xff", 4) << QSize()
+        << "a size of -16 x 12 pixels";
+    QTest::newRow("BMP width 0") << "rgb24.bmp"
+                                 << "a.bmp" << Edit::Overwrite << 18 << zero2 << QSize()
+                                 << "a size of 0 x 12 pixels";
+    QTest::newRow("BMP of 3 bits a pixel")
+        << "rgb24.bmp"
+        << "a.bmp" << Edit::Overwrite << 28 << QByteArray("\x03", 1) << QSize()
+        << "3 bits a pixel is not a depth that BMP pictures have";
+    QTest::newRow("BMP compression 7")
+        << "rgb24.bmp"
+        << "a.bmp" << Edit::Overwrite << 30 << QByteArray("\x07", 1) << QSize()
+        << "its compression 7 is not one that BMP pictures use";
+    QTest::newRow("BMP cut inside its bitmap header")
+        << "rgb24.bmp"
+        << "a.bmp" << Edit::Truncate << 30 << QByteArray() << QSize()
+        << "it ends inside its bitmap header";
+    // rgb.pcx: the left edge at 4; a header of 128 bytes.
+    QTest::newRow("PCX left edge right of its right edge")
+        << "rgb.pcx"
+        << "a.pcx" << Edit::Overwrite << 4 << QByteArray("\x20", 1) << QSize()
+        << "its header gives a size of -16 x 12 pixels";
+    QTest::newRow("PCX without its signature")
+        << "rgb.pcx"
+        << "a.pcx" << Edit::Overwrite << 0 << QByteArray("P", 1) << QSize()
+        << "it does not start with the PCX signature";
+    QTest::newRow("PCX cut inside its header") << "rgb.pcx"
+                                               << "a.pcx" << Edit::Truncate << 100 << QByteArray()
+                                               << QSize() << "it ends inside its header";
+    QTest::newRow("DIB of 3 bytes") << "rgb24.bmp"
+                                    << "a.dib" << Edit::Truncate << 3 << QByteArray() << QSize()
+                                    << "it ends before its bitmap header";
+}
+
+void TestImageDecoder::checksFollowTheDecoders() {
+    QFETCH(QString, source);
+    QFETCH(QString, name);
+    QFETCH(Edit, edit);
+    QFETCH(int, at);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    QFETCH(QString, reason);
+
+    QByteArray file = fixtureBytes(source);
+    QVERIFY(file.size() >= at + bytes.size());
+    switch (edit) {
+        case Edit::Overwrite:
+            file.replace(at, bytes.size(), bytes);
+            break;
+        case Edit::Insert:
+            file.insert(at, bytes);
+            break;
+        case Edit::Truncate:
+            file.truncate(at);
+            break;
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    QVERIFY(writeFile(path, file));
+
+    const DecodeResult result = DecodeImageFile(path);
+    if (size.isValid()) {
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.image.size(), size);
+        QVERIFY(near(result.image.pixelColor(0, 0).rgb(), RED, 24) ||
+                near(result.image.pixelColor(0, 0).rgb(), BLUE, 24));
+    } else {
+        QVERIFY(result.image.isNull());
+        QVERIFY2(result.error.contains(QLatin1String("damaged")), qPrintable(result.error));
+        QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+    }
 }
 
 void TestImageDecoder::drawsHugeMetafilesSmaller_data() {
