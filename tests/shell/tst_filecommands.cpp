@@ -341,7 +341,7 @@ void TestFileCommands::newFirstOptionLoadsAnImage() {
     // The table went with the unsaved document; the image dialog came straight after.
     QCOMPARE(e.boxes.prompts.size(), 1);
     QCOMPARE(e.files.requests.size(), 1);
-    QVERIFY(e.files.requests[0].filter.startsWith(QStringLiteral("BMP|*.BMP|")));
+    QCOMPARE(e.files.requests[0].filter, MainWindow::imageFilter());
     QCOMPARE(e.document().count(), 0);
     QCOMPARE(e.label("lblImage")->toolTip(), ImageFixture(QStringLiteral("rgb.png")));
     QVERIFY(!e.box()->picture().isNull());

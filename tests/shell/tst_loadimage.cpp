@@ -78,7 +78,9 @@ void TestLoadImage::everyReadableFormat() {
     Load(e, path);
     QCOMPARE(e.boxes.prompts.size(), 1);  // only the load question
     QCOMPARE(e.files.requests[0].filter,
-             QStringLiteral("BMP|*.BMP|DIB|*.DIB|GIF|*.GIF|JPEG|*.JPG;*.JIF|KQP|*.KQP|PCX|*.PCX|"
+             QStringLiteral("All pictures|*.BMP;*.DIB;*.GIF;*.JPG;*.JIF;*.KQP;*.PCX;*.PIC;*.PNG;"
+                            "*.TGA;*.TIF;*.RLE;*.WMF;*.WPF;*.JPEG;*.TIFF;*.WPG|"
+                            "BMP|*.BMP|DIB|*.DIB|GIF|*.GIF|JPEG|*.JPG;*.JIF|KQP|*.KQP|PCX|*.PCX|"
                             "PIC|*.PIC|PNG|*.PNG|TGA|*.TGA|TIF|*.TIF|RLE|*.RLE|Windows Meta "
                             "File|*.WMF|Word Perfect|*.WPF"));
     PictureWindow* w = e.window().pictureWindow();
