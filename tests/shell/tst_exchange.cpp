@@ -1,4 +1,5 @@
 // File › Export and File › Import in the real main window, with scripted dialogs and real files.
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -28,6 +29,26 @@ void FillExample(EditorFixture& e) {
     e.window().commands().setMenuItem(Command::SaveAs, true);
 }
 
+// What an exported file holds, by its first bytes: "html", "json", "svg", or "old" for the bytes
+// a test put there before.
+QString KindOfText(const QByteArray& bytes) {
+    if (bytes == "old")
+        return QStringLiteral("old");
+    if (bytes.startsWith("<!DOCTYPE html>"))
+        return QStringLiteral("html");
+    if (bytes.startsWith("{\n  \"format\": \"hotspots\""))
+        return QStringLiteral("json");
+    if (bytes.startsWith("<?xml") && bytes.contains("<svg"))
+        return QStringLiteral("svg");
+    return QStringLiteral("other");
+}
+
+MsgResult Answer(const QString& word) {
+    return word == QLatin1String("Yes")  ? MsgResult::Yes
+           : word == QLatin1String("No") ? MsgResult::No
+                                         : MsgResult::Cancel;
+}
+
 }  // namespace
 
 class TestExchange : public QObject {
@@ -36,6 +57,8 @@ private slots:
     void exportThenImportKeepsHotSpots_data();
     void exportThenImportKeepsHotSpots();
     void exportFailureNamesTheReason();
+    void exportHonoursTypeAndAsksBeforeReplacing_data();
+    void exportHonoursTypeAndAsksBeforeReplacing();
     void brokenImportShowsItsMessageAndKeepsDocument();
     void importAsksAboutUnsavedChanges();
 };
@@ -109,6 +132,90 @@ void TestExchange::exportFailureNamesTheReason() {
     QVERIFY(e.boxes.prompts[0].text.startsWith(QStringLiteral("Cannot export to ")));
     QCOMPARE(e.boxes.prompts[0].title, QStringLiteral("Export"));
     QCOMPARE(e.boxes.prompts[0].icon, MsgIcon::Exclamation);
+    QCOMPARE(e.document().count(), 3);
+}
+
+// Each row: the type chosen and the names typed in the Export dialog (one a dialog: a No to the
+// question shows it again), the files in the folder beforehand (holding "old"), the answers to
+// the replace questions, and afterwards each file's contents by kind, with the files the
+// questions named.
+void TestExchange::exportHonoursTypeAndAsksBeforeReplacing_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("after");  // "name=kind"
+    QTest::addColumn<QStringList>("asked");
+
+    QTest::newRow("HTML over its file: Yes")
+        << "HTML image map" << QStringList{"doc1"} << QStringList{"doc1.HTML"} << QStringList{"Yes"}
+        << QStringList{"doc1.HTML=html"} << QStringList{"doc1.HTML"};
+    QTest::newRow("JSON over its file: Yes")
+        << "JSON" << QStringList{"doc1"} << QStringList{"doc1.JSON"} << QStringList{"Yes"}
+        << QStringList{"doc1.JSON=json"} << QStringList{"doc1.JSON"};
+    QTest::newRow("SVG over its file: Yes")
+        << "SVG" << QStringList{"doc1"} << QStringList{"doc1.SVG"} << QStringList{"Yes"}
+        << QStringList{"doc1.SVG=svg"} << QStringList{"doc1.SVG"};
+    QTest::newRow("JSON beside an HTML of the same name")
+        << "JSON" << QStringList{"doc1"} << QStringList{"doc1.HTML"} << QStringList{}
+        << QStringList{"doc1.HTML=old", "doc1.JSON=json"} << QStringList{};
+    QTest::newRow("JSON, a new name without extension")
+        << "JSON" << QStringList{"doc1x"} << QStringList{} << QStringList{}
+        << QStringList{"doc1x.JSON=json"} << QStringList{};
+    QTest::newRow("SVG over a typed name: No, then another name")
+        << "SVG" << QStringList{"map.svg", "map2"} << QStringList{"map.svg"} << QStringList{"No"}
+        << QStringList{"map.svg=old", "map2.SVG=svg"} << QStringList{"map.svg"};
+    QTest::newRow("HTML over its file: Cancel")
+        << "HTML image map" << QStringList{"doc1"} << QStringList{"doc1.HTML"}
+        << QStringList{"Cancel"} << QStringList{"doc1.HTML=old"} << QStringList{"doc1.HTML"};
+    QTest::newRow("JSON over its file: No, then Cancel in the dialog")
+        << "JSON" << QStringList{"doc1", QString()} << QStringList{"doc1.JSON"} << QStringList{"No"}
+        << QStringList{"doc1.JSON=old"} << QStringList{"doc1.JSON"};
+    QTest::newRow("the name's own type wins over the one chosen")
+        << "HTML image map" << QStringList{"map.json"} << QStringList{} << QStringList{}
+        << QStringList{"map.json=json"} << QStringList{};
+    QTest::newRow("an extension of no type keeps the one chosen")
+        << "JSON" << QStringList{"map.txt"} << QStringList{"map.txt"} << QStringList{"Yes"}
+        << QStringList{"map.txt=json"} << QStringList{"map.txt"};
+}
+
+void TestExchange::exportHonoursTypeAndAsksBeforeReplacing() {
+    QFETCH(QString, type);
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, existing);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, asked);
+    ScratchFolder dir;
+    for (const QString& name : existing)
+        dir.write(name, "old");
+    EditorFixture e;
+    FillExample(e);
+    for (const QString& name : typed) {
+        e.files.types << type;
+        e.files.answers << (name.isEmpty() ? std::nullopt : std::optional(dir.path(name)));
+    }
+    for (const QString& word : answers)
+        e.boxes.answers << Answer(word);
+
+    e.action("mnuExport")->trigger();
+
+    QCOMPARE(e.files.requests.size(), typed.size());
+    QCOMPARE(e.files.unexpected, 0);
+    QCOMPARE(e.boxes.prompts.size(), asked.size());
+    for (int i = 0; i < asked.size(); ++i) {
+        const auto& prompt = e.boxes.prompts[i];
+        QCOMPARE(prompt.text,
+                 QStringLiteral("Do you want to replace the existing ") + dir.path(asked[i]) + '?');
+        QCOMPARE(prompt.buttons, MsgButtons::YesNoCancel);
+        QCOMPARE(prompt.icon, MsgIcon::Question);
+        QCOMPARE(prompt.title, QStringLiteral("Export"));
+    }
+    QStringList found;
+    for (const QString& name : QDir(dir.path(QString())).entryList(QDir::Files, QDir::Name))
+        found << name + '=' + KindOfText(hse::test::ReadFile(dir.path(name)));
+    after.sort();
+    QCOMPARE(found, after);
     QCOMPARE(e.document().count(), 3);
 }
 
