@@ -1,6 +1,8 @@
 // File › Export and File › Import in the real main window, with scripted dialogs and real files.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "core/AnsiText.h"
@@ -11,7 +13,10 @@
 #include "support/TestFiles.h"
 
 using namespace hse;
+using hse::test::CurrentFolder;
 using hse::test::EditorFixture;
+using hse::test::ImageFixture;
+using hse::test::ReadFile;
 using hse::test::ScratchFolder;
 using hse::test::Square;
 
@@ -43,6 +48,14 @@ QString KindOfText(const QByteArray& bytes) {
     return QStringLiteral("other");
 }
 
+// A labelme file of one triangle over the 16 x 12 picture it names.
+QByteArray LabelmeNaming(const QByteArray& picture) {
+    return R"({"version": "5.2.1", "flags": {}, "shapes": [{"label": "roof",
+ "points": [[1, 1], [12, 1], [6, 10]], "group_id": null, "shape_type": "polygon", "flags": {}}],
+ "imagePath": ")" +
+           picture + R"(", "imageData": null, "imageHeight": 12, "imageWidth": 16})";
+}
+
 MsgResult Answer(const QString& word) {
     return word == QLatin1String("Yes")  ? MsgResult::Yes
            : word == QLatin1String("No") ? MsgResult::No
@@ -61,6 +74,9 @@ private slots:
     void exportHonoursTypeAndAsksBeforeReplacing();
     void brokenImportShowsItsMessageAndKeepsDocument();
     void importAsksAboutUnsavedChanges();
+    void importedPictureFoundAfterSaveFromAnotherFolder();
+    void exportNamesPictureFromWhereItLies_data();
+    void exportNamesPictureFromWhereItLies();
 };
 
 void TestExchange::exportThenImportKeepsHotSpots_data() {
@@ -255,6 +271,114 @@ void TestExchange::importAsksAboutUnsavedChanges() {
     QCOMPARE(e.boxes.prompts[0].buttons, MsgButtons::YesNoCancel);
     QVERIFY(e.files.requests.isEmpty());
     QCOMPARE(e.document().count(), 3);
+}
+
+// A labelme file names its picture beside it; imported by an editor started in one folder and
+// saved beside them, the hotspot file opens with its picture in an editor started in another.
+void TestExchange::importedPictureFoundAfterSaveFromAnotherFolder() {
+    ScratchFolder dir;
+    dir.write(QStringLiteral("lab/pic800.png"), ReadFile(ImageFixture(QStringLiteral("rgb.png"))));
+    const QString labelme =
+        dir.write(QStringLiteral("lab/pic800.json"), LabelmeNaming("pic800.png"));
+    const QString saved = dir.path(QStringLiteral("lab/doc3.HSP"));
+    {
+        CurrentFolder in(dir.path(QStringLiteral("one")));
+        EditorFixture e;
+        e.files.answers << labelme;
+        e.action("mnuImport")->trigger();
+        QVERIFY2(e.boxes.prompts.isEmpty(), qPrintable(e.boxes.texts().join('\n')));
+        QCOMPARE(e.document().count(), 1);
+        QVERIFY(!e.box()->picture().isNull());
+        e.files.answers << saved;
+        QVERIFY(e.window().Save());
+    }
+    QVERIFY(ReadFile(saved).mid(15, 256).startsWith("pic800.png "));
+    CurrentFolder in(dir.path(QStringLiteral("two")));
+    EditorFixture e;
+    e.files.answers << saved;
+    e.window().OpenHotSpotFile();
+    QVERIFY2(e.boxes.prompts.isEmpty(), qPrintable(e.boxes.texts().join('\n')));
+    QCOMPARE(e.document().count(), 1);
+    QCOMPARE(e.box()->picture().size(), QSize(16, 12));
+    QCOMPARE(e.label("lblImage")->toolTip(), QStringLiteral("pic800.png"));
+}
+
+// The picture of a document (named relatively by the hotspot file doc/doc3.HSP, or loaded by
+// its full path with Load Image) as an exported page or JSON file names it; the editor runs in
+// a folder of its own. A picture that cannot be found is named as it was given.
+void TestExchange::exportNamesPictureFromWhereItLies_data() {
+    QTest::addColumn<QString>("picture");  // as doc3.HSP names it; "load" for Load Image
+    QTest::addColumn<QString>("lies");     // empty: nowhere
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("exportTo");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("page in another folder") << "pic800.png"
+                                            << "doc/pic800.png"
+                                            << "HTML image map"
+                                            << "site/page/map"
+                                            << "../../doc/pic800.png";
+    QTest::newRow("page beside the hotspot file") << "pics/pic800.png"
+                                                  << "doc/pics/pic800.png"
+                                                  << "HTML image map"
+                                                  << "doc/map"
+                                                  << "pics/pic800.png";
+    QTest::newRow("JSON in a folder below") << "pic800.png"
+                                            << "doc/pic800.png"
+                                            << "JSON"
+                                            << "doc/out/map"
+                                            << "../pic800.png";
+    QTest::newRow("loaded picture, page beside it") << "load"
+                                                    << "pics/photo.png"
+                                                    << "HTML image map"
+                                                    << "pics/map"
+                                                    << "photo.png";
+    QTest::newRow("loaded picture, JSON elsewhere") << "load"
+                                                    << "pics/photo.png"
+                                                    << "JSON"
+                                                    << "site/map"
+                                                    << "../pics/photo.png";
+    QTest::newRow("picture not found") << "gone.png" << QString() << "HTML image map"
+                                       << "site/map"
+                                       << "gone.png";
+}
+
+void TestExchange::exportNamesPictureFromWhereItLies() {
+    QFETCH(QString, picture);
+    QFETCH(QString, lies);
+    QFETCH(QString, type);
+    QFETCH(QString, exportTo);
+    QFETCH(QString, named);
+    ScratchFolder dir;
+    if (!lies.isEmpty())
+        dir.write(lies, ReadFile(ImageFixture(QStringLiteral("rgb.png"))));
+    QVERIFY(QDir().mkpath(QFileInfo(dir.path(exportTo)).absolutePath()));
+    CurrentFolder in(dir.path(QStringLiteral("elsewhere")));
+    EditorFixture e;
+    if (picture == QLatin1String("load")) {
+        e.window().LoadImageFile(dir.path(lies));
+    } else {
+        QByteArray bytes = hse::test::ExampleHotSpotFile();
+        bytes.replace(15, picture.size(), picture.toLatin1());
+        e.files.answers << dir.write(QStringLiteral("doc/doc3.HSP"), bytes);
+        if (lies.isEmpty())
+            e.boxes.answers << MsgResult::OK;  // the picture could not be shown
+        e.window().OpenHotSpotFile();
+    }
+    QCOMPARE(e.boxes.unexpected, 0);
+    QVERIFY(e.action("mnuExport")->isEnabled());
+    e.files.types << type;
+    e.files.answers << dir.path(exportTo);
+    e.action("mnuExport")->trigger();
+
+    const bool json = type == QLatin1String("JSON");
+    const QString text = QString::fromUtf8(
+        ReadFile(dir.path(exportTo) + (json ? QStringLiteral(".JSON") : QStringLiteral(".HTML"))));
+    const QRegularExpression naming(json ? QStringLiteral("\"image\": \"([^\"]*)\"")
+                                         : QStringLiteral("<img src=\"([^\"]*)\""));
+    const QRegularExpressionMatch match = naming.match(text);
+    QVERIFY2(match.hasMatch(), qPrintable(text.left(300)));
+    QCOMPARE(match.captured(1), named);
+    QCOMPARE(e.boxes.unexpected, 0);
 }
 
 QTEST_MAIN(TestExchange)
