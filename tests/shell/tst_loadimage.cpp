@@ -159,6 +159,14 @@ void TestLoadImage::dialogOffersEveryPictureFirst() {
         if (!dialog || !dialog->isVisible())
             return;
         auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        if (!list || !edit || !buttons) {  // not the dialog these steps know
+            timer->stop();
+            timer->deleteLater();
+            dialog->reject();
+            return;
+        }
         if (ticks++ == 0) {
             firstEntry = dialog->selectedNameFilter();
             dialog->setDirectory(folder);
@@ -169,11 +177,9 @@ void TestLoadImage::dialogOffersEveryPictureFirst() {
             return;
         timer->stop();
         timer->deleteLater();
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         edit->clear();
         QTest::keyClicks(edit, name);
-        QPushButton* open = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
-                                ->button(QDialogButtonBox::Open);
+        QPushButton* open = buttons->button(QDialogButtonBox::Open);
         openOn = open->isEnabled();
         if (openOn)
             open->click();
@@ -183,7 +189,8 @@ void TestLoadImage::dialogOffersEveryPictureFirst() {
     timer->start();
     QtFileDialogs dialogs;
     const std::optional<QString> chosen = dialogs.open(QString(), MainWindow::imageFilter());
-    QVERIFY(firstEntry.startsWith(QStringLiteral("All pictures (*.BMP *.DIB ")));
+    QVERIFY2(firstEntry.startsWith(QStringLiteral("All pictures (*.BMP *.DIB ")),
+             qPrintable(firstEntry));
     QCOMPARE(openOn, !fixture.isEmpty());
     if (fixture.isEmpty()) {
         QVERIFY(!chosen);
