@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRadioButton>
@@ -381,7 +380,8 @@ void FileCommands::ExportFile() {
             path += QLatin1String(type.extension);
         else if (const std::optional<ExchangeFormat> named = FormatOfExtension(path))
             format = *named;  // a name typed with another type's extension says what it holds
-        if (!FileExists(S(path)))
+        // Any file there counts, also one this user cannot read.
+        if (!QFileInfo::exists(path))
             break;
         const MsgResult answer = boxes.show(
             QStringLiteral("Do you want to replace the existing ") + path + QLatin1Char('?'),
