@@ -37,11 +37,16 @@ bool CanRead(ExchangeFormat format) {
 }
 
 std::string WriteExchangeFormat(ExchangeFormat format, const hsp::Document& doc) {
+    return WriteExchangeFormat(format, doc, doc.imagePath());
+}
+
+std::string WriteExchangeFormat(ExchangeFormat format, const hsp::Document& doc,
+                                const std::string& imagePath) {
     switch (format) {
         case ExchangeFormat::Html:
-            return WriteHtmlMap(doc);
+            return WriteHtmlMap(doc, imagePath);
         case ExchangeFormat::Json:
-            return WriteJson(doc);
+            return WriteJson(doc, imagePath);
         case ExchangeFormat::Svg:
             return WriteSvg(doc);
         case ExchangeFormat::Labelme:

@@ -22,6 +22,10 @@ bool CanRead(ExchangeFormat format);   // html, json, labelme
 
 // The document as text in the format (which must be one CanWrite accepts).
 std::string WriteExchangeFormat(ExchangeFormat format, const hsp::Document& doc);
+// The same, naming the picture by imagePath in place of the document's own path (an export
+// names it relative to the file it writes).
+std::string WriteExchangeFormat(ExchangeFormat format, const hsp::Document& doc,
+                                const std::string& imagePath);
 
 // Reads text of the format (one CanRead accepts) into out.
 hsp::Status ReadExchangeFormat(ExchangeFormat format, std::string_view text, hsp::Document& out);

@@ -512,6 +512,10 @@ int CircleVertices(double radius) {
 }
 
 std::string WriteHtmlMap(const hsp::Document& doc) {
+    return WriteHtmlMap(doc, doc.imagePath());
+}
+
+std::string WriteHtmlMap(const hsp::Document& doc, const std::string& imagePath) {
     const auto& hotspots = doc.hotspots();
     std::map<int, int> idUses;
     for (const hsp::Hotspot& h : hotspots)
@@ -519,9 +523,9 @@ std::string WriteHtmlMap(const hsp::Document& doc) {
     std::string out =
         "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Hotspots</title>\n"
         "</head>\n<body>\n";
-    out += "<img src=\"" + EscapeMarkup(doc.imagePath()) + "\" width=\"" +
-           std::to_string(doc.width()) + "\" height=\"" + std::to_string(doc.height()) +
-           "\" usemap=\"#" + MAP_NAME + "\" alt=\"\">\n";
+    out += "<img src=\"" + EscapeMarkup(imagePath) + "\" width=\"" + std::to_string(doc.width()) +
+           "\" height=\"" + std::to_string(doc.height()) + "\" usemap=\"#" + MAP_NAME +
+           "\" alt=\"\">\n";
     out += std::string("<map name=\"") + MAP_NAME + "\">\n";
     formats::ReserveText(out, hotspots, formats::PointList::HtmlCoords, 120);
     for (int i : formats::WinOrder(hotspots)) {

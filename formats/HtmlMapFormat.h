@@ -12,6 +12,8 @@ namespace hse {
 // hotspot our rule picks. alt and title carry the name; data-id and data-priority the ID and
 // priority (and id="hotspot-ID" where the ID is unique).
 std::string WriteHtmlMap(const hsp::Document& doc);
+// The same page with imagePath as the picture's src.
+std::string WriteHtmlMap(const hsp::Document& doc, const std::string& imagePath);
 
 // Reads the <area> elements of the first <map> of an HTML page (parsed as a browser does):
 // shapes poly, rect and circle (a circle becomes a polygon that stays within half a pixel of

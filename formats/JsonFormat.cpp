@@ -177,6 +177,10 @@ std::optional<hsp::Status> ReadSoundJson(std::string_view text, hsp::Document& o
 }  // namespace
 
 std::string WriteJson(const hsp::Document& doc) {
+    return WriteJson(doc, doc.imagePath());
+}
+
+std::string WriteJson(const hsp::Document& doc, const std::string& imagePath) {
     // One line per hotspot keeps large files readable and small.
     std::string out = "{\n";
     const auto member = [&](const char* key, const json& value, bool last = false) {
@@ -188,7 +192,7 @@ std::string WriteJson(const hsp::Document& doc) {
     member("version", FORMAT_VERSION);
     member("width", doc.width());
     member("height", doc.height());
-    member("image", doc.imagePath());
+    member("image", imagePath);
     formats::ReserveText(out, doc.hotspots(), formats::PointList::JsonPairs, 80);
     out += "  \"hotspots\": [";
     const auto& hotspots = doc.hotspots();

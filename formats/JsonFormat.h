@@ -10,6 +10,8 @@ namespace hse {
 // Our own JSON form of a hotspot file (formats/hotspots.schema.json, docs/formats.md). It holds
 // everything a hotspot file holds, in table order, so a file written from it is the same file.
 std::string WriteJson(const hsp::Document& doc);
+// The same with imagePath as the picture's path.
+std::string WriteJson(const hsp::Document& doc, const std::string& imagePath);
 
 // Reads our JSON form. Errors name the line and column of a syntax error, or the member (as a
 // JSON pointer, "/hotspots/2/points/5") that is missing, of the wrong type or out of range.

@@ -19,11 +19,19 @@ QString ToQtFilter(const QString& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
+QStringList FilterTypes(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList types;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        types << parts[i];
+    return types;
+}
+
 namespace {
 
-std::optional<QString> runDialog(QFileDialog::AcceptMode mode, const QString& fileName,
-                                 const QString& filter, const QString& folder,
-                                 const QString& caption) {
+std::optional<FileChoice> runDialog(QFileDialog::AcceptMode mode, const QString& fileName,
+                                    const QString& filter, const QString& folder,
+                                    const QString& caption) {
     QFileDialog dialog(QApplication::activeWindow());
     if (!caption.isEmpty())
         dialog.setWindowTitle(caption);
@@ -33,7 +41,8 @@ std::optional<QString> runDialog(QFileDialog::AcceptMode mode, const QString& fi
                                                        : QFileDialog::AnyFile);
     // The editor asks about replacing files itself.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilter(ToQtFilter(filter));
+    const QString qtFilter = ToQtFilter(filter);
+    dialog.setNameFilter(qtFilter);
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         dialog.setDirectory(folder);
@@ -41,23 +50,29 @@ std::optional<QString> runDialog(QFileDialog::AcceptMode mode, const QString& fi
         dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    // The entries are in the same order in both forms.
+    const qsizetype chosen =
+        qtFilter.split(QStringLiteral(";;")).indexOf(dialog.selectedNameFilter());
+    return FileChoice{dialog.selectedFiles().constFirst(),
+                      FilterTypes(filter).value(chosen < 0 ? 0 : chosen)};
 }
 
 }  // namespace
 
-std::optional<QString> QtFileDialogs::open(const QString& fileName, const QString& filter,
-                                           const QString& caption) {
+std::optional<FileChoice> QtFileDialogs::openChoosingType(const QString& fileName,
+                                                          const QString& filter,
+                                                          const QString& caption) {
     return run(false, fileName, filter, caption);
 }
 
-std::optional<QString> QtFileDialogs::save(const QString& fileName, const QString& filter,
-                                           const QString& caption) {
+std::optional<FileChoice> QtFileDialogs::saveChoosingType(const QString& fileName,
+                                                          const QString& filter,
+                                                          const QString& caption) {
     return run(true, fileName, filter, caption);
 }
 
-std::optional<QString> QtFileDialogs::run(bool save, const QString& fileName, const QString& filter,
-                                          const QString& caption) {
+std::optional<FileChoice> QtFileDialogs::run(bool save, const QString& fileName,
+                                             const QString& filter, const QString& caption) {
     // "BMP|*.BMP|..." -> "fileDialogs/BMP": one folder for each kind of file.
     const QString kind = filter.section(QLatin1Char('|'), 1, 1)
                              .section(QLatin1Char(';'), 0, 0)
@@ -65,11 +80,11 @@ std::optional<QString> QtFileDialogs::run(bool save, const QString& fileName, co
                              .toUpper();
     const QString key = QStringLiteral("fileDialogs/") + kind;
     const QString folder = settings_ ? settings_->value(key).toString() : QString();
-    std::optional<QString> chosen =
+    std::optional<FileChoice> chosen =
         runDialog(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen, fileName, filter,
                   folder, caption);
     if (chosen && settings_)
-        settings_->setValue(key, QFileInfo(*chosen).absolutePath());
+        settings_->setValue(key, QFileInfo(chosen->path).absolutePath());
     return chosen;
 }
 

@@ -13,14 +13,14 @@ namespace hse {
 class QtFileDialogs : public FileDialogs {
 public:
     explicit QtFileDialogs(QSettings* settings = nullptr) : settings_(settings) {}
-    std::optional<QString> open(const QString& fileName, const QString& filter,
-                                const QString& caption = QString()) override;
-    std::optional<QString> save(const QString& fileName, const QString& filter,
-                                const QString& caption = QString()) override;
+    std::optional<FileChoice> openChoosingType(const QString& fileName, const QString& filter,
+                                               const QString& caption = QString()) override;
+    std::optional<FileChoice> saveChoosingType(const QString& fileName, const QString& filter,
+                                               const QString& caption = QString()) override;
 
 private:
-    std::optional<QString> run(bool save, const QString& fileName, const QString& filter,
-                               const QString& caption);
+    std::optional<FileChoice> run(bool save, const QString& fileName, const QString& filter,
+                                  const QString& caption);
 
     QSettings* settings_;
 };

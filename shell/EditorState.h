@@ -24,6 +24,9 @@ struct EditorState : CaptureState {
     std::array<bool, TOOL_BUTTON_COUNT> ButtonState{};
     std::string LastHover;
     Mode CurrentMode = Mode::None;
+    // The folder a relative ImagePath is read from: that of the file that named the picture
+    // (the hotspot file opened, the file imported). Empty for the current folder.
+    std::string imageFolder;
 
     bool& buttonState(ToolButton b) { return ButtonState[static_cast<int>(b)]; }
 };

@@ -10,6 +10,7 @@
 #include "core/AtomicFile.h"
 #include "core/HotSpotFile.h"
 #include "core/NumberText.h"
+#include "core/PicturePath.h"
 #include "editing/Document.h"
 #include "formats/CoreDocument.h"
 #include "formats/ExchangeFormat.h"
@@ -41,6 +42,29 @@ QString Q(const std::string& s) {
 }
 std::string S(const QString& s) {
     return s.toStdString();
+}
+
+// The format each type of the export filter writes, with the extension it adds to a name
+// that has none.
+struct ExportType {
+    const char* type;
+    ExchangeFormat format;
+    const char* extension;
+};
+constexpr ExportType kExportTypes[] = {{"HTML image map", ExchangeFormat::Html, ".HTML"},
+                                       {"JSON", ExchangeFormat::Json, ".JSON"},
+                                       {"SVG", ExchangeFormat::Svg, ".SVG"}};
+
+const ExportType& ExportTypeNamed(const QString& type) {
+    for (const ExportType& t : kExportTypes)
+        if (type == QLatin1String(t.type))
+            return t;
+    return kExportTypes[0];
+}
+
+// The folder of a file, from the root.
+std::string FolderOf(const QString& path) {
+    return S(QFileInfo(path).absolutePath());
 }
 
 // The format a file name's extension stands for among those of the filters above.
@@ -196,12 +220,13 @@ void FileCommands::reloadImage() {
         window->setWindowTitle(QStringLiteral(" "));
     // One decode serves both ways in: bitmaps are read by the same loader either way.
     const QString image = Q(Trim(doc.imagePath()));
+    const QString location = Q(PictureLocation(S(image), editor_.state().imageFolder));
     QString failure;
     if (MainWindow::isBitmapPath(image)) {
-        DecodeResult r = LoadPicture(image);
+        DecodeResult r = LoadPicture(location);
         decoder->setPicture(r.ok() ? r.image : QImage());
         failure = r.error;
-    } else if (!decoder->setPath(image)) {
+    } else if (!decoder->setPath(location)) {
         failure = decoder->lastError();
     }
     editor_.showPicture(decoder->picture());
@@ -240,6 +265,8 @@ void FileCommands::showOpenedDocument() {
 void FileCommands::openRecovered(const RecoverySnapshot& snapshot) {
     editor_.endModeForNewDocument();
     WaitCursor wait;
+    const bool named = !snapshot.FilePath.empty() && snapshot.FilePath != UNKNOWN_FILE;
+    editor_.state().imageFolder = named ? FolderOf(Q(snapshot.FilePath)) : std::string();
     editor_.document().restore(snapshot.Document, snapshot.FilePath.empty()
                                                       ? std::string(UNKNOWN_FILE)
                                                       : snapshot.FilePath);
@@ -318,6 +345,7 @@ void FileCommands::openHotSpot(std::optional<QString> given) {
         WaitCursor wait;
         error = doc.read(path);
         if (error == 0) {
+            editor_.state().imageFolder = FolderOf(Q(path));
             showOpenedDocument();
             editor_.recentFiles().add(Q(path));
         }
@@ -337,18 +365,31 @@ void FileCommands::ExportFile() {
     auto refuse = [&boxes](const QString& text) {
         boxes.show(text, MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Export"));
     };
-    const std::optional<QString> chosen = editor_.services().files.save(
-        QFileInfo(Q(doc.filePath())).completeBaseName(), kExportFilter, QStringLiteral("Export"));
-    if (!chosen || chosen->isEmpty())
-        return;
-    QString path = Q(Trim(S(*chosen)));
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".HTML");
-    const std::optional<ExchangeFormat> format = FormatOfExtension(path);
-    if (!format) {
-        refuse(QStringLiteral("Cannot export to ") + path +
-               QStringLiteral(": the name must end in .HTML, .HTM, .JSON or .SVG."));
-        return;
+    QString path;
+    ExchangeFormat format = ExchangeFormat::Html;
+    for (;;) {
+        const std::optional<FileChoice> chosen = editor_.services().files.saveChoosingType(
+            QFileInfo(Q(doc.filePath())).completeBaseName(), kExportFilter,
+            QStringLiteral("Export"));
+        if (!chosen || chosen->path.isEmpty())
+            return;
+        path = Q(Trim(S(chosen->path)));
+        const ExportType& type = ExportTypeNamed(chosen->type);
+        format = type.format;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QLatin1String(type.extension);
+        else if (const std::optional<ExchangeFormat> named = FormatOfExtension(path))
+            format = *named;  // a name typed with another type's extension says what it holds
+        // Any file there counts, also one this user cannot read.
+        if (!QFileInfo::exists(path))
+            break;
+        const MsgResult answer = boxes.show(
+            QStringLiteral("Do you want to replace the existing ") + path + QLatin1Char('?'),
+            MsgButtons::YesNoCancel, MsgIcon::Question, QStringLiteral("Export"));
+        if (answer == MsgResult::Cancel)
+            return;
+        if (answer == MsgResult::Yes)
+            break;
     }
     hsp::Document library;
     const hsp::Status converted = ToLibraryDocument(doc.data(), library);
@@ -357,10 +398,13 @@ void FileCommands::ExportFile() {
                Q(converted.message));
         return;
     }
+    // The page names the picture from where it lies, so the pair still works once published.
+    const std::string picture =
+        PicturePathFrom(FolderOf(path), library.imagePath(), editor_.state().imageFolder);
     int error = 0;
     {
         WaitCursor wait;
-        error = WriteFileAtomically(S(path), WriteExchangeFormat(*format, library));
+        error = WriteFileAtomically(S(path), WriteExchangeFormat(format, library, picture));
     }
     if (error != 0)
         refuse(QStringLiteral("Cannot export to ") + path + QStringLiteral(": ") +
@@ -412,6 +456,7 @@ void FileCommands::ImportFile() {
         doc.replaceContent(std::move(imported));
         doc.setFilePath(UNKNOWN_FILE);  // a save goes through Save As
         doc.setModified(true);
+        editor_.state().imageFolder = FolderOf(path);  // the imported file named the picture
         showOpenedDocument();
     }
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -60,9 +61,26 @@ namespace hse {
 namespace {
 
 constexpr int kTwips = 15;  // twips per pixel
-const QString kImageFilter = QStringLiteral(
+const QString kImageTypes = QStringLiteral(
     "BMP|*.BMP|DIB|*.DIB|GIF|*.GIF|JPEG|*.JPG;*.JIF|KQP|*.KQP|PCX|*.PCX|PIC|*.PIC|PNG|*.PNG|"
     "TGA|*.TGA|TIF|*.TIF|RLE|*.RLE|Windows Meta File|*.WMF|Word Perfect|*.WPF");
+// Spellings that users' files carry beside the listed ones, which the decoders read as well.
+const QString kOtherImageSpellings = QStringLiteral("*.JPEG;*.TIFF;*.WPG");
+
+// The image types, after an entry that shows every picture at once: a user looking for a PNG
+// sees it without choosing its type first, and the dialog accepts a typed name of any picture
+// in the folder it shows (it refuses a name its filter hides).
+QString ImageFilter() {
+    QStringList patterns;
+    const QStringList parts = kImageTypes.split(QLatin1Char('|'));
+    for (int i = 1; i < parts.size(); i += 2)
+        patterns << parts[i];
+    patterns << kOtherImageSpellings;
+    return QStringLiteral("All pictures|") + patterns.join(QLatin1Char(';')) + QLatin1Char('|') +
+           kImageTypes;
+}
+
+const QString kImageFilter = ImageFilter();
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -611,12 +629,17 @@ void MainWindow::LoadImageFile(const QString& path) {
     loadImage(path);
 }
 
+QString MainWindow::imageFilter() {
+    return kImageFilter;
+}
+
 QStringList MainWindow::imageSuffixes() {
     QStringList suffixes;
     const QStringList parts = kImageFilter.split(QLatin1Char('|'));
     for (int i = 1; i < parts.size(); i += 2)
         for (const QString& pattern : parts[i].split(QLatin1Char(';'), Qt::SkipEmptyParts))
             suffixes << pattern.section(QLatin1Char('.'), -1).toUpper();
+    suffixes.removeDuplicates();
     return suffixes;
 }
 
@@ -671,6 +694,9 @@ void MainWindow::loadImage(const std::optional<QString>& given) {
         window->pictureBox()->setPicture(QImage());
         QCoreApplication::processEvents();
         document_->setImagePath(FixedField(S(path), IMAGE_PATH_CHARS));
+        // A relative name (one typed on the command line) was found from the current folder.
+        if (QFileInfo(path).isRelative())
+            state_.imageFolder = S(QDir::currentPath());
         window = ensurePictureWindow();  // anew, if a pending event closed it
         showPicture(decoded);
         window->setWindowTitle(QStringLiteral(" "));

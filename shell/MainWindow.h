@@ -151,6 +151,8 @@ public:
     PolygonCapture capture();
 
     static bool isBitmapPath(const QString& path);
+    // The filter of Load Image's file dialog.
+    static QString imageFilter();
     // The image types Load Image offers, as upper-case suffixes ("BMP", "JPG", ...).
     static QStringList imageSuffixes();
 

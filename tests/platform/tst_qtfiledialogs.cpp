@@ -51,6 +51,8 @@ private slots:
     void initTestCase();
     void startsInLastFolderOfItsKind_data();
     void startsInLastFolderOfItsKind();
+    void reportsTheTypeChosen_data();
+    void reportsTheTypeChosen();
 
 private:
     QTemporaryDir settingsDir_;
@@ -136,6 +138,58 @@ void TestQtFileDialogs::startsInLastFolderOfItsKind() {
             QVERIFY2(startedIn != QDir(root.filePath(QString::fromLatin1(name))).absolutePath(),
                      qPrintable(startedIn));
     }
+}
+
+// The type the user leaves selected comes back with the file, for open and save dialogs alike;
+// two entries with the same pattern are told apart.
+void TestQtFileDialogs::reportsTheTypeChosen_data() {
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("select");  // the entry selected in the dialog; empty: none
+    QTest::addColumn<QString>("type");
+    QTest::newRow("save, left at the first") << true << QString() << "HTML image map";
+    QTest::newRow("save, the second") << true << "JSON (*.JSON)"
+                                      << "JSON";
+    QTest::newRow("save, the last") << true << "SVG (*.SVG)"
+                                    << "SVG";
+    QTest::newRow("open, same pattern as the one before") << false << "labelme (*.JSON)"
+                                                          << "labelme";
+    QTest::newRow("open, left at the first") << false << QString() << "HTML image map";
+}
+
+void TestQtFileDialogs::reportsTheTypeChosen() {
+    QFETCH(bool, save);
+    QFETCH(QString, select);
+    QFETCH(QString, type);
+    const QString filter =
+        save ? QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|SVG|*.SVG")
+             : QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|labelme|*.JSON");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("map.json"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, select, file] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (!select.isEmpty())
+            dialog->selectNameFilter(select);
+        dialog->selectFile(file);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    timer->start();
+    QtFileDialogs dialogs;
+    const std::optional<hse::FileChoice> chosen = save
+                                                      ? dialogs.saveChoosingType(QString(), filter)
+                                                      : dialogs.openChoosingType(QString(), filter);
+    QVERIFY(chosen);
+    QCOMPARE(chosen->path, file);
+    QCOMPARE(chosen->type, type);
 }
 
 QTEST_MAIN(TestQtFileDialogs)

@@ -1,5 +1,8 @@
 // File › Export and File › Import in the real main window, with scripted dialogs and real files.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "core/AnsiText.h"
@@ -10,7 +13,10 @@
 #include "support/TestFiles.h"
 
 using namespace hse;
+using hse::test::CurrentFolder;
 using hse::test::EditorFixture;
+using hse::test::ImageFixture;
+using hse::test::ReadFile;
 using hse::test::ScratchFolder;
 using hse::test::Square;
 
@@ -28,6 +34,34 @@ void FillExample(EditorFixture& e) {
     e.window().commands().setMenuItem(Command::SaveAs, true);
 }
 
+// What an exported file holds, by its first bytes: "html", "json", "svg", or "old" for the bytes
+// a test put there before.
+QString KindOfText(const QByteArray& bytes) {
+    if (bytes == "old")
+        return QStringLiteral("old");
+    if (bytes.startsWith("<!DOCTYPE html>"))
+        return QStringLiteral("html");
+    if (bytes.startsWith("{\n  \"format\": \"hotspots\""))
+        return QStringLiteral("json");
+    if (bytes.startsWith("<?xml") && bytes.contains("<svg"))
+        return QStringLiteral("svg");
+    return QStringLiteral("other");
+}
+
+// A labelme file of one triangle over the 16 x 12 picture it names.
+QByteArray LabelmeNaming(const QByteArray& picture) {
+    return R"({"version": "5.2.1", "flags": {}, "shapes": [{"label": "roof",
+ "points": [[1, 1], [12, 1], [6, 10]], "group_id": null, "shape_type": "polygon", "flags": {}}],
+ "imagePath": ")" +
+           picture + R"(", "imageData": null, "imageHeight": 12, "imageWidth": 16})";
+}
+
+MsgResult Answer(const QString& word) {
+    return word == QLatin1String("Yes")  ? MsgResult::Yes
+           : word == QLatin1String("No") ? MsgResult::No
+                                         : MsgResult::Cancel;
+}
+
 }  // namespace
 
 class TestExchange : public QObject {
@@ -36,8 +70,13 @@ private slots:
     void exportThenImportKeepsHotSpots_data();
     void exportThenImportKeepsHotSpots();
     void exportFailureNamesTheReason();
+    void exportHonoursTypeAndAsksBeforeReplacing_data();
+    void exportHonoursTypeAndAsksBeforeReplacing();
     void brokenImportShowsItsMessageAndKeepsDocument();
     void importAsksAboutUnsavedChanges();
+    void importedPictureFoundAfterSaveFromAnotherFolder();
+    void exportNamesPictureFromWhereItLies_data();
+    void exportNamesPictureFromWhereItLies();
 };
 
 void TestExchange::exportThenImportKeepsHotSpots_data() {
@@ -112,6 +151,90 @@ void TestExchange::exportFailureNamesTheReason() {
     QCOMPARE(e.document().count(), 3);
 }
 
+// Each row: the type chosen and the names typed in the Export dialog (one a dialog: a No to the
+// question shows it again), the files in the folder beforehand (holding "old"), the answers to
+// the replace questions, and afterwards each file's contents by kind, with the files the
+// questions named.
+void TestExchange::exportHonoursTypeAndAsksBeforeReplacing_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("after");  // "name=kind"
+    QTest::addColumn<QStringList>("asked");
+
+    QTest::newRow("HTML over its file: Yes")
+        << "HTML image map" << QStringList{"doc1"} << QStringList{"doc1.HTML"} << QStringList{"Yes"}
+        << QStringList{"doc1.HTML=html"} << QStringList{"doc1.HTML"};
+    QTest::newRow("JSON over its file: Yes")
+        << "JSON" << QStringList{"doc1"} << QStringList{"doc1.JSON"} << QStringList{"Yes"}
+        << QStringList{"doc1.JSON=json"} << QStringList{"doc1.JSON"};
+    QTest::newRow("SVG over its file: Yes")
+        << "SVG" << QStringList{"doc1"} << QStringList{"doc1.SVG"} << QStringList{"Yes"}
+        << QStringList{"doc1.SVG=svg"} << QStringList{"doc1.SVG"};
+    QTest::newRow("JSON beside an HTML of the same name")
+        << "JSON" << QStringList{"doc1"} << QStringList{"doc1.HTML"} << QStringList{}
+        << QStringList{"doc1.HTML=old", "doc1.JSON=json"} << QStringList{};
+    QTest::newRow("JSON, a new name without extension")
+        << "JSON" << QStringList{"doc1x"} << QStringList{} << QStringList{}
+        << QStringList{"doc1x.JSON=json"} << QStringList{};
+    QTest::newRow("SVG over a typed name: No, then another name")
+        << "SVG" << QStringList{"map.svg", "map2"} << QStringList{"map.svg"} << QStringList{"No"}
+        << QStringList{"map.svg=old", "map2.SVG=svg"} << QStringList{"map.svg"};
+    QTest::newRow("HTML over its file: Cancel")
+        << "HTML image map" << QStringList{"doc1"} << QStringList{"doc1.HTML"}
+        << QStringList{"Cancel"} << QStringList{"doc1.HTML=old"} << QStringList{"doc1.HTML"};
+    QTest::newRow("JSON over its file: No, then Cancel in the dialog")
+        << "JSON" << QStringList{"doc1", QString()} << QStringList{"doc1.JSON"} << QStringList{"No"}
+        << QStringList{"doc1.JSON=old"} << QStringList{"doc1.JSON"};
+    QTest::newRow("the name's own type wins over the one chosen")
+        << "HTML image map" << QStringList{"map.json"} << QStringList{} << QStringList{}
+        << QStringList{"map.json=json"} << QStringList{};
+    QTest::newRow("an extension of no type keeps the one chosen")
+        << "JSON" << QStringList{"map.txt"} << QStringList{"map.txt"} << QStringList{"Yes"}
+        << QStringList{"map.txt=json"} << QStringList{"map.txt"};
+}
+
+void TestExchange::exportHonoursTypeAndAsksBeforeReplacing() {
+    QFETCH(QString, type);
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, existing);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, asked);
+    ScratchFolder dir;
+    for (const QString& name : existing)
+        dir.write(name, "old");
+    EditorFixture e;
+    FillExample(e);
+    for (const QString& name : typed) {
+        e.files.types << type;
+        e.files.answers << (name.isEmpty() ? std::nullopt : std::optional(dir.path(name)));
+    }
+    for (const QString& word : answers)
+        e.boxes.answers << Answer(word);
+
+    e.action("mnuExport")->trigger();
+
+    QCOMPARE(e.files.requests.size(), typed.size());
+    QCOMPARE(e.files.unexpected, 0);
+    QCOMPARE(e.boxes.prompts.size(), asked.size());
+    for (int i = 0; i < asked.size(); ++i) {
+        const auto& prompt = e.boxes.prompts[i];
+        QCOMPARE(prompt.text,
+                 QStringLiteral("Do you want to replace the existing ") + dir.path(asked[i]) + '?');
+        QCOMPARE(prompt.buttons, MsgButtons::YesNoCancel);
+        QCOMPARE(prompt.icon, MsgIcon::Question);
+        QCOMPARE(prompt.title, QStringLiteral("Export"));
+    }
+    QStringList found;
+    for (const QString& name : QDir(dir.path(QString())).entryList(QDir::Files, QDir::Name))
+        found << name + '=' + KindOfText(hse::test::ReadFile(dir.path(name)));
+    after.sort();
+    QCOMPARE(found, after);
+    QCOMPARE(e.document().count(), 3);
+}
+
 void TestExchange::brokenImportShowsItsMessageAndKeepsDocument() {
     ScratchFolder dir;
     const QString broken =
@@ -148,6 +271,114 @@ void TestExchange::importAsksAboutUnsavedChanges() {
     QCOMPARE(e.boxes.prompts[0].buttons, MsgButtons::YesNoCancel);
     QVERIFY(e.files.requests.isEmpty());
     QCOMPARE(e.document().count(), 3);
+}
+
+// A labelme file names its picture beside it; imported by an editor started in one folder and
+// saved beside them, the hotspot file opens with its picture in an editor started in another.
+void TestExchange::importedPictureFoundAfterSaveFromAnotherFolder() {
+    ScratchFolder dir;
+    dir.write(QStringLiteral("lab/pic800.png"), ReadFile(ImageFixture(QStringLiteral("rgb.png"))));
+    const QString labelme =
+        dir.write(QStringLiteral("lab/pic800.json"), LabelmeNaming("pic800.png"));
+    const QString saved = dir.path(QStringLiteral("lab/doc3.HSP"));
+    {
+        CurrentFolder in(dir.path(QStringLiteral("one")));
+        EditorFixture e;
+        e.files.answers << labelme;
+        e.action("mnuImport")->trigger();
+        QVERIFY2(e.boxes.prompts.isEmpty(), qPrintable(e.boxes.texts().join('\n')));
+        QCOMPARE(e.document().count(), 1);
+        QVERIFY(!e.box()->picture().isNull());
+        e.files.answers << saved;
+        QVERIFY(e.window().Save());
+    }
+    QVERIFY(ReadFile(saved).mid(15, 256).startsWith("pic800.png "));
+    CurrentFolder in(dir.path(QStringLiteral("two")));
+    EditorFixture e;
+    e.files.answers << saved;
+    e.window().OpenHotSpotFile();
+    QVERIFY2(e.boxes.prompts.isEmpty(), qPrintable(e.boxes.texts().join('\n')));
+    QCOMPARE(e.document().count(), 1);
+    QCOMPARE(e.box()->picture().size(), QSize(16, 12));
+    QCOMPARE(e.label("lblImage")->toolTip(), QStringLiteral("pic800.png"));
+}
+
+// The picture of a document (named relatively by the hotspot file doc/doc3.HSP, or loaded by
+// its full path with Load Image) as an exported page or JSON file names it; the editor runs in
+// a folder of its own. A picture that cannot be found is named as it was given.
+void TestExchange::exportNamesPictureFromWhereItLies_data() {
+    QTest::addColumn<QString>("picture");  // as doc3.HSP names it; "load" for Load Image
+    QTest::addColumn<QString>("lies");     // empty: nowhere
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("exportTo");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("page in another folder") << "pic800.png"
+                                            << "doc/pic800.png"
+                                            << "HTML image map"
+                                            << "site/page/map"
+                                            << "../../doc/pic800.png";
+    QTest::newRow("page beside the hotspot file") << "pics/pic800.png"
+                                                  << "doc/pics/pic800.png"
+                                                  << "HTML image map"
+                                                  << "doc/map"
+                                                  << "pics/pic800.png";
+    QTest::newRow("JSON in a folder below") << "pic800.png"
+                                            << "doc/pic800.png"
+                                            << "JSON"
+                                            << "doc/out/map"
+                                            << "../pic800.png";
+    QTest::newRow("loaded picture, page beside it") << "load"
+                                                    << "pics/photo.png"
+                                                    << "HTML image map"
+                                                    << "pics/map"
+                                                    << "photo.png";
+    QTest::newRow("loaded picture, JSON elsewhere") << "load"
+                                                    << "pics/photo.png"
+                                                    << "JSON"
+                                                    << "site/map"
+                                                    << "../pics/photo.png";
+    QTest::newRow("picture not found") << "gone.png" << QString() << "HTML image map"
+                                       << "site/map"
+                                       << "gone.png";
+}
+
+void TestExchange::exportNamesPictureFromWhereItLies() {
+    QFETCH(QString, picture);
+    QFETCH(QString, lies);
+    QFETCH(QString, type);
+    QFETCH(QString, exportTo);
+    QFETCH(QString, named);
+    ScratchFolder dir;
+    if (!lies.isEmpty())
+        dir.write(lies, ReadFile(ImageFixture(QStringLiteral("rgb.png"))));
+    QVERIFY(QDir().mkpath(QFileInfo(dir.path(exportTo)).absolutePath()));
+    CurrentFolder in(dir.path(QStringLiteral("elsewhere")));
+    EditorFixture e;
+    if (picture == QLatin1String("load")) {
+        e.window().LoadImageFile(dir.path(lies));
+    } else {
+        QByteArray bytes = hse::test::ExampleHotSpotFile();
+        bytes.replace(15, picture.size(), picture.toLatin1());
+        e.files.answers << dir.write(QStringLiteral("doc/doc3.HSP"), bytes);
+        if (lies.isEmpty())
+            e.boxes.answers << MsgResult::OK;  // the picture could not be shown
+        e.window().OpenHotSpotFile();
+    }
+    QCOMPARE(e.boxes.unexpected, 0);
+    QVERIFY(e.action("mnuExport")->isEnabled());
+    e.files.types << type;
+    e.files.answers << dir.path(exportTo);
+    e.action("mnuExport")->trigger();
+
+    const bool json = type == QLatin1String("JSON");
+    const QString text = QString::fromUtf8(
+        ReadFile(dir.path(exportTo) + (json ? QStringLiteral(".JSON") : QStringLiteral(".HTML"))));
+    const QRegularExpression naming(json ? QStringLiteral("\"image\": \"([^\"]*)\"")
+                                         : QStringLiteral("<img src=\"([^\"]*)\""));
+    const QRegularExpressionMatch match = naming.match(text);
+    QVERIFY2(match.hasMatch(), qPrintable(text.left(300)));
+    QCOMPARE(match.captured(1), named);
+    QCOMPARE(e.boxes.unexpected, 0);
 }
 
 QTEST_MAIN(TestExchange)

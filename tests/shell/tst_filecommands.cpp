@@ -7,12 +7,14 @@
 
 #include "core/AnsiText.h"
 #include "core/HotSpotTable.h"
+#include "core/NumberText.h"
 #include "shell/NewOptionsDialog.h"
 #include "shell/SizeDialog.h"
 #include "support/EditorFixture.h"
 #include "support/TestFiles.h"
 
 using namespace hse;
+using hse::test::CurrentFolder;
 using hse::test::EditorFixture;
 using hse::test::ExampleHotSpotFile;
 using hse::test::ImageFixture;
@@ -57,6 +59,8 @@ private slots:
     void newThirdOptionAsksToRemoveThenSize();
     void newSaveCancelledStopsNew();
     void newFirstOptionLoadsAnImage();
+    void relativePictureFoundBesideItsFile_data();
+    void relativePictureFoundBesideItsFile();
 };
 
 void TestFileCommands::typicalRunEndToEnd() {
@@ -341,11 +345,83 @@ void TestFileCommands::newFirstOptionLoadsAnImage() {
     // The table went with the unsaved document; the image dialog came straight after.
     QCOMPARE(e.boxes.prompts.size(), 1);
     QCOMPARE(e.files.requests.size(), 1);
-    QVERIFY(e.files.requests[0].filter.startsWith(QStringLiteral("BMP|*.BMP|")));
+    QCOMPARE(e.files.requests[0].filter, MainWindow::imageFilter());
     QCOMPARE(e.document().count(), 0);
     QCOMPARE(e.label("lblImage")->toolTip(), ImageFixture(QStringLiteral("rgb.png")));
     QVERIFY(!e.box()->picture().isNull());
     QCOMPARE(e.document().filePath(), std::string("Unknown.hsp"));
+}
+
+// The example hotspot file naming its picture by `picture`, as the bytes give it.
+QByteArray HotSpotFileNaming(const QByteArray& picture) {
+    QByteArray bytes = ExampleHotSpotFile();
+    bytes.replace(15, picture.size(), picture);  // the path field follows the 15-byte header
+    return bytes;
+}
+
+// A hotspot file in doc/ names its picture by a relative path; the editor runs in another
+// folder (the current folder column), and opens the file by the dialog or by a name as the
+// command line gives it. The picture shows, and a save keeps the bytes as they were.
+void TestFileCommands::relativePictureFoundBesideItsFile_data() {
+    QTest::addColumn<QString>("picture");  // as the hotspot file names it
+    QTest::addColumn<QString>("lies");     // where it is, in the scratch folder
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("opened");  // "dialog", or the name given to Open
+    QTest::newRow("beside it, by the dialog") << "pic800.png"
+                                              << "doc/pic800.png"
+                                              << "elsewhere"
+                                              << "dialog";
+    QTest::newRow("beside it, a name relative to the current folder") << "pic800.png"
+                                                                      << "doc/pic800.png"
+                                                                      << "."
+                                                                      << "doc/doc3.HSP";
+    QTest::newRow("a folder below it") << "pics/pic800.png"
+                                       << "doc/pics/pic800.png"
+                                       << "elsewhere"
+                                       << "dialog";
+    QTest::newRow("a folder beside it") << "../pics/pic800.bmp"
+                                        << "pics/pic800.bmp"
+                                        << "elsewhere/deeper"
+                                        << "dialog";
+    QTest::newRow("a bitmap beside it") << "pic800.bmp"
+                                        << "doc/pic800.bmp"
+                                        << "elsewhere"
+                                        << "dialog";
+    QTest::newRow("only in the current folder") << "pic800.png"
+                                                << "elsewhere/pic800.png"
+                                                << "elsewhere"
+                                                << "dialog";
+}
+
+void TestFileCommands::relativePictureFoundBesideItsFile() {
+    QFETCH(QString, picture);
+    QFETCH(QString, lies);
+    QFETCH(QString, current);
+    QFETCH(QString, opened);
+    ScratchFolder dir;
+    const QString source =
+        ImageFixture(lies.endsWith(QLatin1String(".bmp")) ? QStringLiteral("rgb24.bmp")
+                                                          : QStringLiteral("rgb.png"));
+    dir.write(lies, ReadFile(source));
+    const QByteArray bytes = HotSpotFileNaming(picture.toLatin1());
+    const QString doc = dir.write(QStringLiteral("doc/doc3.HSP"), bytes);
+    CurrentFolder in(dir.path(current));
+
+    EditorFixture e;
+    if (opened == QLatin1String("dialog")) {
+        e.files.answers << doc;
+        e.window().OpenHotSpotFile();
+    } else {
+        e.window().openFile(opened);
+    }
+    QVERIFY2(e.boxes.prompts.isEmpty(), qPrintable(e.boxes.texts().join('\n')));
+    QVERIFY(!e.box()->picture().isNull());
+    QCOMPARE(e.box()->picture().size(), QImage(source).size());
+    QCOMPARE(e.label("lblImage")->toolTip(), picture);
+    QCOMPARE(Trim(e.document().imagePath()), picture.toStdString());
+
+    QVERIFY(e.window().Save());
+    QCOMPARE(ReadFile(doc).mid(15, 256), bytes.mid(15, 256));
 }
 
 QTEST_MAIN(TestFileCommands)

@@ -1,14 +1,21 @@
 // Putting a picture under the hotspots: Load Image with every readable format, the size
 // dialog, and the picture window's fit.
+#include <QAbstractItemModel>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include "core/AnsiText.h"
 #include "core/HotSpotTable.h"
 #include "core/NumberText.h"
 #include "platform/QVImage.h"
+#include "platform/QtFileDialogs.h"
 #include "shell/SizeDialog.h"
 #include "support/EditorFixture.h"
 #include "support/TestFiles.h"
@@ -16,6 +23,8 @@
 using namespace hse;
 using hse::test::EditorFixture;
 using hse::test::ImageFixture;
+using hse::test::ReadFile;
+using hse::test::ScratchFolder;
 
 namespace {
 
@@ -47,6 +56,8 @@ class TestLoadImage : public QObject {
 private slots:
     void everyReadableFormat_data();
     void everyReadableFormat();
+    void dialogOffersEveryPictureFirst_data();
+    void dialogOffersEveryPictureFirst();
     void undecodableFileChangesNothing_data();
     void undecodableFileChangesNothing();
     void cancelledDialogKeepsEverything();
@@ -78,7 +89,9 @@ void TestLoadImage::everyReadableFormat() {
     Load(e, path);
     QCOMPARE(e.boxes.prompts.size(), 1);  // only the load question
     QCOMPARE(e.files.requests[0].filter,
-             QStringLiteral("BMP|*.BMP|DIB|*.DIB|GIF|*.GIF|JPEG|*.JPG;*.JIF|KQP|*.KQP|PCX|*.PCX|"
+             QStringLiteral("All pictures|*.BMP;*.DIB;*.GIF;*.JPG;*.JIF;*.KQP;*.PCX;*.PIC;*.PNG;"
+                            "*.TGA;*.TIF;*.RLE;*.WMF;*.WPF;*.JPEG;*.TIFF;*.WPG|"
+                            "BMP|*.BMP|DIB|*.DIB|GIF|*.GIF|JPEG|*.JPG;*.JIF|KQP|*.KQP|PCX|*.PCX|"
                             "PIC|*.PIC|PNG|*.PNG|TGA|*.TGA|TIF|*.TIF|RLE|*.RLE|Windows Meta "
                             "File|*.WMF|Word Perfect|*.WPF"));
     PictureWindow* w = e.window().pictureWindow();
@@ -99,6 +112,97 @@ void TestLoadImage::everyReadableFormat() {
     const QSize area = e.window().workspace()->viewport()->size();
     QVERIFY(qAbs(w->x() - (area.width() - w->width()) / 2) <= 1);
     QVERIFY(qAbs(w->y() - (area.height() - w->height()) / 2) <= 1);
+}
+
+// The real Load Image dialog in a folder holding one file beside ref.png: a user types the
+// file's name under the first entry, as the dialog starts. Open takes every picture, whatever
+// the spelling of its extension, and the picture then loads; other files stay hidden, so
+// Open stays off for them.
+void TestLoadImage::dialogOffersEveryPictureFirst_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("fixture");  // empty: not a picture
+    QTest::newRow("png in capitals") << "LOGO.PNG"
+                                     << "rgb.png";
+    QTest::newRow("jpeg") << "photo.jpeg"
+                          << "photo.jpg";
+    QTest::newRow("Jpeg in mixed case") << "Photo.Jpeg"
+                                        << "photo.jpg";
+    QTest::newRow("tiff") << "scan.tiff"
+                          << "lzw.tif";
+    QTest::newRow("tga") << "old.tga"
+                         << "rle.tga";
+    QTest::newRow("TGA") << "OLD.TGA"
+                         << "uncompressed.tga";
+    QTest::newRow("bmp") << "rgb.bmp"
+                         << "rgb24.bmp";
+    QTest::newRow("wpg") << "clip.wpg"
+                         << "wordperfect.wpf";
+    QTest::newRow("not a picture") << "notes.txt" << QString();
+}
+
+void TestLoadImage::dialogOffersEveryPictureFirst() {
+    QFETCH(QString, name);
+    QFETCH(QString, fixture);
+    ScratchFolder dir;
+    dir.write(QStringLiteral("ref.png"), ReadFile(ImageFixture(QStringLiteral("rgb.png"))));
+    dir.write(name, fixture.isEmpty() ? QByteArray("text") : ReadFile(ImageFixture(fixture)));
+    const QString folder = dir.path(QString());
+    const int listed = fixture.isEmpty() ? 1 : 2;
+
+    bool openOn = false;
+    QString firstEntry;
+    int ticks = 0;
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        if (!list || !edit || !buttons) {  // not the dialog these steps know
+            timer->stop();
+            timer->deleteLater();
+            dialog->reject();
+            return;
+        }
+        if (ticks++ == 0) {
+            firstEntry = dialog->selectedNameFilter();
+            dialog->setDirectory(folder);
+            return;
+        }
+        // The folder is read on a thread of the dialog's own: wait for its listing.
+        if (list->model()->rowCount(list->rootIndex()) < listed && ticks < 400)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        edit->clear();
+        QTest::keyClicks(edit, name);
+        QPushButton* open = buttons->button(QDialogButtonBox::Open);
+        openOn = open->isEnabled();
+        if (openOn)
+            open->click();
+        else
+            dialog->reject();
+    });
+    timer->start();
+    QtFileDialogs dialogs;
+    const std::optional<QString> chosen = dialogs.open(QString(), MainWindow::imageFilter());
+    QVERIFY2(firstEntry.startsWith(QStringLiteral("All pictures (*.BMP *.DIB ")),
+             qPrintable(firstEntry));
+    QCOMPARE(openOn, !fixture.isEmpty());
+    if (fixture.isEmpty()) {
+        QVERIFY(!chosen);
+        return;
+    }
+    QVERIFY(chosen);
+    QCOMPARE(*chosen, dir.path(name));
+
+    EditorFixture e;
+    Load(e, *chosen);
+    QCOMPARE(e.boxes.prompts.size(), 1);  // only the load question: the picture loaded
+    QCOMPARE(e.box()->picture().size(), QSize(16, 12));  // as every fixture picture
 }
 
 void TestLoadImage::undecodableFileChangesNothing_data() {

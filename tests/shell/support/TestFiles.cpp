@@ -1,6 +1,8 @@
 #include "support/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace hse::test {
@@ -26,10 +28,20 @@ QByteArray ReadFile(const QString& path) {
 
 QString ScratchFolder::write(const QString& name, const QByteArray& bytes) const {
     const QString file = path(name);
+    QDir().mkpath(QFileInfo(file).absolutePath());
     QFile f(file);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         QTest::qFail(qPrintable(QStringLiteral("cannot write ") + file), __FILE__, __LINE__);
     return file;
+}
+
+CurrentFolder::CurrentFolder(const QString& folder) : previous_(QDir::currentPath()) {
+    if (!QDir().mkpath(folder) || !QDir::setCurrent(folder))
+        QTest::qFail(qPrintable(QStringLiteral("cannot enter ") + folder), __FILE__, __LINE__);
+}
+
+CurrentFolder::~CurrentFolder() {
+    QDir::setCurrent(previous_);
 }
 
 }  // namespace hse::test

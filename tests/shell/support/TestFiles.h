@@ -27,4 +27,16 @@ private:
     QTemporaryDir dir_;
 };
 
+// Makes a folder the current one while it lives, as an editor started in that folder has it.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const QString& folder);
+    ~CurrentFolder();
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    QString previous_;
+};
+
 }  // namespace hse::test
