@@ -49,9 +49,10 @@ HotSpotType Spot(int i) {
 // A document holding `count` hotspots, with an empty history.
 std::unique_ptr<Document> Table(int count) {
     auto doc = std::make_unique<Document>();
+    HotSpotDocument table;
     for (int i = 0; i < count; ++i)
-        AddHotSpot(doc->table(), Spot(i));
-    doc->resetHistory();
+        AddHotSpot(table, Spot(i));
+    doc->replaceContent(std::move(table));
     return doc;
 }
 

@@ -1,5 +1,8 @@
 #include "editing/Document.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/HotSpotTypes.h"
 #include "editing/HotSpotCommands.h"
 
@@ -26,20 +29,168 @@ void Document::push(QUndoCommand* command) {
     updateModified();
 }
 
-void Document::addHotSpot(const HotSpotType& rec, Addition addition) {
-    push(new AddHotSpotCommand(*this, rec, addition));
+HotSpotKey Document::keyAt(int index) const {
+    if (index < 0 || index >= int(keys_.size()))
+        return HotSpotKey::NoHotSpot;
+    return keys_[std::size_t(index)];
 }
 
-void Document::changeHotSpot(int index, const HotSpotType& rec, Merge merge) {
-    if (index < 0 || index >= count())
-        return;
-    push(new ChangeHotSpotCommand(*this, index, rec, merge));
+int Document::indexOf(HotSpotKey key) const {
+    const auto found = places_.find(key);
+    return found == places_.end() ? -1 : found->second;
 }
 
-void Document::deleteHotSpot(int index) {
-    if (index < 0 || index >= count())
+HotSpotKey Document::addHotSpot(const HotSpotType& rec, Addition addition) {
+    const HotSpotKey key = newKey();
+    push(new AddHotSpotCommand(*this, key, rec, addition));
+    return key;
+}
+
+void Document::changeHotSpot(HotSpotKey key, const HotSpotType& rec, Merge merge) {
+    if (!contains(key))
         return;
-    push(new DeleteHotSpotCommand(*this, index));
+    push(new ChangeHotSpotCommand(*this, key, rec, merge));
+}
+
+void Document::deleteHotSpot(HotSpotKey key) {
+    if (!contains(key))
+        return;
+    push(new DeleteHotSpotCommand(*this, key));
+}
+
+// ---- the keyed table ----
+
+void Document::reindex(int from, int to) {
+    if (from > to)
+        std::swap(from, to);
+    for (int i = std::max(from, 0); i <= to && i < int(keys_.size()); ++i)
+        places_[keys_[std::size_t(i)]] = i;
+}
+
+void Document::rekeyAll() {
+    keys_.clear();
+    places_.clear();
+    keys_.reserve(data_.HotSpots.size());
+    places_.reserve(data_.HotSpots.size());
+    for (int i = 0; i < count(); ++i) {
+        keys_.push_back(newKey());
+        places_.emplace(keys_.back(), i);
+    }
+    setSelection({});
+}
+
+int Document::insertEntry(HotSpotKey key, const HotSpotType& rec) {
+    const int index = AddHotSpot(data_, rec);
+    keys_.insert(keys_.begin() + index, key);
+    reindex(index, count() - 1);
+    emit hotSpotAdded(key);
+    emit tableChanged();
+    return index;
+}
+
+void Document::putBackEntry(int index, HotSpotKey key, HotSpotType rec) {
+    RestoreHotSpot(data_, index, std::move(rec));
+    keys_.insert(keys_.begin() + index, key);
+    reindex(index, count() - 1);
+    emit hotSpotAdded(key);
+    emit tableChanged();
+}
+
+HotSpotType Document::takeEntry(HotSpotKey key, int* index) {
+    const int at = indexOf(key);
+    *index = at;
+    HotSpotType rec;
+    if (std::optional<HotSpotType> removed = DeleteHotSpot(data_, at))
+        rec = std::move(*removed);
+    else
+        return rec;
+    keys_.erase(keys_.begin() + at);
+    places_.erase(key);
+    reindex(at, count() - 1);
+    dropFromSelection(key);
+    emit hotSpotRemoved(key, at);
+    emit tableChanged();
+    return rec;
+}
+
+int Document::changeEntry(HotSpotKey key, const HotSpotType& rec, HotSpotType* before) {
+    const int from = indexOf(key);
+    *before = data_.HotSpots[std::size_t(from)];
+    const int to = ChangeHotSpot(data_, from, rec);
+    announceChange(key, *before, from, to);
+    return to;
+}
+
+HotSpotType Document::moveEntry(HotSpotKey key, int to, HotSpotType rec) {
+    const int from = indexOf(key);
+    HotSpotType before = MoveHotSpot(data_, from, to, std::move(rec));
+    announceChange(key, before, from, to);
+    return before;
+}
+
+void Document::announceChange(HotSpotKey key, const HotSpotType& before, int from, int to) {
+    HotSpotChanges what;
+    if (from != to) {
+        // The entries between the two places each moved by one towards `from`.
+        if (from < to)
+            std::rotate(keys_.begin() + from, keys_.begin() + from + 1, keys_.begin() + to + 1);
+        else
+            std::rotate(keys_.begin() + to, keys_.begin() + from, keys_.begin() + from + 1);
+        reindex(from, to);
+        what |= HotSpotChange::Place;
+        emit hotSpotMoved(key, from, to);
+    }
+    const HotSpotType& after = data_.HotSpots[std::size_t(to)];
+    if (after.Name != before.Name)
+        what |= HotSpotChange::Name;
+    if (after.ID != before.ID)
+        what |= HotSpotChange::Id;
+    if (after.Priority != before.Priority)
+        what |= HotSpotChange::Priority;
+    if (after.Enabled != before.Enabled)
+        what |= HotSpotChange::Enabled;
+    if (after.NumPoints != before.NumPoints || after.Points != before.Points)
+        what |= HotSpotChange::Points;
+    emit hotSpotChanged(key, what);
+    emit tableChanged();
+}
+
+std::vector<HotSpotType> Document::takeAll(std::vector<HotSpotKey>* keys) {
+    std::vector<HotSpotType> entries = TakeHotSpots(data_);
+    *keys = std::move(keys_);
+    keys_.clear();
+    places_.clear();
+    setSelection({});
+    emit hotSpotsReset();
+    emit tableChanged();
+    return entries;
+}
+
+void Document::putBackAll(std::vector<HotSpotType> entries, std::vector<HotSpotKey> keys) {
+    data_.HotSpots = std::move(entries);
+    keys_ = std::move(keys);
+    places_.clear();
+    reindex(0, count() - 1);
+    emit hotSpotsReset();
+    emit tableChanged();
+}
+
+// ---- the selection ----
+
+void Document::setSelection(const HotSpotKeys& keys) {
+    HotSpotKeys kept;
+    for (HotSpotKey key : keys)
+        if (contains(key))
+            kept.insert(key);
+    if (kept == selection_)
+        return;
+    selection_ = std::move(kept);
+    emit selectionChanged(selection_);
+}
+
+void Document::dropFromSelection(HotSpotKey key) {
+    if (selection_.remove(key))
+        emit selectionChanged(selection_);
 }
 
 void Document::endMerge() {
@@ -101,8 +252,8 @@ void Document::resetHistory() {
 void Document::clearWithoutHistory() {
     if (count() == 0)
         return;
-    TakeHotSpots(data_);
-    emit tableChanged();
+    std::vector<HotSpotKey> keys;
+    takeAll(&keys);
 }
 
 void Document::updateModified() {
@@ -137,6 +288,8 @@ void Document::restore(const HotSpotDocument& data, const std::string& filePath)
 }
 
 void Document::announceReplaced(AreaSize oldArea, const std::string& oldImage) {
+    rekeyAll();
+    emit hotSpotsReset();
     emit tableChanged();
     if (area() != oldArea)
         emit areaChanged(area());

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QObject>
@@ -11,14 +12,29 @@
 
 #include "core/HotSpotFile.h"
 #include "core/HotSpotTable.h"
+#include "editing/HotSpotKey.h"
 
 namespace hse {
 
 // The open document: the hotspot table, the drawing area's size, the image path, the file
-// path and whether there are unsaved changes. It is the only code that changes them. Every
-// change to the table is a command on its undo stack (addHotSpot, changeHotSpot,
-// deleteHotSpot, clearHotSpots); each command runs one change function of core and keeps
-// only the records it changes. The windows follow the signals instead of being told.
+// path, whether there are unsaved changes, and the selection. It is the only code that
+// changes them. Every change to the table is a command on its undo stack (addHotSpot,
+// changeHotSpot, deleteHotSpot, clearHotSpots); each command runs one change function of core,
+// keeps only the records it changes and refers to hotspots by key. The windows follow the
+// signals instead of being told.
+//
+// Each entry has a key (HotSpotKey.h) that stays with it while the document lives; the
+// table's order is the name order, so an index names a place, not a hotspot. Steps and
+// windows hold keys and ask indexOf() for the place when they need it.
+//
+// The signals say what changed. For one hotspot: hotSpotAdded, hotSpotChanged (with what
+// changed; a change of place also raises hotSpotMoved first) and hotSpotRemoved. When the
+// whole table is replaced or emptied (a file read, an import, Remove All): hotSpotsReset.
+// After each of these, tableChanged, for listeners that only need to know that the table
+// changed. The area, the image path and the file path have a signal each.
+//
+// The selection is a set of keys. Undo and redo give back the selection each step had: undo
+// the one from before the step, redo the one the step left.
 //
 // Modified is the stack's clean state or-ed with a flag of the document's own: a few steps
 // change the document outside the table (a new picture, a new area size) and a new history
@@ -40,6 +56,13 @@ public:
     const std::vector<HotSpotType>& hotSpots() const { return data_.HotSpots; }
     int count() const { return data_.NumHotSpots(); }
     const HotSpotType& hotSpot(int index) const { return data_.HotSpots.at(std::size_t(index)); }
+    // The entry with this key; the key must be in the table.
+    const HotSpotType& hotSpot(HotSpotKey key) const { return hotSpot(indexOf(key)); }
+    // The key of the entry at index, NoHotSpot for an index outside the table.
+    HotSpotKey keyAt(int index) const;
+    // Where the entry with this key is in the table, -1 when it is not there.
+    int indexOf(HotSpotKey key) const;
+    bool contains(HotSpotKey key) const { return indexOf(key) >= 0; }
     AreaSize area() const { return {data_.AreaWidth, data_.AreaHeight}; }
     // IMAGE_PATH_CHARS characters, blank-padded; empty until first assigned.
     const std::string& imagePath() const { return data_.ImagePath; }
@@ -51,13 +74,25 @@ public:
     // Undoable steps. Each is one command pushed on the stack.
     // How a hotspot comes into the table, for the step's text.
     enum class Addition { Create, Duplicate };
-    void addHotSpot(const HotSpotType& rec, Addition addition = Addition::Create);
-    void changeHotSpot(int index, const HotSpotType& rec, Merge merge = Merge::Never);
-    void deleteHotSpot(int index);
+    // Returns the new entry's key.
+    HotSpotKey addHotSpot(const HotSpotType& rec, Addition addition = Addition::Create);
+    void changeHotSpot(HotSpotKey key, const HotSpotType& rec, Merge merge = Merge::Never);
+    void deleteHotSpot(HotSpotKey key);
+    // The same for the entry at a place in the table; an index outside it changes nothing.
+    void changeHotSpot(int index, const HotSpotType& rec, Merge merge = Merge::Never) {
+        changeHotSpot(keyAt(index), rec, merge);
+    }
+    void deleteHotSpot(int index) { deleteHotSpot(keyAt(index)); }
     void clearHotSpots();
     // Ends the merging run: the step pushed last takes no further changes into it, so the
     // next drag or run of nudges, even of the same hotspot, is a step of its own.
     void endMerge();
+
+    // The selected hotspots. Setting it keeps only keys in the table; a hotspot that leaves the
+    // table leaves the selection. It is not part of what is saved and changes nothing else.
+    const HotSpotKeys& selection() const { return selection_; }
+    void setSelection(const HotSpotKeys& keys);
+    void clearSelection() { setSelection({}); }
 
     // Changes outside the history.
     void setArea(AreaSize size);
@@ -84,16 +119,24 @@ public:
     // as saved when every byte was written without an error.
     SaveOutcome save();
 
-    // Used by the commands: the table, changed only through core's change functions.
-    HotSpotDocument& table() { return data_; }
-    // Run by a command after each change.
-    void notifyTableChanged() { emit tableChanged(); }
     // The text of a step ("Create Hotspot “Cup”"). Steps with the same text share it, so a
     // long history of changes to a few hotspots holds each text once.
     QString stepText(const char* verb, const std::string& name);
 
 signals:
+    // A hotspot came into the table (a new one, or one put back by undo).
+    void hotSpotAdded(HotSpotKey key);
+    // A hotspot's fields changed; `what` says which.
+    void hotSpotChanged(HotSpotKey key, HotSpotChanges what);
+    // A change moved a hotspot from one place in the table to another (before hotSpotChanged).
+    void hotSpotMoved(HotSpotKey key, int from, int to);
+    // A hotspot left the table; `index` is the place it had.
+    void hotSpotRemoved(HotSpotKey key, int index);
+    // The whole table was replaced or emptied; every key before it is gone.
+    void hotSpotsReset();
+    // After every change to the table, once, following the signals above.
     void tableChanged();
+    void selectionChanged(const HotSpotKeys& selection);
     void areaChanged(AreaSize size);
     void imagePathChanged(const std::string& path);
     void filePathChanged(const std::string& path);
@@ -103,12 +146,49 @@ signals:
     void historyStepped();
 
 private:
+    // The steps change the table through the functions below only.
+    friend class AddHotSpotCommand;
+    friend class ChangeHotSpotCommand;
+    friend class DeleteHotSpotCommand;
+    friend class ClearHotSpotsCommand;
+
+    // Each runs one change function of core, keeps the keys with their entries and
+    // announces the change.
+    // Puts rec at its place in name order under key; returns the place.
+    int insertEntry(HotSpotKey key, const HotSpotType& rec);
+    // Puts rec back at exactly index under key, as it was before it was taken out.
+    void putBackEntry(int index, HotSpotKey key, HotSpotType rec);
+    // Takes the entry out; *index gets the place it had.
+    HotSpotType takeEntry(HotSpotKey key, int* index);
+    // New fields for the entry, which moves to its place in name order; returns the new
+    // place and hands the entry from before the change to *before.
+    int changeEntry(HotSpotKey key, const HotSpotType& rec, HotSpotType* before);
+    // New fields for the entry and the place `to`, without looking at names; returns the
+    // entry it replaced.
+    HotSpotType moveEntry(HotSpotKey key, int to, HotSpotType rec);
+    // Empties the table, handing back the entries and their keys in order.
+    std::vector<HotSpotType> takeAll(std::vector<HotSpotKey>* keys);
+    // Gives an empty table back the entries takeAll took.
+    void putBackAll(std::vector<HotSpotType> entries, std::vector<HotSpotKey> keys);
+    HotSpotKey newKey() { return HotSpotKey(++lastKey_); }
+    // Updates the places of the entries at indices from..to (either order).
+    void reindex(int from, int to);
+    // Fresh keys for a table read in as a whole.
+    void rekeyAll();
+    void announceChange(HotSpotKey key, const HotSpotType& before, int from, int to);
+    void dropFromSelection(HotSpotKey key);
+
     void push(QUndoCommand* command);
     void updateModified();
     // After the whole document was read in: the signals of what changed.
     void announceReplaced(AreaSize oldArea, const std::string& oldImage);
 
     HotSpotDocument data_;
+    // The key of each entry of data_.HotSpots, in the same order, and the place of each key.
+    std::vector<HotSpotKey> keys_;
+    std::unordered_map<HotSpotKey, int> places_;
+    std::uint32_t lastKey_ = 0;
+    HotSpotKeys selection_;
     std::string filePath_;
     QUndoStack undo_;
     QSet<QString> texts_;

@@ -12,26 +12,42 @@ QString StepText(const char* verb, const std::string& name) {
            QString::fromStdString(Trim(name)) + QStringLiteral("\u201D");
 }
 
-AddHotSpotCommand::AddHotSpotCommand(Document& doc, HotSpotType rec, Document::Addition addition)
-    : QUndoCommand(doc.stepText(addition == Document::Addition::Duplicate ? "Duplicate" : "Create",
-                                rec.Name)),
-      doc_(doc),
-      rec_(std::move(rec)) {}
+DocumentStep::DocumentStep(Document& doc, const QString& text)
+    : QUndoCommand(text), doc_(doc), before_(doc.selection()) {}
 
-void AddHotSpotCommand::redo() {
-    if (index_ < 0) {
-        index_ = AddHotSpot(doc_.table(), rec_);
-        rec_ = HotSpotType();
-    } else {
-        RestoreHotSpot(doc_.table(), index_, std::move(rec_));
-    }
-    doc_.notifyTableChanged();
+void DocumentStep::redo() {
+    redoChange();
+    if (done_)
+        doc_.setSelection(after_);
+    done_ = true;
 }
 
-void AddHotSpotCommand::undo() {
-    if (std::optional<HotSpotType> removed = DeleteHotSpot(doc_.table(), index_))
-        rec_ = std::move(*removed);
-    doc_.notifyTableChanged();
+void DocumentStep::undo() {
+    after_ = doc_.selection();
+    undoChange();
+    doc_.setSelection(before_);
+}
+
+AddHotSpotCommand::AddHotSpotCommand(Document& doc, HotSpotKey key, HotSpotType rec,
+                                     Document::Addition addition)
+    : DocumentStep(doc,
+                   doc.stepText(addition == Document::Addition::Duplicate ? "Duplicate" : "Create",
+                                rec.Name)),
+      key_(key),
+      rec_(std::move(rec)) {}
+
+void AddHotSpotCommand::redoChange() {
+    if (index_ < 0) {
+        index_ = doc_.insertEntry(key_, rec_);
+        rec_ = HotSpotType();
+    } else {
+        doc_.putBackEntry(index_, key_, std::move(rec_));
+    }
+}
+
+void AddHotSpotCommand::undoChange() {
+    int index = -1;
+    rec_ = doc_.takeEntry(key_, &index);
 }
 
 const char* ChangeVerb(const HotSpotType& before, const HotSpotType& after) {
@@ -50,32 +66,27 @@ const char* ChangeVerb(const HotSpotType& before, const HotSpotType& after) {
     return dx != 0 || dy != 0 ? "Move" : "Change";
 }
 
-ChangeHotSpotCommand::ChangeHotSpotCommand(Document& doc, int index, HotSpotType rec,
+ChangeHotSpotCommand::ChangeHotSpotCommand(Document& doc, HotSpotKey key, HotSpotType rec,
                                            Document::Merge merge)
-    : QUndoCommand(doc.stepText(ChangeVerb(doc.hotSpot(index), rec), rec.Name)),
-      doc_(doc),
+    : DocumentStep(doc, doc.stepText(ChangeVerb(doc.hotSpot(key), rec), rec.Name)),
+      key_(key),
       other_(std::move(rec)),
-      oldId_(doc.hotSpot(index).ID),
-      newId_(other_.ID),
-      oldIndex_(index),
+      oldIndex_(doc.indexOf(key)),
       merge_(merge) {}
 
-void ChangeHotSpotCommand::redo() {
-    HotSpotDocument& table = doc_.table();
+void ChangeHotSpotCommand::redoChange() {
     if (newIndex_ < 0) {
         // The first time, the name decides the place.
-        HotSpotType before = table.HotSpots[std::size_t(oldIndex_)];
-        newIndex_ = ChangeHotSpot(table, oldIndex_, other_);
+        HotSpotType before;
+        newIndex_ = doc_.changeEntry(key_, other_, &before);
         other_ = std::move(before);
     } else {
-        other_ = MoveHotSpot(table, oldIndex_, newIndex_, std::move(other_));
+        other_ = doc_.moveEntry(key_, newIndex_, std::move(other_));
     }
-    doc_.notifyTableChanged();
 }
 
-void ChangeHotSpotCommand::undo() {
-    other_ = MoveHotSpot(doc_.table(), newIndex_, oldIndex_, std::move(other_));
-    doc_.notifyTableChanged();
+void ChangeHotSpotCommand::undoChange() {
+    other_ = doc_.moveEntry(key_, oldIndex_, std::move(other_));
 }
 
 int ChangeHotSpotCommand::id() const {
@@ -92,43 +103,39 @@ int ChangeHotSpotCommand::id() const {
 
 bool ChangeHotSpotCommand::mergeWith(const QUndoCommand* other) {
     const auto* next = static_cast<const ChangeHotSpotCommand*>(other);
-    // The next change must start from the entry this one left, and be of the same hotspot.
-    // Both are done: this one keeps the entry from before it, the table has the latest.
-    if (next->oldIndex_ != newIndex_ || next->oldId_ != newId_)
+    // The next change must be of the same hotspot. Both are done: this one keeps the entry
+    // from before it, the table has the latest.
+    if (next->key_ != key_)
         return false;
     newIndex_ = next->newIndex_;
-    newId_ = next->newId_;
     setText(next->text());
     return true;
 }
 
-DeleteHotSpotCommand::DeleteHotSpotCommand(Document& doc, int index)
-    : QUndoCommand(doc.stepText("Delete", doc.hotSpot(index).Name)), doc_(doc), index_(index) {}
+DeleteHotSpotCommand::DeleteHotSpotCommand(Document& doc, HotSpotKey key)
+    : DocumentStep(doc, doc.stepText("Delete", doc.hotSpot(key).Name)), key_(key) {}
 
-void DeleteHotSpotCommand::redo() {
+void DeleteHotSpotCommand::redoChange() {
     // While done, the command holds the removed entry; while undone, the table does.
-    if (std::optional<HotSpotType> removed = DeleteHotSpot(doc_.table(), index_))
-        rec_ = std::move(*removed);
-    doc_.notifyTableChanged();
+    rec_ = doc_.takeEntry(key_, &index_);
 }
 
-void DeleteHotSpotCommand::undo() {
-    RestoreHotSpot(doc_.table(), index_, std::move(rec_));
-    doc_.notifyTableChanged();
+void DeleteHotSpotCommand::undoChange() {
+    // Back at exactly its place, so equal names keep their order, and under its key.
+    doc_.putBackEntry(index_, key_, std::move(rec_));
 }
 
 ClearHotSpotsCommand::ClearHotSpotsCommand(Document& doc)
-    : QUndoCommand(QStringLiteral("Remove All Hotspots")), doc_(doc) {}
+    : DocumentStep(doc, QStringLiteral("Remove All Hotspots")) {}
 
-void ClearHotSpotsCommand::redo() {
-    removed_ = TakeHotSpots(doc_.table());
-    doc_.notifyTableChanged();
+void ClearHotSpotsCommand::redoChange() {
+    removed_ = doc_.takeAll(&keys_);
 }
 
-void ClearHotSpotsCommand::undo() {
-    doc_.table().HotSpots = std::move(removed_);
+void ClearHotSpotsCommand::undoChange() {
+    doc_.putBackAll(std::move(removed_), std::move(keys_));
     removed_.clear();
-    doc_.notifyTableChanged();
+    keys_.clear();
 }
 
 }  // namespace hse

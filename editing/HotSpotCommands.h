@@ -9,8 +9,10 @@
 
 namespace hse {
 
-// The undo commands of a document's table. Each wraps one change function of core and keeps
-// only the records it changes, never a copy of the table.
+// The undo commands of a document's table. Each wraps one change function of core, keeps
+// only the records it changes, never a copy of the table, and names its hotspot by key. Each
+// is also a step of the selection: undo gives back the selection from before the step, redo
+// the one the step left (what was selected when it was undone).
 
 // The text a step shows: "Create Hotspot “Cup”", with the name blank-trimmed.
 QString StepText(const char* verb, const std::string& name);
@@ -19,16 +21,36 @@ QString StepText(const char* verb, const std::string& name);
 // and nothing else changed, "Reshape" when only points changed, "Change" otherwise.
 const char* ChangeVerb(const HotSpotType& before, const HotSpotType& after);
 
-// A new hotspot at its place in name order. While undone the command holds the record;
-// while done the table does.
-class AddHotSpotCommand : public QUndoCommand {
+// What the steps below share: the selection before and after.
+class DocumentStep : public QUndoCommand {
 public:
-    AddHotSpotCommand(Document& doc, HotSpotType rec, Document::Addition addition);
-    void redo() override;
-    void undo() override;
+    void redo() final;
+    void undo() final;
+
+protected:
+    DocumentStep(Document& doc, const QString& text);
+    virtual void redoChange() = 0;
+    virtual void undoChange() = 0;
+
+    Document& doc_;
 
 private:
-    Document& doc_;
+    HotSpotKeys before_;
+    HotSpotKeys after_;
+    bool done_ = false;  // redone at least once
+};
+
+// A new hotspot at its place in name order. While undone the command holds the record;
+// while done the table does.
+class AddHotSpotCommand : public DocumentStep {
+public:
+    AddHotSpotCommand(Document& doc, HotSpotKey key, HotSpotType rec, Document::Addition addition);
+
+private:
+    void redoChange() override;
+    void undoChange() override;
+
+    HotSpotKey key_;
     HotSpotType rec_;
     int index_ = -1;  // where the first redo put it
 };
@@ -37,53 +59,53 @@ private:
 // the one record the table does not: the entry before the change while done, after it while
 // undone; each undo or redo swaps the two. Changes of the same kind (a drag, a run of
 // nudges) on the same hotspot merge into one step.
-class ChangeHotSpotCommand : public QUndoCommand {
+class ChangeHotSpotCommand : public DocumentStep {
 public:
     static constexpr int ID_DRAG = 0x4853'0001;
     static constexpr int ID_NUDGE = 0x4853'0002;
 
-    ChangeHotSpotCommand(Document& doc, int index, HotSpotType rec, Document::Merge merge);
-    void redo() override;
-    void undo() override;
+    ChangeHotSpotCommand(Document& doc, HotSpotKey key, HotSpotType rec, Document::Merge merge);
     int id() const override;
     bool mergeWith(const QUndoCommand* other) override;
     // From now on the step takes no further change into it.
     void endMerge() { merge_ = Document::Merge::Never; }
 
 private:
-    Document& doc_;
+    void redoChange() override;
+    void undoChange() override;
+
+    HotSpotKey key_;
     HotSpotType other_;
-    // The hotspot's ID before and after the change, to tell merging steps apart.
-    int16_t oldId_;
-    int16_t newId_;
     int oldIndex_;
     int newIndex_ = -1;
     Document::Merge merge_;
 };
 
 // One hotspot removed; undo puts it back at exactly its place, so equal names keep their order.
-class DeleteHotSpotCommand : public QUndoCommand {
+class DeleteHotSpotCommand : public DocumentStep {
 public:
-    DeleteHotSpotCommand(Document& doc, int index);
-    void redo() override;
-    void undo() override;
+    DeleteHotSpotCommand(Document& doc, HotSpotKey key);
 
 private:
-    Document& doc_;
+    void redoChange() override;
+    void undoChange() override;
+
+    HotSpotKey key_;
     HotSpotType rec_;
-    int index_;
+    int index_ = -1;  // the place it had
 };
 
 // Every hotspot removed; the command holds the removed entries while it is done.
-class ClearHotSpotsCommand : public QUndoCommand {
+class ClearHotSpotsCommand : public DocumentStep {
 public:
     explicit ClearHotSpotsCommand(Document& doc);
-    void redo() override;
-    void undo() override;
 
 private:
-    Document& doc_;
+    void redoChange() override;
+    void undoChange() override;
+
     std::vector<HotSpotType> removed_;
+    std::vector<HotSpotKey> keys_;
 };
 
 }  // namespace hse

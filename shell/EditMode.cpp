@@ -77,8 +77,12 @@ void EditMode::enter() {
         label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     label_->show();
-    QObject::connect(&editor_.document(), &Document::tableChanged, label_,
-                     [this] { tableChanged(); });
+    Document& doc = editor_.document();
+    QObject::connect(&doc, &Document::tableChanged, label_, [this] { tableChanged(); });
+    QObject::connect(&doc, &Document::selectionChanged, label_,
+                     [this](const HotSpotKeys& keys) { selectionChanged(keys); });
+    doc.clearSelection();
+    selectedKey_ = HotSpotKey::NoHotSpot;
     selected_ = -1;
     vertex_ = -1;
     drag_ = Drag::None;
@@ -94,11 +98,13 @@ void EditMode::leave() {
     Document& doc = editor_.document();
     doc.endMerge();
     if (label_) {
-        QObject::disconnect(&doc, &Document::tableChanged, label_, nullptr);
+        QObject::disconnect(&doc, nullptr, label_, nullptr);
         label_->hide();
     }
     snap_.reset();
     repaintSelection();  // takes the marks away
+    doc.clearSelection();
+    selectedKey_ = HotSpotKey::NoHotSpot;
     selected_ = -1;
     vertex_ = -1;
     drag_ = Drag::None;
@@ -152,12 +158,13 @@ double EditMode::pictureDistance(int screenPixels) const {
 // ---- selection ----
 
 void EditMode::select(int index, int vertex) {
-    const Document& doc = editor_.document();
+    Document& doc = editor_.document();
     if (index < 0 || index >= doc.count())
         index = -1;
     selected_ = index;
     vertex_ = index < 0 || vertex >= VertexCount(doc.hotSpot(index)) ? -1 : vertex;
-    selectedId_ = index < 0 ? 0 : doc.hotSpot(index).ID;
+    selectedKey_ = doc.keyAt(index);
+    doc.setSelection(index < 0 ? HotSpotKeys() : HotSpotKeys{selectedKey_});
     refreshLabel();
     repaintSelection();
 }
@@ -193,17 +200,30 @@ bool EditMode::isOn(int index, const PointerInput& p) const {
 }
 
 void EditMode::tableChanged() {
-    // An undo, a redo or a change of ours: find the selected hotspot again by its ID, since a
-    // change of name moves an entry in the table.
+    // An undo, a redo or a change of ours: the selected hotspot's place, which a change of
+    // name moves.
     const Document& doc = editor_.document();
-    int found = -1;
-    if (selected_ >= 0)
-        for (int i = 0; i < doc.count(); ++i)
-            if (doc.hotSpot(i).ID == selectedId_)
-                found = i;
+    const int found = doc.indexOf(selectedKey_);
     selected_ = found;
-    if (found < 0 || vertex_ >= VertexCount(doc.hotSpot(found)))
+    if (found < 0) {
+        selectedKey_ = HotSpotKey::NoHotSpot;
         vertex_ = -1;
+    } else if (vertex_ >= VertexCount(doc.hotSpot(found))) {
+        vertex_ = -1;
+    }
+    refreshLabel();
+    if (!dragging_)
+        repaintSelection();
+}
+
+void EditMode::selectionChanged(const HotSpotKeys& keys) {
+    // An undo or a redo giving back the selection its step had. The mode works on one hotspot.
+    const HotSpotKey key = keys.size() == 1 ? *keys.cbegin() : HotSpotKey::NoHotSpot;
+    if (key == selectedKey_)
+        return;
+    selectedKey_ = key;
+    selected_ = editor_.document().indexOf(key);
+    vertex_ = -1;
     refreshLabel();
     if (!dragging_)
         repaintSelection();
@@ -414,7 +434,7 @@ void EditMode::dragVertex(const PointerInput& p) {
     const QRect before = vertexBounds(rec, prev, next);
     MoveVertex(rec, vertex_, to, area.width, area.height);
     if (rec.Points != doc.hotSpot(selected_).Points)
-        doc.changeHotSpot(selected_, rec, Document::Merge::Drag);
+        doc.changeHotSpot(selectedKey_, rec, Document::Merge::Drag);
     // Only the two edges at the vertex and the marker change.
     const QRect after = vertexBounds(doc.hotSpot(selected_), prev, next);
     const QRect marker = markerBounds();
@@ -434,7 +454,7 @@ void EditMode::dragBody(const PointerInput& p) {
     HotSpotType rec = dragStart_;
     MovePolygon(rec, at.x() - pressPixel_.x(), at.y() - pressPixel_.y(), area.width, area.height);
     if (rec.Points != doc.hotSpot(selected_).Points)
-        doc.changeHotSpot(selected_, rec, Document::Merge::Drag);
+        doc.changeHotSpot(selectedKey_, rec, Document::Merge::Drag);
     repaintSelection();
 }
 
@@ -482,7 +502,7 @@ void EditMode::insertVertex(const PointerInput& p) {
             MsgButtons::OK, MsgIcon::Exclamation);
         return;
     }
-    doc.changeHotSpot(selected_, rec);
+    doc.changeHotSpot(selectedKey_, rec);
     select(selected_, edge->edge + 1);
 }
 
@@ -498,7 +518,7 @@ void EditMode::removeVertex() {
     }
     const int next = vertex_ >= VertexCount(rec) ? -1 : vertex_;
     repaintSelection();
-    doc.changeHotSpot(selected_, rec);
+    doc.changeHotSpot(selectedKey_, rec);
     select(selected_, next);
 }
 
@@ -509,9 +529,9 @@ void EditMode::deleteHotSpot() {
             QStringLiteral("Are you sure you want to delete ") + name + QLatin1Char('?'),
             MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Warning!")) != MsgResult::Yes)
         return;
-    const int index = selected_;
+    const HotSpotKey key = selectedKey_;
     select(-1);
-    doc.deleteHotSpot(index);
+    doc.deleteHotSpot(key);
     lastClick_.reset();
 }
 
@@ -527,10 +547,7 @@ void EditMode::duplicate() {
     const AreaSize area = doc.area();
     const HotSpotType copy =
         DuplicateHotSpot(doc.data(), selected_, DUPLICATE_OFFSET, area.width, area.height);
-    doc.addHotSpot(copy, Document::Addition::Duplicate);
-    for (int i = 0; i < doc.count(); ++i)
-        if (doc.hotSpot(i).ID == copy.ID)
-            select(i);
+    select(doc.indexOf(doc.addHotSpot(copy, Document::Addition::Duplicate)));
 }
 
 void EditMode::nudge(int dx, int dy) {
@@ -539,7 +556,7 @@ void EditMode::nudge(int dx, int dy) {
     HotSpotType rec = doc.hotSpot(selected_);
     MovePolygon(rec, dx, dy, area.width, area.height);
     if (rec.Points != doc.hotSpot(selected_).Points)
-        doc.changeHotSpot(selected_, rec, Document::Merge::Nudge);
+        doc.changeHotSpot(selectedKey_, rec, Document::Merge::Nudge);
 }
 
 void EditMode::openProperties() {
@@ -560,9 +577,8 @@ void EditMode::openProperties() {
     changed.ID = fields->id;
     changed.Priority = fields->priority;
     changed.Enabled = fields->enabled;
-    // The selection follows the hotspot to its new ID and its new place in name order.
-    selectedId_ = changed.ID;
-    doc.changeHotSpot(index, changed);
+    // The selection follows the hotspot to its new place in name order.
+    doc.changeHotSpot(selectedKey_, changed);
 }
 
 // ---- keys ----

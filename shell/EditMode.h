@@ -8,6 +8,7 @@
 
 #include "core/HotSpotTypes.h"
 #include "core/PolygonEdit.h"
+#include "editing/HotSpotKey.h"
 #include "shell/EditorMode.h"
 
 class QLabel;
@@ -24,7 +25,8 @@ class PictureBox;
 // deleted or opened in the properties dialog. Every change is one step of the document's
 // history: a drag or a run of nudges merges into one. A dragged vertex snaps to the vertices
 // and edges of the other hotspots unless Shift is held. OK on the main window or Escape
-// leaves the mode.
+// leaves the mode. The selected hotspot is the document's selection, so undo and redo give
+// back the one each step had.
 class EditMode : public EditorMode {
 public:
     // Half the side of a vertex handle and the reach of an edge, in screen pixels.
@@ -76,6 +78,7 @@ private:
     void clickSelect(QPoint pixel);
     bool isOn(int index, const PointerInput& p) const;
     void tableChanged();
+    void selectionChanged(const HotSpotKeys& keys);
     void refreshLabel();
     // Widget rectangle covering the outline and handles of vertices [from, to] of h (a
     // range that wraps round when from > to), grown by the handle size.
@@ -93,8 +96,9 @@ private:
     void openProperties();
 
     QLabel* label_ = nullptr;
+    // The selected hotspot, and its place in the table while it is there.
+    HotSpotKey selectedKey_ = HotSpotKey::NoHotSpot;
     int selected_ = -1;
-    int16_t selectedId_ = 0;
     int vertex_ = -1;
     QRect shown_;  // the widget area the selection's marks cover now
 

@@ -228,8 +228,24 @@ void InspectMode::enter() {
     const int left = right > screen.width() - list_->width() ? 500 / kTwips : right;
     list_->move(left, (screen.height() - list_->height()) / 2);
 
-    // The list follows the table: a delete or a change shows at once.
-    QObject::connect(&doc, &Document::tableChanged, list_,
+    // The list follows the table line by line: a delete or a change shows at once.
+    QObject::connect(&doc, &Document::hotSpotAdded, list_, [this](HotSpotKey key) {
+        const Document& doc = editor_.document();
+        list_->insertLine(doc.indexOf(key), doc.hotSpot(key).Name);
+    });
+    QObject::connect(&doc, &Document::hotSpotRemoved, list_,
+                     [this](HotSpotKey, int index) { list_->removeLine(index); });
+    QObject::connect(&doc, &Document::hotSpotMoved, list_,
+                     [this](HotSpotKey, int from, int to) { list_->moveLine(from, to); });
+    QObject::connect(&doc, &Document::hotSpotChanged, list_,
+                     [this](HotSpotKey key, HotSpotChanges what) {
+                         if (what & HotSpotChange::Name)
+                             list_->setLineText(editor_.document().indexOf(key),
+                                                editor_.document().hotSpot(key).Name);
+                         else
+                             list_->clearCurrentLine();
+                     });
+    QObject::connect(&doc, &Document::hotSpotsReset, list_,
                      [this] { list_->fill(editor_.document().hotSpots()); });
     QObject::connect(list_, &HotSpotListWindow::lineClicked, list_,
                      [this](int row) { lineClicked(row); });

@@ -90,6 +90,38 @@ void HotSpotListWindow::fill(const std::vector<HotSpotType>& hotSpots) {
         list_->addItem(QString::fromStdString(h.Name));
 }
 
+void HotSpotListWindow::insertLine(int row, const std::string& name) {
+    const QSignalBlocker block(list_);
+    list_->insertItem(row, QString::fromStdString(name));
+    clearCurrentLine();
+}
+
+void HotSpotListWindow::removeLine(int row) {
+    const QSignalBlocker block(list_);
+    delete list_->takeItem(row);
+    clearCurrentLine();
+}
+
+void HotSpotListWindow::moveLine(int from, int to) {
+    const QSignalBlocker block(list_);
+    if (QListWidgetItem* item = list_->takeItem(from))
+        list_->insertItem(to, item);
+    clearCurrentLine();
+}
+
+void HotSpotListWindow::setLineText(int row, const std::string& name) {
+    const QSignalBlocker block(list_);
+    if (QListWidgetItem* item = list_->item(row))
+        item->setText(QString::fromStdString(name));
+    clearCurrentLine();
+}
+
+void HotSpotListWindow::clearCurrentLine() {
+    const QSignalBlocker block(list_);
+    list_->clearSelection();
+    list_->setCurrentRow(-1);
+}
+
 void HotSpotListWindow::selectLine(int row) {
     {
         const QSignalBlocker block(list_);

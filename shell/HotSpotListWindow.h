@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <QDialog>
@@ -28,6 +29,13 @@ public:
 
     // Lists each hotspot's name as stored, in table order.
     void fill(const std::vector<HotSpotType>& hotSpots);
+    // Keep the list in step with the table one line at a time. Each leaves no line current,
+    // as a fill does, and none of them raises lineClicked.
+    void insertLine(int row, const std::string& name);
+    void removeLine(int row);
+    void moveLine(int from, int to);
+    void setLineText(int row, const std::string& name);
+    void clearCurrentLine();
     // Selects a line as a click on it would (-1 selects none).
     void selectLine(int row);
     int selectedLine() const;

@@ -61,6 +61,10 @@ private slots:
     void changesOfOtherKindsOrHotSpotsDoNotMerge();
     void undoOfDeleteRestoresTheExactPlace();
     void signalsOfAStep();
+    void keysStayWithTheirHotSpots();
+    void preciseSignals_data();
+    void preciseSignals();
+    void undoAndRedoGiveBackTheSelection();
 };
 
 void TestDocument::undoAllAndRedoAllGiveTheSameBytes() {
@@ -247,6 +251,188 @@ void TestDocument::signalsOfAStep() {
     QCOMPARE(area.count(), 0);
     doc.setArea({40, 30});
     QCOMPARE(area.count(), 1);
+}
+
+// Keys survive renames that move entries, deletes taken back and whole-table steps; a table
+// read afresh gets new ones.
+void TestDocument::keysStayWithTheirHotSpots() {
+    Document doc;
+    const HotSpotKey a = doc.addHotSpot(Spot("a", 0));
+    const HotSpotKey b = doc.addHotSpot(Spot("b", 1));
+    const HotSpotKey c = doc.addHotSpot(Spot("c", 2));
+    QVERIFY(a != b && b != c && a != c);
+    QCOMPARE(doc.indexOf(a), 0);
+    QCOMPARE(doc.keyAt(2), c);
+
+    HotSpotType renamed = doc.hotSpot(a);
+    renamed.Name = "z";  // moves to the end
+    doc.changeHotSpot(a, renamed);
+    QCOMPARE(Names(doc), (QStringList{"b", "c", "z"}));
+    QCOMPARE(doc.indexOf(a), 2);
+    QCOMPARE(doc.indexOf(b), 0);
+    QCOMPARE(doc.indexOf(c), 1);
+
+    doc.deleteHotSpot(b);
+    QCOMPARE(doc.indexOf(b), -1);
+    QCOMPARE(doc.indexOf(c), 0);
+    QUndoStack* stack = doc.undoStack();
+    stack->undo();  // b back
+    QCOMPARE(doc.indexOf(b), 0);
+    stack->undo();  // the rename taken back
+    QCOMPARE(Names(doc), (QStringList{"a", "b", "c"}));
+    QCOMPARE(doc.keyAt(0), a);
+    QCOMPARE(doc.keyAt(1), b);
+    QCOMPARE(doc.keyAt(2), c);
+
+    doc.clearHotSpots();
+    QCOMPARE(doc.indexOf(a), -1);
+    stack->undo();
+    QCOMPARE(doc.indexOf(a), 0);
+    QCOMPARE(doc.indexOf(c), 2);
+    stack->undo();
+    stack->undo();  // c and b gone
+    QCOMPARE(doc.indexOf(b), -1);
+    stack->redo();  // b back under its key
+    QCOMPARE(doc.indexOf(b), 1);
+
+    // Whole documents read in: fresh keys; the old ones name nothing.
+    HotSpotDocument other;
+    AddHotSpot(other, Spot("a", 0));
+    doc.replaceContent(other);
+    QCOMPARE(doc.indexOf(a), -1);
+    QVERIFY(doc.keyAt(0) != HotSpotKey::NoHotSpot);
+    QVERIFY(doc.keyAt(0) != a && doc.keyAt(0) != b && doc.keyAt(0) != c);
+}
+
+// One recorded signal, as text: "added 1", "changed 2 name|place", "moved 2 0>2", ...
+struct SignalLog : QObject {
+    QStringList lines;
+    QHash<HotSpotKey, QString> names;  // key → the name the test gave it
+
+    explicit SignalLog(Document& doc) {
+        connect(&doc, &Document::hotSpotAdded, this,
+                [this](HotSpotKey k) { lines << QStringLiteral("added ") + names.value(k); });
+        connect(&doc, &Document::hotSpotRemoved, this, [this](HotSpotKey k, int at) {
+            lines << QStringLiteral("removed %1 at %2").arg(names.value(k)).arg(at);
+        });
+        connect(&doc, &Document::hotSpotMoved, this, [this](HotSpotKey k, int from, int to) {
+            lines << QStringLiteral("moved %1 %2>%3").arg(names.value(k)).arg(from).arg(to);
+        });
+        connect(&doc, &Document::hotSpotChanged, this, [this](HotSpotKey k, HotSpotChanges w) {
+            QStringList what;
+            const std::pair<HotSpotChange, const char*> flags[] = {
+                {HotSpotChange::Name, "name"},         {HotSpotChange::Id, "id"},
+                {HotSpotChange::Priority, "priority"}, {HotSpotChange::Enabled, "enabled"},
+                {HotSpotChange::Points, "points"},     {HotSpotChange::Place, "place"}};
+            for (const auto& [flag, text] : flags)
+                if (w & flag)
+                    what << QString::fromLatin1(text);
+            lines << QStringLiteral("changed ") + names.value(k) + QLatin1Char(' ') +
+                         what.join(QLatin1Char('|'));
+        });
+        connect(&doc, &Document::hotSpotsReset, this, [this] { lines << QStringLiteral("reset"); });
+    }
+};
+
+void TestDocument::preciseSignals_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("done");
+    QTest::addColumn<QStringList>("undone");
+    // The table is a, b, c; every step is on b unless it says otherwise.
+    QTest::newRow("create") << "create" << QStringList{"added new"}
+                            << QStringList{"removed new at 3"};
+    QTest::newRow("delete") << "delete" << QStringList{"removed b at 1"} << QStringList{"added b"};
+    QTest::newRow("priority") << "priority" << QStringList{"changed b priority"}
+                              << QStringList{"changed b priority"};
+    QTest::newRow("points") << "points" << QStringList{"changed b points"}
+                            << QStringList{"changed b points"};
+    QTest::newRow("rename in place")
+        << "rename bb" << QStringList{"changed b name"} << QStringList{"changed b name"};
+    QTest::newRow("rename that moves")
+        << "rename z" << QStringList{"moved b 1>2", "changed b name|place"}
+        << QStringList{"moved b 2>1", "changed b name|place"};
+    QTest::newRow("id and enabled") << "id enabled" << QStringList{"changed b id|enabled"}
+                                    << QStringList{"changed b id|enabled"};
+    QTest::newRow("remove all") << "clear" << QStringList{"reset"} << QStringList{"reset"};
+}
+
+void TestDocument::preciseSignals() {
+    QFETCH(QString, step);
+    QFETCH(QStringList, done);
+    QFETCH(QStringList, undone);
+    Document doc;
+    SignalLog log(doc);
+    log.names[doc.addHotSpot(Spot("a", 0))] = "a";
+    const HotSpotKey b = doc.addHotSpot(Spot("b", 1));
+    log.names[b] = "b";
+    log.names[doc.addHotSpot(Spot("c", 2))] = "c";
+    log.lines.clear();
+    QSignalSpy table(&doc, &Document::tableChanged);
+
+    HotSpotType h = doc.hotSpot(b);
+    if (step == "create") {
+        // Named before the step, so its key is known by the time the signal comes.
+        const HotSpotKey next = HotSpotKey(std::uint32_t(doc.keyAt(2)) + 1);
+        log.names[next] = "new";
+        QCOMPARE(doc.addHotSpot(Spot("d", 3)), next);
+    } else if (step == "delete") {
+        doc.deleteHotSpot(b);
+    } else if (step == "clear") {
+        doc.clearHotSpots();
+    } else {
+        if (step == "priority")
+            h.Priority = 50;
+        else if (step == "points")
+            h.Points[1].X += 3;
+        else if (step.startsWith("rename "))
+            h.Name = step.mid(7).toStdString();
+        else {
+            h.ID = 9;
+            h.Enabled = 0;
+        }
+        doc.changeHotSpot(b, h);
+    }
+    QCOMPARE(log.lines, done);
+    QCOMPARE(table.count(), 1);
+    log.lines.clear();
+    doc.undoStack()->undo();
+    QCOMPARE(log.lines, undone);
+    QCOMPARE(table.count(), 2);
+    QCOMPARE(Names(doc), (QStringList{"a", "b", "c"}));
+}
+
+// The selection is part of each step: undo gives back the one from before it, redo the one
+// the step left, and a hotspot that leaves the table leaves the selection.
+void TestDocument::undoAndRedoGiveBackTheSelection() {
+    Document doc;
+    QSignalSpy selection(&doc, &Document::selectionChanged);
+    const HotSpotKey a = doc.addHotSpot(Spot("a", 0));
+    const HotSpotKey b = doc.addHotSpot(Spot("b", 1));
+    doc.setSelection({a, HotSpotKey(999)});  // a key not in the table is dropped
+    QCOMPARE(doc.selection(), HotSpotKeys{a});
+    QCOMPARE(selection.count(), 1);
+    doc.setSelection({a});
+    QCOMPARE(selection.count(), 1);  // no change, no signal
+
+    doc.deleteHotSpot(a);
+    QCOMPARE(doc.selection(), HotSpotKeys{});
+    // A copy selected after its step, as Duplicate does.
+    const HotSpotKey copy = doc.addHotSpot(Spot("b copy", 2));
+    doc.setSelection({copy});
+    doc.setSelection({copy, b});  // widened after the step: that is what redo gives back
+
+    QUndoStack* stack = doc.undoStack();
+    stack->undo();  // the copy goes; the selection before it was empty
+    QCOMPARE(doc.selection(), HotSpotKeys{});
+    stack->undo();  // a comes back, selected as it was
+    QCOMPARE(doc.selection(), HotSpotKeys{a});
+    stack->redo();
+    QCOMPARE(doc.selection(), HotSpotKeys{});
+    stack->redo();
+    QCOMPARE(doc.selection(), (HotSpotKeys{copy, b}));
+
+    doc.replaceContent(HotSpotDocument());
+    QCOMPARE(doc.selection(), HotSpotKeys{});
 }
 
 QTEST_MAIN(TestDocument)
