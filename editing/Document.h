@@ -55,6 +55,9 @@ public:
     void changeHotSpot(int index, const HotSpotType& rec, Merge merge = Merge::Never);
     void deleteHotSpot(int index);
     void clearHotSpots();
+    // Takes back the drag in progress on entry index (its merging step is the last pushed):
+    // the entry is `start` again and the drag's step leaves the history.
+    void cancelDrag(int index, const HotSpotType& start);
     // Ends the merging run: the step pushed last takes no further changes into it, so the
     // next drag or run of nudges, even of the same hotspot, is a step of its own.
     void endMerge();

@@ -99,6 +99,9 @@ bool ChangeHotSpotCommand::mergeWith(const QUndoCommand* other) {
     newIndex_ = next->newIndex_;
     newId_ = next->newId_;
     setText(next->text());
+    // The stack removes an obsolete step once merged; the table is then as before this one.
+    if (next->cancels_)
+        setObsolete(true);
     return true;
 }
 

@@ -49,6 +49,8 @@ public:
     bool mergeWith(const QUndoCommand* other) override;
     // From now on the step takes no further change into it.
     void endMerge() { merge_ = Document::Merge::Never; }
+    // This change takes back the step it merges into: merged, that step is dropped.
+    void cancelsMerge() { cancels_ = true; }
 
 private:
     Document& doc_;
@@ -59,6 +61,7 @@ private:
     int oldIndex_;
     int newIndex_ = -1;
     Document::Merge merge_;
+    bool cancels_ = false;
 };
 
 // One hotspot removed; undo puts it back at exactly its place, so equal names keep their order.

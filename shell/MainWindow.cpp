@@ -426,6 +426,9 @@ bool MainWindow::event(QEvent* event) {
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
+        // A drag in progress is taken back first, wherever the focus is; the mode goes on.
+        if (mode() == Mode::Edit && editMode_->cancelDrag())
+            return;
         // cmdOK is the window's cancel button.
         if (cmdOK_->isVisible() && cmdOK_->isEnabled())
             cmdOK_->click();
