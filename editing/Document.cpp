@@ -66,6 +66,12 @@ void Document::clearHotSpots() {
     push(new ClearHotSpotsCommand(*this));
 }
 
+void Document::loadImage(const QImage& previous, const QImage& picture, AreaSize area,
+                         const std::string& imagePath, TableOnLoad table) {
+    push(new LoadImageStep(*this, previous, {picture, area, imagePath},
+                           table == TableOnLoad::Clear));
+}
+
 void Document::setArea(AreaSize size) {
     if (SetArea(data_, size) != size)
         emit areaChanged(size);

@@ -134,4 +134,35 @@ void ClearHotSpotsCommand::undo() {
     doc_.notifyTableChanged();
 }
 
+LoadImageStep::LoadImageStep(Document& doc, QImage previous, Side after, bool clearTable)
+    : QUndoCommand(QStringLiteral("Load Image")),
+      doc_(doc),
+      before_{std::move(previous), doc.area(), doc.imagePath()},
+      after_(std::move(after)),
+      clearTable_(clearTable) {}
+
+void LoadImageStep::show(const Side& side) {
+    doc_.setImagePath(side.imagePath);
+    doc_.setArea(side.area);
+    doc_.notifyPictureReplaced(side.picture);
+}
+
+void LoadImageStep::redo() {
+    if (clearTable_) {
+        removed_ = TakeHotSpots(doc_.table());
+        doc_.notifyTableChanged();
+    }
+    show(after_);
+}
+
+void LoadImageStep::undo() {
+    // The old picture first, so the hotspots come back over it.
+    show(before_);
+    if (clearTable_) {
+        doc_.table().HotSpots = std::move(removed_);
+        removed_.clear();
+        doc_.notifyTableChanged();
+    }
+}
+
 }  // namespace hse

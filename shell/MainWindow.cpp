@@ -118,6 +118,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     connect(stack, &QUndoStack::indexChanged, this, update);
     connect(stack, &QUndoStack::cleanChanged, this, update);
     connect(document_.get(), &Document::historyStepped, this, &MainWindow::historyStepped);
+    connect(document_.get(), &Document::pictureReplaced, this, &MainWindow::pictureReplaced);
     connect(document_.get(), &Document::areaChanged, this, [this](AreaSize size) {
         if (PictureBox* box = pictureBox())
             box->setBoxSize(size.width, size.height);
@@ -511,6 +512,18 @@ void MainWindow::showPicture(const QImage& picture) {
         document_->setArea({picture.width(), picture.height()});
 }
 
+void MainWindow::pictureReplaced(const QImage& picture) {
+    // Load Image's picture, or the one before it when its step is undone; the area and the
+    // image path are the document's already.
+    PictureWindow* window = ensurePictureWindow();
+    window->pictureBox()->setPicture(picture);
+    window->setWindowTitle(QStringLiteral(" "));
+    statusStrip_->setImageLabel(QVImage::handleOf(window->pictureBox()->picture()) != 0
+                                    ? Q(Trim(document_->imagePath()))
+                                    : QString());
+    FitPictureWindow();
+}
+
 void MainWindow::connectPicture(PictureWindow* window) {
     PictureBox* box = window->pictureBox();
     connect(box, &PictureBox::pointerMoved, this,
@@ -668,20 +681,23 @@ void MainWindow::loadImage(const std::optional<QString>& given) {
     {
         WaitCursor wait;
         const QImage decoded = decoder->picture();
-        if (remove == MsgResult::Yes)
-            document_->clearHotSpots();  // one step, which undo takes back
+        const QImage previous = window->pictureBox()->picture();
         window->hide();
         window->pictureBox()->setPicture(QImage());
         QCoreApplication::processEvents();
-        document_->setImagePath(FixedField(S(path), IMAGE_PATH_CHARS));
         window = ensurePictureWindow();  // anew, if a pending event closed it
-        showPicture(decoded);
-        window->setWindowTitle(QStringLiteral(" "));
-        statusStrip_->setImageLabel(
-            QVImage::handleOf(window->pictureBox()->picture()) != 0 ? path : QString());
+        // With auto-size on the area takes the picture's size; off, it stays.
+        const AreaSize area = window->pictureBox()->autoSize() && !decoded.isNull()
+                                  ? AreaSize{decoded.width(), decoded.height()}
+                                  : document_->area();
+        // One step: the removal of the hotspots, the picture, its path and the area, which
+        // undo takes back together (pictureReplaced shows the picture).
+        document_->loadImage(
+            previous, decoded, area, FixedField(S(path), IMAGE_PATH_CHARS),
+            remove == MsgResult::Yes ? Document::TableOnLoad::Clear : Document::TableOnLoad::Keep);
         QCoreApplication::processEvents();
         FitPictureWindow();
-        // The area already follows the picture box; a new picture is a change of its own.
+        // A new picture is a change of its own, also once its step is undone.
         document_->setModified(true);
     }
     // As described: Test and Inspect lose only their buttons here.

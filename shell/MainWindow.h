@@ -173,6 +173,7 @@ private:
     bool sizeDialogOk(const QString& heightText, const QString& widthText);
     void connectPicture(PictureWindow* window);
     void historyStepped();
+    void pictureReplaced(const QImage& picture);
     void openRecent(const QString& path);
 
     // CaptureView
