@@ -123,15 +123,20 @@ MainWindow::MainWindow(Services services, QWidget* parent)
         if (PictureBox* box = pictureBox())
             box->setBoxSize(size.width, size.height);
     });
+    connect(document_.get(), &Document::tableChanged, this, &MainWindow::updateEditOffered);
     setAcceptDrops(true);
     startUp();
     update();
+    updateEditOffered();
+    commands_->setPictureShown(false);
 }
 
 MainWindow::~MainWindow() {
     // The document outlives the window's parts; it must not reach them as it goes.
     document_->disconnect(this);
     document_->undoStack()->disconnect(this);
+    if (picture_)
+        picture_->removeEventFilter(this);
     inspectMode_->closeWindow();
     delete listWindow();
     // The modes and the history view refer to the document; they go first.
@@ -178,6 +183,18 @@ void MainWindow::setMode(Mode mode) {
     if (history_)
         history_->setEnabled(history);
     current().enter();
+    updateEditOffered();
+}
+
+void MainWindow::updateEditOffered() {
+    commands_->setEditOffered(mode() == Mode::None && document_->count() > 0);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The zoom items act on the shown picture window, so they follow it.
+    if (watched == picture_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        commands_->setPictureShown(event->type() == QEvent::Show);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool MainWindow::historyOffered() const {
@@ -493,6 +510,7 @@ PictureWindow* MainWindow::ensurePictureWindow() {
         picture_ = new PictureWindow;
         mdi_->addSubWindow(picture_, picture_->windowFlags());
         picture_->hide();
+        picture_->installEventFilter(this);
         // The box takes the document's area: the design size unless a file said otherwise.
         const AreaSize area = document_->area();
         picture_->pictureBox()->setBoxSize(area.width, area.height);
@@ -562,6 +580,7 @@ void MainWindow::ClosePictureWindow() {
         mdi_->removeSubWindow(window);
         delete window;
     }
+    commands_->setPictureShown(false);
     // A picture window made anew has the design size, and the area with it.
     document_->setArea(Document::DESIGN_AREA);
     statusStrip_->showPictureLabels();
