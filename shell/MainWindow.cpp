@@ -194,6 +194,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // The zoom items act on the shown picture window, so they follow it.
     if (watched == picture_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         commands_->setPictureShown(event->type() == QEvent::Show);
+    if (watched == mdi_->viewport() && event->type() == QEvent::Resize)
+        if (PictureWindow* window = shownPictureWindow())
+            window->recentre();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -381,6 +384,8 @@ void MainWindow::buildStrips() {
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setBackground(QApplication::palette().color(QPalette::Dark));
+    // The picture window is laid out again whenever the workspace changes size.
+    mdi_->viewport()->installEventFilter(this);
 
     statusStrip_ = new StatusStrip(central);
     toolbar_->setFont(statusStrip_->font());
