@@ -70,6 +70,7 @@ private slots:
     void actualSizeAndFit();
     void pictureWindowCentredOrScrollable_data();
     void pictureWindowCentredOrScrollable();
+    void zoomItemsKeepTheMiddleOfTheView();
     void hoverOutlinesAndNamesHotSpot();
     void hoverEndsWhenPointerLeavesPicture();
 };
@@ -310,6 +311,32 @@ void TestZoom::pictureWindowCentredOrScrollable() {
     check("actual size");
     e.window().resize(900, 650);
     check("actual size, main window smaller");
+}
+
+void TestZoom::zoomItemsKeepTheMiddleOfTheView() {
+    EditorFixture e;
+    e.window().resize(1600, 1000);
+    QCoreApplication::processEvents();
+    BlankArea(e, QSize(2400, 1600));
+    e.action("mnuZoomIn")->trigger();  // 1.5x, larger than the workspace both ways
+    PictureBox* box = e.box();
+    box->setOffset(QPoint(1500, 900));
+    auto middle = [box] {
+        return box->toPicture(QPointF(box->width() / 2.0, box->height() / 2.0));
+    };
+    const QPointF before = middle();
+    for (const char* item : {"mnuZoomIn", "mnuZoomOut"}) {
+        e.action(item)->trigger();
+        QCoreApplication::processEvents();
+        const QPointF now = middle();
+        QVERIFY2(qAbs(now.x() - before.x()) <= 1 && qAbs(now.y() - before.y()) <= 1,
+                 qPrintable(QStringLiteral("%1: %2,%3 moved to %4,%5")
+                                .arg(QLatin1String(item))
+                                .arg(before.x())
+                                .arg(before.y())
+                                .arg(now.x())
+                                .arg(now.y())));
+    }
 }
 
 void TestZoom::hoverOutlinesAndNamesHotSpot() {
