@@ -191,10 +191,12 @@ void MainWindow::updateEditOffered() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    // The zoom items act on the shown picture window, so they follow it.
-    if (watched == picture_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
-        commands_->setPictureShown(event->type() == QEvent::Show);
-    if (watched == mdi_->viewport() && event->type() == QEvent::Resize)
+    // The zoom items act on the shown picture window, so they follow it. (The filter is
+    // taken off before the window goes, so the pointer is never read while it is destroyed.)
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Hide) && watched == picture_)
+        commands_->setPictureShown(type == QEvent::Show);
+    if (type == QEvent::Resize && watched == mdi_->viewport())
         if (PictureWindow* window = shownPictureWindow())
             window->recentre();
     return QMainWindow::eventFilter(watched, event);
@@ -582,6 +584,7 @@ void MainWindow::FitPictureWindow() {
 void MainWindow::ClosePictureWindow() {
     if (picture_) {
         PictureWindow* window = picture_;
+        window->removeEventFilter(this);
         mdi_->removeSubWindow(window);
         delete window;
     }
