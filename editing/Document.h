@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -55,6 +56,16 @@ public:
     void changeHotSpot(int index, const HotSpotType& rec, Merge merge = Merge::Never);
     void deleteHotSpot(int index);
     void clearHotSpots();
+    // Load Image as one step: the table emptied when `table` says so, then the image path,
+    // the area and the picture replaced. The picture itself is the view's; the step keeps
+    // it and `previous` (the one shown until now) and hands each back through
+    // pictureReplaced, so undo and redo bring the picture, the area and the table together.
+    enum class TableOnLoad { Keep, Clear };
+    void loadImage(const QImage& previous, const QImage& picture, AreaSize area,
+                   const std::string& imagePath, TableOnLoad table);
+    // Takes back the drag in progress on entry index (its merging step is the last pushed):
+    // the entry is `start` again and the drag's step leaves the history.
+    void cancelDrag(int index, const HotSpotType& start);
     // Ends the merging run: the step pushed last takes no further changes into it, so the
     // next drag or run of nudges, even of the same hotspot, is a step of its own.
     void endMerge();
@@ -88,6 +99,7 @@ public:
     HotSpotDocument& table() { return data_; }
     // Run by a command after each change.
     void notifyTableChanged() { emit tableChanged(); }
+    void notifyPictureReplaced(const QImage& picture) { emit pictureReplaced(picture); }
     // The text of a step ("Create Hotspot “Cup”"). Steps with the same text share it, so a
     // long history of changes to a few hotspots holds each text once.
     QString stepText(const char* verb, const std::string& name);
@@ -96,6 +108,9 @@ signals:
     void tableChanged();
     void areaChanged(AreaSize size);
     void imagePathChanged(const std::string& path);
+    // A Load Image step was done, undone or redone: this picture is to be shown, over the
+    // area and image path the document has now.
+    void pictureReplaced(const QImage& picture);
     void filePathChanged(const std::string& path);
     void modifiedChanged(bool modified);
     // An undo, a redo or a jump in the history view moved the document to another step

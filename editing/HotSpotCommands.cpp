@@ -99,6 +99,9 @@ bool ChangeHotSpotCommand::mergeWith(const QUndoCommand* other) {
     newIndex_ = next->newIndex_;
     newId_ = next->newId_;
     setText(next->text());
+    // The stack removes an obsolete step once merged; the table is then as before this one.
+    if (next->cancels_)
+        setObsolete(true);
     return true;
 }
 
@@ -129,6 +132,37 @@ void ClearHotSpotsCommand::undo() {
     doc_.table().HotSpots = std::move(removed_);
     removed_.clear();
     doc_.notifyTableChanged();
+}
+
+LoadImageStep::LoadImageStep(Document& doc, QImage previous, Side after, bool clearTable)
+    : QUndoCommand(QStringLiteral("Load Image")),
+      doc_(doc),
+      before_{std::move(previous), doc.area(), doc.imagePath()},
+      after_(std::move(after)),
+      clearTable_(clearTable) {}
+
+void LoadImageStep::show(const Side& side) {
+    doc_.setImagePath(side.imagePath);
+    doc_.setArea(side.area);
+    doc_.notifyPictureReplaced(side.picture);
+}
+
+void LoadImageStep::redo() {
+    if (clearTable_) {
+        removed_ = TakeHotSpots(doc_.table());
+        doc_.notifyTableChanged();
+    }
+    show(after_);
+}
+
+void LoadImageStep::undo() {
+    // The old picture first, so the hotspots come back over it.
+    show(before_);
+    if (clearTable_) {
+        doc_.table().HotSpots = std::move(removed_);
+        removed_.clear();
+        doc_.notifyTableChanged();
+    }
 }
 
 }  // namespace hse
