@@ -2,10 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <optional>
-
 #include "formats/FormatSupport.h"
-#include "formats/JsonRecords.h"
 
 namespace hse {
 
@@ -93,66 +90,20 @@ hsp::Status ReadShape(const json& shape, const std::string& at, hsp::Hotspot& h)
     }
     HSE_RETURN_IF_FAILED(CheckShape(type, pts->size(), at));
     std::vector<hsp::Point> points(pts->size());
+    points.reserve(pts->size() + 1);  // and the closing copy
     for (std::size_t j = 0; j < pts->size(); ++j) {
         const json& p = (*pts)[j];
-        const std::string problem =
-            formats::ToPoint(p[0].get<double>(), p[1].get<double>(), points[j]);
-        if (!problem.empty())
-            return Refusal(at + "/points/" + std::to_string(j), problem, hsp::ERR_OVERFLOW);
+        const double x = p[0].get<double>(), y = p[1].get<double>();
+        if (!formats::ToPixel(x, points[j].x) || !formats::ToPixel(y, points[j].y))
+            return Refusal(at + "/points/" + std::to_string(j), formats::ToPoint(x, y, points[j]),
+                           hsp::ERR_OVERFLOW);
     }
     return MakeShape(type, std::move(points), at, h);
-}
-
-std::optional<int> ImageSide(const formats::JsonMembers& root, std::string_view key) {
-    const formats::JsonScalar* v = formats::FindMember(root, key);
-    if (!v || v->type != formats::JsonScalar::Type::Integer || v->integer < 0 || v->integer > 32767)
-        return std::nullopt;
-    return int(v->integer);
-}
-
-// The document from plain values read in one pass, when the text is a sound annotation file;
-// nothing when anything is amiss, for ReadLabelme's full reader to name.
-std::optional<hsp::Status> ReadSoundLabelme(std::string_view text, hsp::Document& out) {
-    using Type = formats::JsonScalar::Type;
-    auto records = formats::ReadJsonRecords(text, "shapes");
-    if (!records || !records->hasList)
-        return std::nullopt;
-    const auto width = ImageSide(records->members, "imageWidth");
-    const auto height = ImageSide(records->members, "imageHeight");
-    if (!width || !height)
-        return std::nullopt;
-    const formats::JsonScalar* path = formats::FindMember(records->members, "imagePath");
-    std::vector<hsp::Hotspot> hotspots(records->list.size());
-    std::vector<std::string> where(records->list.size());
-    for (std::size_t i = 0; i < records->list.size(); ++i) {
-        formats::JsonRecord& r = records->list[i];
-        const formats::JsonScalar* label = formats::FindMember(r.members, "label");
-        const formats::JsonScalar* type = formats::FindMember(r.members, "shape_type");
-        if (!label || label->type != Type::String || !r.hasPoints ||
-            (type && type->type != Type::Null && type->type != Type::String))
-            return std::nullopt;
-        where[i] = "/shapes/" + std::to_string(i);
-        hsp::Hotspot& h = hotspots[i];
-        h.name = label->text;
-        const std::string shapeType = type && type->type == Type::String ? type->text : "polygon";
-        if (!CheckShape(shapeType, r.points.size(), where[i]).ok() ||
-            !MakeShape(shapeType, std::move(r.points), where[i], h).ok())
-            return std::nullopt;
-        h.id = int(i);
-        h.priority = 1;
-        h.enabled = 1;
-    }
-    formats::SuffixRepeatedNames(hotspots);
-    return formats::Build(*width, *height,
-                          path && path->type == Type::String ? path->text : std::string(), hotspots,
-                          hsp::Order::ByName, where, out);
 }
 
 }  // namespace
 
 hsp::Status ReadLabelme(std::string_view text, hsp::Document& out) {
-    if (auto read = ReadSoundLabelme(text, out))
-        return *read;
     json root;
     HSE_RETURN_IF_FAILED(formats::ParseJson(text, root));
     if (!root.is_object())
