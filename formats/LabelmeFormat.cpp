@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 #include "formats/FormatSupport.h"
+#include "formats/HtmlMapFormat.h"
 
 namespace hse {
 
@@ -38,9 +41,13 @@ hsp::Status CheckShape(const std::string& type, std::size_t points, const std::s
         if (points != 2)
             return Refusal(at,
                            "a rectangle needs two corner points, it has " + std::to_string(points));
+    } else if (type == "circle") {
+        if (points != 2)
+            return Refusal(at, "a circle needs its centre and a point on it, it has " +
+                                   std::to_string(points));
     } else {
         return Refusal(at + "/shape_type",
-                       "shape type \"" + type + "\" is not one of polygon and rectangle");
+                       "shape type \"" + type + "\" is not one of polygon, rectangle and circle");
     }
     return {};
 }
@@ -63,6 +70,29 @@ hsp::Status MakeShape(const std::string& type, std::vector<hsp::Point> points,
                            "copy of the first",
                        hsp::ERR_INDEX_OUT_OF_RANGE);
     h.points = std::move(points);
+    return {};
+}
+
+// A circle from its centre and a point on it, as an HTML circle becomes one: the fewest
+// vertices whose chords stay within half a pixel of it, rounded to whole pixels, closed with a
+// copy of the first.
+hsp::Status MakeCircle(double cx, double cy, double x, double y, const std::string& at,
+                       hsp::Hotspot& h) {
+    const double r = std::hypot(x - cx, y - cy);
+    if (!(r > 0) || !std::isfinite(r))
+        return Refusal(at, "a circle's radius must be above 0");
+    const int n = CircleVertices(r);
+    h.points.clear();
+    h.points.reserve(std::size_t(n) + 1);
+    for (int j = 0; j <= n; ++j) {
+        const double a = 2 * M_PI * (j % n) / n;  // the last closes the outline
+        const double px = cx + r * std::cos(a), py = cy + r * std::sin(a);
+        hsp::Point p;
+        if (!formats::ToPixel(px, p.x) || !formats::ToPixel(py, p.y))
+            return Refusal(at + ", point " + std::to_string(j + 1), formats::ToPoint(px, py, p),
+                           hsp::ERR_OVERFLOW);
+        h.points.push_back(p);
+    }
     return {};
 }
 
@@ -89,6 +119,9 @@ hsp::Status ReadShape(const json& shape, const std::string& at, hsp::Hotspot& h)
                            "expected a pair of numbers [x, y]");
     }
     HSE_RETURN_IF_FAILED(CheckShape(type, pts->size(), at));
+    if (type == "circle")
+        return MakeCircle((*pts)[0][0].get<double>(), (*pts)[0][1].get<double>(),
+                          (*pts)[1][0].get<double>(), (*pts)[1][1].get<double>(), at, h);
     std::vector<hsp::Point> points(pts->size());
     points.reserve(pts->size() + 1);  // and the closing copy
     for (std::size_t j = 0; j < pts->size(); ++j) {

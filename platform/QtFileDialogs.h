@@ -14,13 +14,14 @@ class QtFileDialogs : public FileDialogs {
 public:
     explicit QtFileDialogs(QSettings* settings = nullptr) : settings_(settings) {}
     std::optional<QString> open(const QString& fileName, const QString& filter,
-                                const QString& caption = QString()) override;
+                                const QString& caption = QString(),
+                                int* chosenFilter = nullptr) override;
     std::optional<QString> save(const QString& fileName, const QString& filter,
                                 const QString& caption = QString()) override;
 
 private:
     std::optional<QString> run(bool save, const QString& fileName, const QString& filter,
-                               const QString& caption);
+                               const QString& caption, int* chosenFilter = nullptr);
 
     QSettings* settings_;
 };

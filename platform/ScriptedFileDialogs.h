@@ -21,7 +21,10 @@ public:
     };
 
     std::optional<QString> open(const QString& fileName, const QString& filter,
-                                const QString& caption = QString()) override {
+                                const QString& caption = QString(),
+                                int* chosenFilter = nullptr) override {
+        if (chosenFilter)
+            *chosenFilter = filterAnswers.isEmpty() ? -1 : filterAnswers.takeFirst();
         return answer({false, fileName, filter, caption});
     }
     std::optional<QString> save(const QString& fileName, const QString& filter,
@@ -30,6 +33,7 @@ public:
     }
 
     QList<std::optional<QString>> answers;
+    QList<int> filterAnswers;  // the filter each open chooses; -1 (or none queued) for none
     QList<Request> requests;
     int unexpected = 0;
 

@@ -410,6 +410,47 @@ private slots:
         QCOMPARE(doc.height(), height);
     }
 
+    // A labelme circle (its centre and a point on it) becomes the polygon an HTML circle of the
+    // same centre and radius becomes: every vertex on the circle to within the rounding of a
+    // pixel, and the same vertices as the page's.
+    void labelmeCircles_data() {
+        QTest::addColumn<double>("cx");
+        QTest::addColumn<double>("cy");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::newRow("radius 40, the point to the right") << 200.0 << 150.0 << 240.0 << 150.0;
+        QTest::newRow("radius 5, the point above and aside") << 10.5 << 20.25 << 13.5 << 16.25;
+        QTest::newRow("radius 2000") << 3000.0 << 3000.0 << 3000.0 << 1000.0;
+    }
+    void labelmeCircles() {
+        QFETCH(double, cx);
+        QFETCH(double, cy);
+        QFETCH(double, x);
+        QFETCH(double, y);
+        const double r = std::hypot(x - cx, y - cy);
+        const QString text =
+            QString(R"({"shapes":[{"label":"c","points":[[%1,%2],[%3,%4]],)"
+                    R"("shape_type":"circle"}],"imageWidth":9000,"imageHeight":9000})")
+                .arg(cx, 0, 'g', 17)
+                .arg(cy, 0, 'g', 17)
+                .arg(x, 0, 'g', 17)
+                .arg(y, 0, 'g', 17);
+        Document fromLabelme, fromHtml;
+        const hsp::Status s = hse::ReadLabelme(text.toStdString(), fromLabelme);
+        QVERIFY2(s.ok(), s.message.c_str());
+        const std::vector<Point>& points = fromLabelme.hotspots().at(0).points;
+        QCOMPARE(int(points.size()), hse::CircleVertices(r) + 1);
+        QCOMPARE(points.front(), points.back());
+        for (const Point& p : points)
+            QVERIFY(std::fabs(std::hypot(p.x - cx, p.y - cy) - r) <= M_SQRT1_2 + 1e-9);
+        const QString page = QString("<map name=m><area shape=circle coords='%1,%2,%3'></map>")
+                                 .arg(cx, 0, 'g', 17)
+                                 .arg(cy, 0, 'g', 17)
+                                 .arg(r, 0, 'g', 17);
+        QVERIFY(hse::ReadHtmlMap(page.toStdString(), fromHtml).ok());
+        QCOMPARE(points, fromHtml.hotspots().at(0).points);
+    }
+
     // A long file reads as a whole wherever its middle falls: these put it, and the first end
     // of a record after it, inside a string, inside a record's own object, or in a list of
     // objects like records after the shapes.
@@ -647,11 +688,26 @@ private slots:
             << "labelme" << QString::fromStdString(Fixture("labelme/broken.json")) << 321
             << "parse error at line 4, column 71: syntax error while parsing object - unexpected "
                "string literal; expected '}'";
-        QTest::newRow("labelme: circle shape")
+        QTest::newRow("labelme: line shape")
             << "labelme"
-            << R"({"shapes":[{"label":"c","points":[[1,1],[2,2]],"shape_type":"circle"}],"imageWidth":9,"imageHeight":9})"
+            << R"({"shapes":[{"label":"c","points":[[1,1],[2,2]],"shape_type":"line"}],"imageWidth":9,"imageHeight":9})"
             << 321
-            << "/shapes/0/shape_type: shape type \"circle\" is not one of polygon and rectangle";
+            << "/shapes/0/shape_type: shape type \"line\" is not one of polygon, rectangle and "
+               "circle";
+        QTest::newRow("labelme: circle of three points")
+            << "labelme"
+            << R"({"shapes":[{"label":"c","points":[[1,1],[2,2],[3,3]],"shape_type":"circle"}],"imageWidth":9,"imageHeight":9})"
+            << 321 << "/shapes/0: a circle needs its centre and a point on it, it has 3";
+        QTest::newRow("labelme: circle of radius 0")
+            << "labelme"
+            << R"({"shapes":[{"label":"c","points":[[1,1],[1,1]],"shape_type":"circle"}],"imageWidth":9,"imageHeight":9})"
+            << 321 << "/shapes/0: a circle's radius must be above 0";
+        QTest::newRow("labelme: circle beyond 16 bits")
+            << "labelme"
+            << R"({"shapes":[{"label":"c","points":[[32760,5],[32770,5]],"shape_type":"circle"}],"imageWidth":9,"imageHeight":9})"
+            << 6
+            << "/shapes/0, point 1: (32770, 5) lies outside the 16-bit range -32768..32767 a "
+               "file holds";
         QTest::newRow("labelme: polygon of two points")
             << "labelme"
             << R"({"shapes":[{"label":"c","points":[[1,1],[2,2]],"shape_type":"polygon"}],"imageWidth":9,"imageHeight":9})"

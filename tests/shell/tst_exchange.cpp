@@ -38,6 +38,8 @@ private slots:
     void exportFailureNamesTheReason();
     void brokenImportShowsItsMessageAndKeepsDocument();
     void importAsksAboutUnsavedChanges();
+    void importPicksTheReaderByFilterOrStructure_data();
+    void importPicksTheReaderByFilterOrStructure();
 };
 
 void TestExchange::exportThenImportKeepsHotSpots_data() {
@@ -148,6 +150,47 @@ void TestExchange::importAsksAboutUnsavedChanges() {
     QCOMPARE(e.boxes.prompts[0].buttons, MsgButtons::YesNoCancel);
     QVERIFY(e.files.requests.isEmpty());
     QCOMPARE(e.document().count(), 3);
+}
+
+// A labelme file whose shape is labelled "format", a word our JSON's files hold too: the chosen
+// filter, or else the file's structure, decides the reader, whatever the names in the file say.
+void TestExchange::importPicksTheReaderByFilterOrStructure_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("hotspot");
+    const QString labelme = QStringLiteral(
+        R"({"version": "5.2.1", "flags": {}, "shapes": [{"label": "format", "points": )"
+        R"([[1, 1], [30, 1], [30, 20]], "shape_type": "polygon", "flags": {}}],)"
+        R"( "imagePath": "", "imageHeight": 40, "imageWidth": 50})");
+    const QString ours = QStringLiteral(
+        R"({"format": "hotspots", "version": 1, "width": 50, "height": 40, "hotspots": )"
+        R"([{"name": "shapes", "id": 0, "priority": 1, "enabled": true, )"
+        R"("points": [[1, 1], [30, 1], [30, 20], [1, 1]]}]})");
+    QTest::newRow("labelme, chosen") << "a.json" << labelme << 2 << "format";
+    QTest::newRow("labelme, no filter chosen") << "a.json" << labelme << -1 << "format";
+    QTest::newRow("labelme, no telling extension") << "a.txt" << labelme << -1 << "format";
+    QTest::newRow("our JSON named shapes, no filter chosen") << "b.json" << ours << -1 << "shapes";
+    QTest::newRow("our JSON, chosen") << "b.json" << ours << 1 << "shapes";
+    QTest::newRow("a page without a telling extension")
+        << "c.txt"
+        << "<map name=m><area shape=rect coords='1,1,30,20' alt='page'></map>" << -1 << "page";
+}
+
+void TestExchange::importPicksTheReaderByFilterOrStructure() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(int, filter);
+    QFETCH(QString, hotspot);
+    ScratchFolder dir;
+    const QString path = dir.write(name, text.toUtf8());
+    EditorFixture e;
+    e.files.answers << path;
+    e.files.filterAnswers << filter;
+    e.action("mnuImport")->trigger();
+    QVERIFY2(e.boxes.prompts.isEmpty(), qPrintable(e.boxes.prompts.value(0).text));
+    QCOMPARE(e.document().count(), 1);
+    QCOMPARE(QString::fromStdString(Trim(e.document().hotSpots()[0].Name)), hotspot);
 }
 
 QTEST_MAIN(TestExchange)
