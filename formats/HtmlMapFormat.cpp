@@ -396,6 +396,14 @@ private:
     std::size_t counted_ = 0, line_ = 1;
 };
 
+// Appends text as an attribute value that gives it back as it is: its C0 controls and "%" as
+// %XX, then escaped as markup.
+void AppendCarried(std::string& out, std::string_view text) {
+    std::string encoded;
+    formats::AppendPercentEncoded(encoded, text);
+    formats::AppendMarkup(out, encoded);
+}
+
 }  // namespace
 
 int CircleVertices(double radius) {
@@ -437,7 +445,7 @@ std::string WriteHtmlMap(const hsp::Document& doc) {
     // A path that markup cannot carry as it is goes beside src in a form it can.
     if (!formats::MarkupCarries(doc.imagePath())) {
         out += " data-path=\"";
-        formats::AppendPercentEncoded(out, doc.imagePath());
+        AppendCarried(out, doc.imagePath());
         out += '"';
     }
     out += ">\n";
@@ -468,11 +476,7 @@ std::string WriteHtmlMap(const hsp::Document& doc) {
         // one that a reader would number because it repeats) is given as it is to be.
         if (h.name.empty() || nameUses[h.name] > 1 || !formats::MarkupCarries(h.name)) {
             out += " data-name=\"";
-            const std::size_t from = out.size();
-            formats::AppendPercentEncoded(out, h.name);
-            const std::string encoded = out.substr(from);
-            out.resize(from);
-            formats::AppendMarkup(out, encoded);
+            AppendCarried(out, h.name);
             out += '"';
         }
         if (!nameOrder) {
