@@ -31,8 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     std::vector<hsp::Hotspot> kept;
     for (const hsp::Hotspot& h : doc.hotspots())
-        if (h.isEnabled() && h.priority < 999 && h.points.size() >= 3)
+        if (h.isEnabled() && h.priority < 999 && h.points.size() >= 3) {
             kept.push_back(h);
+            kept.back().enabled = 1;  // a page holds enabled hotspots, not the stored word
+        }
     hsp::Document fromHtml;
     if (!hse::ReadHtmlMap(hse::WriteHtmlMap(doc), fromHtml).ok() || fromHtml.hotspots() != kept ||
         fromHtml.imagePath() != doc.imagePath() || fromHtml.width() != doc.width() ||

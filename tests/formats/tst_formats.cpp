@@ -199,7 +199,7 @@ private slots:
              {"html-tie-order.hsp", "html-repeated-32-char-names.hsp",
               "html-control-characters.hsp", "html-carriage-return-name.hsp", "escaped-names.hsp",
               // Found by the round trips' fuzz target.
-              "round-trip-quote-in-carried-path.hsp"})
+              "round-trip-quote-in-carried-path.hsp", "round-trip-nul-in-path.hsp"})
             QTest::newRow(name) << name << open(name);
         const std::vector<Point> square{{0, 0}, {9, 0}, {9, 9}, {0, 9}, {0, 0}};
         QTest::newRow("negative area sides")
@@ -218,8 +218,10 @@ private slots:
         QFETCH(Document, doc);
         std::vector<Hotspot> kept;
         for (const Hotspot& h : doc.hotspots())
-            if (h.isEnabled() && h.priority < 999 && h.points.size() >= 3)
+            if (h.isEnabled() && h.priority < 999 && h.points.size() >= 3) {
                 kept.push_back(h);
+                kept.back().enabled = 1;  // a page holds enabled hotspots, not the stored word
+            }
         for (const hse::ExchangeFormat format :
              {hse::ExchangeFormat::Html, hse::ExchangeFormat::Json}) {
             const QByteArray name = hse::ExchangeFormatName(format);
