@@ -414,6 +414,40 @@ private slots:
         QCOMPARE(doc.height(), height);
     }
 
+    // A file's structure names its format; names and labels inside it do not.
+    void formatOfText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("labelme with a shape labelled format")
+            << R"({"version":"5.2.1","shapes":[{"label":"format","points":[]}],"format":1})"
+            << "labelme";
+        QTest::newRow("ours with a hotspot named shapes")
+            << R"({"format":"hotspots","version":1,"hotspots":[{"name":"shapes"}],"shapes":[]})"
+            << "json";
+        QTest::newRow("a format member deep inside decides nothing")
+            << R"({"flags":{"format":"hotspots"},"shapes":[]})"
+            << "labelme";
+        QTest::newRow("shapes that are no list") << R"({"shapes":{},"format":"hotspots"})"
+                                                 << "json";
+        QTest::newRow("broken after the telling member") << R"({"shapes":[ oops)"
+                                                         << "labelme";
+        QTest::newRow("a page after blanks and a byte order mark")
+            << "\xEF\xBB\xBF \n<!DOCTYPE html><map>"
+            << "html";
+        QTest::newRow("neither") << R"({"width":1,"height":2})"
+                                 << "";
+        QTest::newRow("a list") << R"([{"format":"hotspots"}])"
+                                << "";
+        QTest::newRow("nothing") << " \n"
+                                 << "";
+    }
+    void formatOfText() {
+        QFETCH(QString, text);
+        QFETCH(QString, format);
+        const auto found = hse::ExchangeFormatOfText(text.toStdString());
+        QCOMPARE(QString(found ? hse::ExchangeFormatName(*found) : ""), format);
+    }
+
     // A labelme circle (its centre and a point on it) becomes the polygon an HTML circle of the
     // same centre and radius becomes: every vertex on the circle to within the rounding of a
     // pixel, and the same vertices as the page's.
