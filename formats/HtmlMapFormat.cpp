@@ -425,16 +425,24 @@ std::string WriteHtmlMap(const hsp::Document& doc) {
             areas.push_back(i);
             ++nameUses[hotspots[std::size_t(i)].name];
         }
-    // A reader puts the hotspots in name order, where equal priorities go to the first. A table
-    // in another order (a file made elsewhere) goes with its positions, so that it comes back
-    // as it was and the same hotspot wins.
+    // A reader puts the areas, which come in order of wins, into name order (equal names as
+    // they come), where equal priorities go to the first. A table in another order (a file made
+    // elsewhere, or equal names in another order) gives each area its place in the table, so
+    // that it comes back as it was and the same hotspot wins.
     bool nameOrder = true;
     {
-        hsp::Document sorted;
-        if (hsp::Document::create(doc.width(), doc.height(), doc.imagePath(), hotspots,
-                                  hsp::Order::ByName, sorted)
+        std::vector<hsp::Hotspot> byWins, byTable;
+        for (int i : areas)
+            byWins.push_back(hotspots[std::size_t(i)]);
+        std::vector<int> table = areas;
+        std::sort(table.begin(), table.end());
+        for (int i : table)
+            byTable.push_back(hotspots[std::size_t(i)]);
+        hsp::Document read;
+        if (hsp::Document::create(doc.width(), doc.height(), doc.imagePath(), byWins,
+                                  hsp::Order::ByName, read)
                 .ok())
-            nameOrder = sorted.hotspots() == hotspots;
+            nameOrder = read.hotspots() == byTable;
     }
     std::string out =
         "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Hotspots</title>\n"

@@ -199,7 +199,8 @@ private slots:
              {"html-tie-order.hsp", "html-repeated-32-char-names.hsp",
               "html-control-characters.hsp", "html-carriage-return-name.hsp", "escaped-names.hsp",
               // Found by the round trips' fuzz target.
-              "round-trip-quote-in-carried-path.hsp", "round-trip-nul-in-path.hsp"})
+              "round-trip-quote-in-carried-path.hsp", "round-trip-nul-in-path.hsp",
+              "round-trip-equal-names-out-of-win-order.hsp"})
             QTest::newRow(name) << name << open(name);
         const std::vector<Point> square{{0, 0}, {9, 0}, {9, 9}, {0, 9}, {0, 0}};
         QTest::newRow("negative area sides")
