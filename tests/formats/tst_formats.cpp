@@ -632,6 +632,16 @@ private slots:
                "the 32 characters a record holds";
         // Each nesting level would cost the parser time at every later element; the text of
         // the 510th <div> lies below 513 levels: the document, <html>, <body> and 510 <div>s.
+        // The line a tag starts on, also where its attributes go on over the next lines, and
+        // past the 65535 lines a parser's own count may stop at.
+        QTest::newRow("html: a tag over three lines")
+            << "html"
+            << "<map name=m>\n<area shape=rect\ncoords='1,2,3'\nalt=x>\n</map>" << 321
+            << "line 2, <area> 1: a rect needs four coords (left, top, right, bottom), not 3";
+        QTest::newRow("html: past line 65535")
+            << "html" << QString("\n").repeated(70000) + "<map name=m><area coords='1,2,3'></map>"
+            << 321
+            << "line 70001, <area> 1: a rect needs four coords (left, top, right, bottom), not 3";
         QTest::newRow("html: nested too deep")
             << "html" << QString("<div>\n").repeated(100000) + area("shape=rect coords='0,0,5,5'")
             << 321 << "line 510: elements nest more than 512 levels deep";
