@@ -4,7 +4,8 @@
 //   in the same run (budget: 2,000,000 answers a second, and 100 times the linear rule);
 // - `hsp info` as a whole process against `cat` of the same file (budget: 3 times);
 // - `hsp hit FILE X Y` for one point, the same way (budget: 2 times);
-// - export and import in each exchange format (budget: 20 ms each).
+// - export in each exchange format (budget: 20 ms each) and import (budget: 30 ms each, one
+//   reader on one thread).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>

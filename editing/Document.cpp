@@ -203,8 +203,24 @@ void Document::endMerge() {
         change->endMerge();
 }
 
+void Document::cancelDrag(HotSpotKey key, const HotSpotType& start) {
+    if (!contains(key))
+        return;
+    // The change back merges into the drag's step, which then changes nothing and is dropped.
+    // Should there be no drag step to merge into, it stays a step of its own.
+    auto* back = new ChangeHotSpotCommand(*this, key, start, Merge::Drag);
+    back->cancelsMerge();
+    push(back);
+}
+
 void Document::clearHotSpots() {
     push(new ClearHotSpotsCommand(*this));
+}
+
+void Document::loadImage(const QImage& previous, const QImage& picture, AreaSize area,
+                         const std::string& imagePath, TableOnLoad table) {
+    push(new LoadImageStep(*this, previous, {picture, area, imagePath},
+                           table == TableOnLoad::Clear));
 }
 
 void Document::setArea(AreaSize size) {

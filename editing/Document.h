@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <QImage>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -84,6 +85,16 @@ public:
     }
     void deleteHotSpot(int index) { deleteHotSpot(keyAt(index)); }
     void clearHotSpots();
+    // Load Image as one step: the table emptied when `table` says so, then the image path,
+    // the area and the picture replaced. The picture itself is the view's; the step keeps
+    // it and `previous` (the one shown until now) and hands each back through
+    // pictureReplaced, so undo and redo bring the picture, the area and the table together.
+    enum class TableOnLoad { Keep, Clear };
+    void loadImage(const QImage& previous, const QImage& picture, AreaSize area,
+                   const std::string& imagePath, TableOnLoad table);
+    // Takes back the drag in progress on the hotspot (its merging step is the last pushed):
+    // the entry is `start` again and the drag's step leaves the history.
+    void cancelDrag(HotSpotKey key, const HotSpotType& start);
     // Ends the merging run: the step pushed last takes no further changes into it, so the
     // next drag or run of nudges, even of the same hotspot, is a step of its own.
     void endMerge();
@@ -119,6 +130,8 @@ public:
     // as saved when every byte was written without an error.
     SaveOutcome save();
 
+    // Used by the Load Image step: the picture it hands back.
+    void notifyPictureReplaced(const QImage& picture) { emit pictureReplaced(picture); }
     // The text of a step ("Create Hotspot “Cup”"). Steps with the same text share it, so a
     // long history of changes to a few hotspots holds each text once.
     QString stepText(const char* verb, const std::string& name);
@@ -139,6 +152,9 @@ signals:
     void selectionChanged(const HotSpotKeys& selection);
     void areaChanged(AreaSize size);
     void imagePathChanged(const std::string& path);
+    // A Load Image step was done, undone or redone: this picture is to be shown, over the
+    // area and image path the document has now.
+    void pictureReplaced(const QImage& picture);
     void filePathChanged(const std::string& path);
     void modifiedChanged(bool modified);
     // An undo, a redo or a jump in the history view moved the document to another step
@@ -151,6 +167,7 @@ private:
     friend class ChangeHotSpotCommand;
     friend class DeleteHotSpotCommand;
     friend class ClearHotSpotsCommand;
+    friend class LoadImageStep;
 
     // Each runs one change function of core, keeps the keys with their entries and
     // announces the change.

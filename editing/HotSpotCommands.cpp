@@ -109,6 +109,9 @@ bool ChangeHotSpotCommand::mergeWith(const QUndoCommand* other) {
         return false;
     newIndex_ = next->newIndex_;
     setText(next->text());
+    // The stack removes an obsolete step once merged; the table is then as before this one.
+    if (next->cancels_)
+        setObsolete(true);
     return true;
 }
 
@@ -136,6 +139,34 @@ void ClearHotSpotsCommand::undoChange() {
     doc_.putBackAll(std::move(removed_), std::move(keys_));
     removed_.clear();
     keys_.clear();
+}
+
+LoadImageStep::LoadImageStep(Document& doc, QImage previous, Side after, bool clearTable)
+    : DocumentStep(doc, QStringLiteral("Load Image")),
+      before_{std::move(previous), doc.area(), doc.imagePath()},
+      after_(std::move(after)),
+      clearTable_(clearTable) {}
+
+void LoadImageStep::show(const Side& side) {
+    doc_.setImagePath(side.imagePath);
+    doc_.setArea(side.area);
+    doc_.notifyPictureReplaced(side.picture);
+}
+
+void LoadImageStep::redoChange() {
+    if (clearTable_)
+        removed_ = doc_.takeAll(&keys_);
+    show(after_);
+}
+
+void LoadImageStep::undoChange() {
+    // The old picture first, so the hotspots come back over it.
+    show(before_);
+    if (clearTable_) {
+        doc_.putBackAll(std::move(removed_), std::move(keys_));
+        removed_.clear();
+        keys_.clear();
+    }
 }
 
 }  // namespace hse

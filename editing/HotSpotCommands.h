@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <QImage>
 #include <QUndoCommand>
 
 #include "core/HotSpotTable.h"
@@ -69,6 +70,8 @@ public:
     bool mergeWith(const QUndoCommand* other) override;
     // From now on the step takes no further change into it.
     void endMerge() { merge_ = Document::Merge::Never; }
+    // This change takes back the step it merges into: merged, that step is dropped.
+    void cancelsMerge() { cancels_ = true; }
 
 private:
     void redoChange() override;
@@ -79,6 +82,7 @@ private:
     int oldIndex_;
     int newIndex_ = -1;
     Document::Merge merge_;
+    bool cancels_ = false;
 };
 
 // One hotspot removed; undo puts it back at exactly its place, so equal names keep their order.
@@ -104,6 +108,31 @@ private:
     void redoChange() override;
     void undoChange() override;
 
+    std::vector<HotSpotType> removed_;
+    std::vector<HotSpotKey> keys_;
+};
+
+// Load Image: a new picture with its area and image path, and the table emptied when the
+// user chose so. The step holds the picture, area and path of both sides (pictures are
+// shared, not copied) and, while done, the removed entries.
+class LoadImageStep : public DocumentStep {
+public:
+    struct Side {
+        QImage picture;
+        AreaSize area;
+        std::string imagePath;
+    };
+    // `previous` is the picture shown until now; the area and path are the document's.
+    LoadImageStep(Document& doc, QImage previous, Side after, bool clearTable);
+
+private:
+    void redoChange() override;
+    void undoChange() override;
+    void show(const Side& side);
+
+    Side before_;
+    Side after_;
+    bool clearTable_;
     std::vector<HotSpotType> removed_;
     std::vector<HotSpotKey> keys_;
 };

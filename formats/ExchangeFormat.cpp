@@ -5,6 +5,8 @@
 #include "formats/LabelmeFormat.h"
 #include "formats/SvgFormat.h"
 
+#include <nlohmann/json.hpp>
+
 namespace hse {
 
 std::optional<ExchangeFormat> ExchangeFormatNamed(std::string_view name) {
@@ -34,6 +36,76 @@ bool CanWrite(ExchangeFormat format) {
 }
 bool CanRead(ExchangeFormat format) {
     return format != ExchangeFormat::Svg;
+}
+
+namespace {
+
+// Reads a JSON text's outline up to the first member of the root that tells its format.
+class OutlineReader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::optional<ExchangeFormat> found;
+
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool string(string_t& text) override {
+        if (depth_ == 1 && key_ == "format" && text == "hotspots")
+            found = ExchangeFormat::Json;
+        return value();
+    }
+    bool start_object(std::size_t) override { return open(); }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override {
+        if (depth_ == 1 && key_ == "shapes")
+            found = ExchangeFormat::Labelme;
+        return open();
+    }
+    bool end_array() override { return close(); }
+    bool key(string_t& name) override {
+        if (depth_ == 1)
+            key_ = name;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    // Each handler's false stops the reading once the format is known.
+    bool value() { return !found && depth_ > 0; }
+    bool open() {
+        if (found)
+            return false;
+        ++depth_;
+        return true;
+    }
+    bool close() {
+        --depth_;
+        return !found;
+    }
+
+    int depth_ = 0;
+    std::string key_;
+};
+
+}  // namespace
+
+std::optional<ExchangeFormat> ExchangeFormatOfText(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")  // a byte order mark
+        text.remove_prefix(3);
+    const std::size_t first = text.find_first_not_of(" \t\r\n\f");
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    if (text[first] == '<')
+        return ExchangeFormat::Html;
+    if (text[first] != '{')
+        return std::nullopt;
+    OutlineReader outline;
+    nlohmann::json::sax_parse(text.data() + first, text.data() + text.size(), &outline);
+    return outline.found;
 }
 
 std::string WriteExchangeFormat(ExchangeFormat format, const hsp::Document& doc) {

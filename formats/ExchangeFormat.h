@@ -20,6 +20,13 @@ const char* ExchangeFormatName(ExchangeFormat format);
 bool CanWrite(ExchangeFormat format);  // html, json, svg
 bool CanRead(ExchangeFormat format);   // html, json, labelme
 
+// The readable format whose structure the text has, for a file that does not say which it is:
+// a JSON object whose member "format" is "hotspots" is our JSON, one with a "shapes" array
+// labelme's (whichever of the two members comes first decides), text whose first sign is
+// markup an HTML page. Nothing for anything else. Only the outline is looked at: names,
+// labels and values deep inside decide nothing.
+std::optional<ExchangeFormat> ExchangeFormatOfText(std::string_view text);
+
 // The document as text in the format (which must be one CanWrite accepts).
 std::string WriteExchangeFormat(ExchangeFormat format, const hsp::Document& doc);
 // The same, naming the picture by imagePath in place of the document's own path (an export

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <system_error>
-#include <thread>
 #include <unordered_set>
 
 namespace hse::formats {
@@ -35,13 +33,14 @@ hsp::Status Build(int width, int height, const std::string& imagePath,
     return {};
 }
 
-void SuffixRepeatedNames(std::vector<hsp::Hotspot>& hotspots) {
+void SuffixRepeatedNames(std::vector<hsp::Hotspot>& hotspots, const std::vector<bool>& kept) {
     std::unordered_set<std::string> taken(hotspots.size());
     for (const hsp::Hotspot& h : hotspots)
         taken.insert(h.name);
     std::unordered_set<std::string> seen(hotspots.size());
-    for (hsp::Hotspot& h : hotspots) {
-        if (seen.insert(h.name).second)
+    for (std::size_t i = 0; i < hotspots.size(); ++i) {
+        hsp::Hotspot& h = hotspots[i];
+        if (seen.insert(h.name).second || (i < kept.size() && kept[i]))
             continue;
         for (int n = 2;; ++n) {
             std::string candidate = h.name + " " + std::to_string(n);
@@ -68,6 +67,47 @@ std::vector<int> WinOrder(const std::vector<hsp::Hotspot>& hotspots) {
     return order;
 }
 
+bool MarkupCarries(std::string_view text) {
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
+    });
+}
+
+void AppendPercentEncoded(std::string& out, std::string_view text) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || c == '%') {
+            out += '%';
+            out += HEX[byte >> 4];
+            out += HEX[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+}
+
+std::string PercentDecoded(std::string_view text) {
+    const auto hex = [](char c) {
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                      : -1;
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 &&
+            hex(text[i + 2]) >= 0) {
+            out += char(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::string EscapeMarkup(std::string_view text) {
     std::string out;
     AppendMarkup(out, text);
@@ -90,8 +130,18 @@ void AppendMarkup(std::string& out, std::string_view text) {
             case '"':
                 out += "&quot;";
                 break;
+            // As references, so that no parser folds them into blanks or line feeds.
+            case '\t':
+                out += "&#9;";
+                break;
+            case '\n':
+                out += "&#10;";
+                break;
+            case '\r':
+                out += "&#13;";
+                break;
             default:
-                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                if (static_cast<unsigned char>(c) < 0x20)
                     out += "\xEF\xBF\xBD";
                 else
                     out += c;
@@ -142,17 +192,66 @@ void ReserveText(std::string& out, const std::vector<hsp::Hotspot>& hotspots, Po
     out.reserve(size + longest * MAX_PAIR_CHARS);
 }
 
-void RunTogether(const std::function<void()>& first, const std::function<void()>& second) {
-    std::thread other;
-    try {
-        other = std::thread(second);
-    } catch (const std::system_error&) {
-        first();
-        second();
-        return;
+namespace {
+
+// The length of the UTF-8 character at p (before end), or 0 when none starts there.
+std::size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
+    const unsigned c = *p;
+    if (c < 0x80)
+        return 1;
+    std::size_t n = 0;
+    unsigned lo = 0x80, hi = 0xBF;  // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 2;
+        lo = c == 0xE0 ? 0xA0 : 0x80;
+        hi = c == 0xED ? 0x9F : 0xBF;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 3;
+        lo = c == 0xF0 ? 0x90 : 0x80;
+        hi = c == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
     }
-    first();
-    other.join();
+    if (std::size_t(end - p) <= n || p[1] < lo || p[1] > hi)
+        return 0;
+    for (std::size_t k = 2; k <= n; ++k)
+        if ((p[k] & 0xC0) != 0x80)
+            return 0;
+    return n + 1;
+}
+
+}  // namespace
+
+bool ValidUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    while (p < end) {
+        const std::size_t n = Utf8Length(p, end);
+        if (n == 0)
+            return false;
+        p += n;
+    }
+    return true;
+}
+
+std::string RepairUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    while (p < end) {
+        const std::size_t n = Utf8Length(p, end);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            ++p;
+        } else {
+            out.append(reinterpret_cast<const char*>(p), n);
+            p += n;
+        }
+    }
+    return out;
 }
 
 std::string ToPoint(double x, double y, hsp::Point& out) {
@@ -183,7 +282,7 @@ hsp::Status ParseJson(std::string_view text, nlohmann::json& root) {
                                ": a NUL byte, which JSON text never holds");
     }
     try {
-        root = nlohmann::json::parse(text.begin(), text.end());
+        root = nlohmann::json::parse(text.data(), text.data() + text.size());
         return {};
     } catch (const nlohmann::json::exception& e) {
         // A syntax error, or a number beyond a double (out_of_range). nlohmann's text reads

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,18 +34,28 @@ hsp::Status Build(int width, int height, const std::string& imagePath,
                   const std::vector<hsp::Hotspot>& hotspots, hsp::Order order,
                   const std::vector<std::string>& where, hsp::Document& out);
 
-// Makes repeated names unique by appending " 2", " 3", ... to the later ones.
-void SuffixRepeatedNames(std::vector<hsp::Hotspot>& hotspots);
+// Makes repeated names unique by appending " 2", " 3", ... to the later ones, except those
+// marked in kept, whose names the input gave as they are to be.
+void SuffixRepeatedNames(std::vector<hsp::Hotspot>& hotspots, const std::vector<bool>& kept = {});
 
 // The hotspots in the order they win a pixel they share: priority, then table order; those
 // that can never win (priority of 999 or more, fewer than three points) are left out.
 std::vector<int> WinOrder(const std::vector<hsp::Hotspot>& hotspots);
 
-// Text for an attribute value or element content of HTML and XML. Characters XML cannot
-// carry (C0 controls other than tab, line feed and return) become U+FFFD.
+// Text for an attribute value or element content of HTML and XML. Tab, line feed and return
+// are written as character references, which parsers keep as they are; the other C0 controls,
+// which neither carries, become U+FFFD.
 std::string EscapeMarkup(std::string_view text);
 // The same, appended to out.
 void AppendMarkup(std::string& out, std::string_view text);
+// Whether EscapeMarkup keeps every character of text (it has no C0 control but tab, line feed
+// and return).
+bool MarkupCarries(std::string_view text);
+
+// Text with its C0 controls and "%" written as %XX, for an attribute that must carry a text
+// markup cannot; PercentDecoded reads it back (a "%" without two hex digits stays as it is).
+void AppendPercentEncoded(std::string& out, std::string_view text);
+std::string PercentDecoded(std::string_view text);
 
 // The writers build megabytes of text a few bytes at a time, so they append straight to one
 // string: no temporary strings per number.
@@ -73,9 +82,11 @@ void AppendPoints(std::string& out, const std::vector<hsp::Point>& points, Point
 void ReserveText(std::string& out, const std::vector<hsp::Hotspot>& hotspots, PointList list,
                  std::size_t markup);
 
-// Runs first here and second on a thread of its own, at the same time; when no thread can be
-// had, second after first. Neither may throw.
-void RunTogether(const std::function<void()>& first, const std::function<void()>& second);
+// Whether text is UTF-8 as JSON and HTML allow it: no overlong forms, surrogates or code
+// points past U+10FFFF.
+bool ValidUtf8(std::string_view text);
+// The text with each byte that starts no UTF-8 character replaced by U+FFFD.
+std::string RepairUtf8(std::string_view text);
 
 // A coordinate as a format gives it, rounded half to even to a whole pixel; false when that is
 // not a finite number in the 16-bit range a file holds.

@@ -1,21 +1,22 @@
 #include "formats/HtmlMapFormat.h"
 
-// The parser's own headers: where a page is cut in two, the reader looks at the tree's state.
-#include <myhtml/myhtml.h>
-#include <myhtml/tree.h>
+#include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <new>
 #include <optional>
+#include <unordered_map>
 
 #include "formats/FormatSupport.h"
 
@@ -27,176 +28,6 @@ using formats::Refusal;
 namespace {
 
 constexpr const char* MAP_NAME = "hotspots";
-
-// One parse of a page, or of a part of it, by MyHTML, a parser that builds the tree as the HTML
-// standard describes, with what the reader asks of it.
-class Page {
-public:
-    // Parses page from start on, after prefix: markup of the reader's own that the parse sees
-    // first. Lines are counted in the whole page. end() ends the parse.
-    explicit Page(std::string_view page, std::size_t start = 0, std::string_view prefix = {})
-        : page_(page), shift_(std::ptrdiff_t(start) - std::ptrdiff_t(prefix.size())) {
-        // One thread: the tokenizer and the tree builder take turns, with no threads started.
-        if (!myhtml_ || !tree_ ||
-            myhtml_init(myhtml_.get(), MyHTML_OPTIONS_PARSE_MODE_SINGLE, 1, 0) !=
-                MyHTML_STATUS_OK ||
-            myhtml_tree_init(tree_.get(), myhtml_.get()) != MyHTML_STATUS_OK)
-            return;
-        myhtml_encoding_set(tree_.get(), MyENCODING_UTF_8);
-        myhtml_callback_tree_node_insert_set(tree_.get(), &Page::inserted, this);
-        if (!prefix.empty() && !feed(prefix.data(), prefix.size()))
-            return;
-        // Building the tree costs time in proportion to the depth of the open elements at
-        // every element, so a page of nothing but nested elements would take minutes. The
-        // page goes in piece by piece, and one that nests deeper than any real page is refused
-        // as soon as it does. Ending a parse that no chunk began crashes MyHTML, so an empty
-        // page goes in as one empty chunk.
-        const std::string_view text = page.substr(start);
-        std::size_t at = 0;
-        do {
-            const std::size_t size = std::min(CHUNK_BYTES, text.size() - at);
-            if (!feed(text.empty() ? "" : text.data() + at, size))
-                return;
-            if (tooDeep_)
-                return;
-            at += size;
-        } while (at < text.size());
-        fed_ = true;
-    }
-
-    // MyHTML holds the page's address for its calls back.
-    Page(const Page&) = delete;
-    Page& operator=(const Page&) = delete;
-
-    void end() { parsed_ = fed_ && myhtml_parse_chunk_end(tree_.get()) == MyHTML_STATUS_OK; }
-
-    // Whether the parse so far, not yet ended, leaves the page's first <map> open right within
-    // <body>, with nothing else pending: the tokenizer between two tags, no formatting element
-    // to reopen, no form, template or table, and a document without quirks. What follows then
-    // parses as it would after "<!DOCTYPE html><map>" on a page of its own.
-    bool leavesTheMapOpen() const {
-        const myhtml_tree_t& t = *tree_;
-        if (!fed_ || t.state != MyHTML_TOKENIZER_STATE_DATA ||
-            t.insert_mode != MyHTML_INSERTION_MODE_IN_BODY ||
-            t.compat_mode != MyHTML_TREE_COMPAT_MODE_NO_QUIRKS || t.foster_parenting ||
-            t.node_form || t.active_formatting->length != 0 || t.template_insertion->length != 0 ||
-            t.open_elements->length != 3)
-            return false;
-        const std::vector<myhtml_tree_node_t*> maps = elements(MyHTML_TAG_MAP);
-        myhtml_tree_node_t* const* open = t.open_elements->list;
-        const auto is = [](myhtml_tree_node_t* node, myhtml_tag_id_t tag) {
-            return myhtml_node_tag_id(node) == tag &&
-                   myhtml_node_namespace(node) == MyHTML_NAMESPACE_HTML;
-        };
-        return !maps.empty() && is(open[0], MyHTML_TAG_HTML) && is(open[1], MyHTML_TAG_BODY) &&
-               open[2] == maps.front();
-    }
-
-    static constexpr std::size_t MAX_DEPTH = 512;
-
-    // The first node below MAX_DEPTH levels of nesting, where the parse stopped, or null.
-    myhtml_tree_node_t* tooDeep() const { return tooDeep_; }
-
-    bool parsed() const { return parsed_; }
-
-    // The elements with this tag in document order, within scope if it is given.
-    std::vector<myhtml_tree_node_t*> elements(myhtml_tag_id_t tag,
-                                              myhtml_tree_node_t* scope = nullptr) const {
-        mystatus_t status = MyHTML_STATUS_OK;
-        const std::unique_ptr<myhtml_collection_t, Destroy<myhtml_collection_destroy>> found(
-            scope ? myhtml_get_nodes_by_tag_id_in_scope(tree_.get(), nullptr, scope, tag, &status)
-                  : myhtml_get_nodes_by_tag_id(tree_.get(), nullptr, tag, &status));
-        std::vector<myhtml_tree_node_t*> nodes(found ? found->length : 0);
-        if (!nodes.empty())
-            std::copy_n(found->list, nodes.size(), nodes.begin());
-        return nodes;
-    }
-
-    // An attribute's value (references resolved), or nothing when the element has none.
-    static std::optional<std::string_view> attribute(myhtml_tree_node_t* node,
-                                                     std::string_view name) {
-        myhtml_tree_attr_t* a = myhtml_attribute_by_key(node, name.data(), name.size());
-        if (!a)
-            return std::nullopt;
-        std::size_t length = 0;
-        const char* value = myhtml_attribute_value(a, &length);
-        return value ? std::string_view(value, length) : std::string_view();
-    }
-
-    // The line on which an element starts, counting from 1. Lines end at a line feed, a
-    // carriage return, or the pair of both. Elements are asked for in document order, so the
-    // count goes on from the last one.
-    std::size_t line(myhtml_tree_node_t* node) {
-        const std::ptrdiff_t position =
-            std::ptrdiff_t(textPosition(myhtml_node_element_position(node).begin)) + shift_;
-        const std::size_t at =
-            std::size_t(std::clamp<std::ptrdiff_t>(position, 0, std::ptrdiff_t(page_.size())));
-        if (at <= counted_)
-            return line_;
-        const char* const from = page_.data() + counted_;
-        const char* const to = page_.data() + at;
-        for (const char* n = from;
-             (n = static_cast<const char*>(std::memchr(n, '\n', std::size_t(to - n)))); ++n)
-            ++line_;
-        for (const char* r = from;
-             (r = static_cast<const char*>(std::memchr(r, '\r', std::size_t(to - r)))); ++r)
-            if (r + 1 == page_.data() + page_.size() || r[1] != '\n')
-                ++line_;
-        counted_ = at;
-        return line_;
-    }
-
-private:
-    bool feed(const char* piece, std::size_t size) {
-        pieces_.push_back(fedBytes_);
-        fedBytes_ += size;
-        return myhtml_parse_chunk(tree_.get(), piece, size) == MyHTML_STATUS_OK;
-    }
-
-    // Where an element starts in the parsed text. MyHTML gives the position with the start of
-    // the piece the element begins in added once more; the pieces' positions so given,
-    // from twice a piece's start to its start plus the next one's, follow one another.
-    std::size_t textPosition(std::size_t given) const {
-        const auto after = std::upper_bound(
-            pieces_.begin(), pieces_.end(), given,
-            [](std::size_t position, std::size_t start) { return position < 2 * start; });
-        return after == pieces_.begin() ? given : given - *(after - 1);
-    }
-
-    // Notes the first node inserted below MAX_DEPTH ancestors; the walk up stops there.
-    static void inserted(myhtml_tree_t*, myhtml_tree_node_t* node, void* context) {
-        Page& page = *static_cast<Page*>(context);
-        if (page.tooDeep_)
-            return;
-        std::size_t depth = 0;
-        for (myhtml_tree_node_t* n = myhtml_node_parent(node); n && depth <= MAX_DEPTH;
-             n = myhtml_node_parent(n))
-            ++depth;
-        if (depth > MAX_DEPTH)  // the element, rather than its text
-            page.tooDeep_ =
-                myhtml_node_tag_id(node) == MyHTML_TAG__TEXT ? myhtml_node_parent(node) : node;
-    }
-
-    template <auto Free>
-    struct Destroy {
-        template <typename T>
-        void operator()(T* p) const {
-            Free(p);
-        }
-    };
-
-    std::string_view page_;
-    std::ptrdiff_t shift_;  // from a position in the parsed text to one in the page
-    // The tree goes before the parser it was made with.
-    std::unique_ptr<myhtml_t, Destroy<myhtml_destroy>> myhtml_{myhtml_create()};
-    std::unique_ptr<myhtml_tree_t, Destroy<myhtml_tree_destroy>> tree_{myhtml_tree_create()};
-    static constexpr std::size_t CHUNK_BYTES = 32768;
-    std::vector<std::size_t> pieces_;  // where each piece given to the parser starts
-    std::size_t fedBytes_ = 0;
-    bool fed_ = false, parsed_ = false;
-    myhtml_tree_node_t* tooDeep_ = nullptr;
-    std::size_t counted_ = 0, line_ = 1;
-};
 
 // A list of numbers as browsers read coords: separated by commas, blanks or semicolons.
 bool ParseNumbers(std::string_view text, std::vector<double>& out, std::string& bad) {
@@ -248,7 +79,7 @@ bool ParseNumbers(std::string_view text, std::vector<double>& out, std::string& 
     return true;
 }
 
-bool ParseWhole(std::optional<std::string_view> text, long long& out) {
+bool ParseWhole(const std::optional<std::string>& text, long long& out) {
     if (!text || text->empty())
         return false;
     const std::string copy(*text);
@@ -268,7 +99,7 @@ std::string Lower(std::string_view s) {
 // An <area>'s attributes as the page gives them, with the line the element starts on.
 struct AreaText {
     std::size_t line = 0;
-    std::optional<std::string_view> shape, coords, alt, title, id, priority;
+    std::optional<std::string> shape, coords, alt, title, id, priority, name, order;
 };
 
 // Makes the hotspot of the area k (counting from 0), or refuses it; `at` names the element.
@@ -335,9 +166,10 @@ hsp::Status ReadArea(const AreaText& t, std::size_t k, std::vector<double>& c, h
     if (!added)
         return Refusal(at + ", point " + std::to_string(h.points.size() + 1), problem,
                        hsp::ERR_OVERFLOW);
-    const std::string_view alt = t.alt.value_or(""), title = t.title.value_or("");
-    h.name = !alt.empty()     ? std::string(alt)
-             : !title.empty() ? std::string(title)
+    const std::string alt = t.alt.value_or(""), title = t.title.value_or("");
+    h.name = t.name           ? formats::PercentDecoded(*t.name)
+             : !alt.empty()   ? alt
+             : !title.empty() ? title
                               : "area " + std::to_string(k + 1);
     long long value = 0;
     const auto idText = t.id;
@@ -358,148 +190,218 @@ hsp::Status ReadArea(const AreaText& t, std::size_t k, std::vector<double>& c, h
     return {};
 }
 
-// The hotspots of a run of areas, in order, up to the first that is refused.
-struct Areas {
-    std::vector<hsp::Hotspot> hotspots;
-    std::vector<std::string> where;
-    std::vector<bool> hasId;
-    long long maxX = 0, maxY = 0;  // the area the points need
-    hsp::Status failure;
-    bool outOfMemory = false;
+// What the reader takes from a page: the areas of its first <map>, and the <img> elements that
+// name a map, read by libxml2's HTML parser as events (no tree is built).
+class PageReader {
+public:
+    static constexpr std::size_t MAX_DEPTH = 512;
 
-    void append(Areas&& more) {
-        std::move(more.hotspots.begin(), more.hotspots.end(), std::back_inserter(hotspots));
-        std::move(more.where.begin(), more.where.end(), std::back_inserter(where));
-        hasId.insert(hasId.end(), more.hasId.begin(), more.hasId.end());
-        maxX = std::max(maxX, more.maxX);
-        maxY = std::max(maxY, more.maxY);
-        failure = std::move(more.failure);
-        outOfMemory = outOfMemory || more.outOfMemory;
+    struct Image {
+        std::string usemap;
+        std::optional<std::string> src, path, width, height;
+    };
+
+    // Reads the page; false when the parser could not be set up.
+    bool read(std::string_view page) {
+        page_ = page;
+        if (page.size() > std::size_t(INT_MAX))
+            return false;
+        if (page.empty())  // the parser makes no context for nothing; there is no map in it
+            return true;
+        const std::unique_ptr<htmlParserCtxt, void (*)(htmlParserCtxtPtr)> context(
+            htmlCreateMemoryParserCtxt(page.data(), int(page.size())), &htmlFreeParserCtxt);
+        if (!context || !context->sax)
+            return false;
+        context_ = context.get();
+        // The parser's own handlers would build a tree; these take only what the reader needs.
+        htmlSAXHandler& sax = *context->sax;
+        std::memset(&sax, 0, sizeof sax);
+        sax.startElement = &PageReader::started;
+        sax.endElement = &PageReader::ended;
+        sax.characters = &PageReader::text;
+        sax.ignorableWhitespace = &PageReader::text;
+        sax.cdataBlock = &PageReader::text;
+        sax.warning = &PageReader::ignore;
+        sax.error = &PageReader::ignore;
+        sax.fatalError = &PageReader::ignore;
+        sax.initialized = XML_SAX2_MAGIC;
+        sax.serror = &PageReader::ignoreStructured;
+        context->userData = this;
+        // The page is UTF-8 whatever it declares; nothing is fetched.
+        htmlCtxtUseOptions(context.get(), HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC |
+                                              HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
+        xmlSwitchEncoding(context.get(), XML_CHAR_ENCODING_UTF8);
+        htmlParseDocument(context.get());
+        context_ = nullptr;
+        return !outOfMemory_;
     }
-};
 
-// Areas from this many on are made in two halves at once.
-constexpr std::size_t SPLIT_AREAS = 64;
+    bool outOfMemory() const { return outOfMemory_; }
+    // The line of the element below MAX_DEPTH levels of nesting where the parse stopped, or 0.
+    std::size_t tooDeep() const { return tooDeep_; }
+    bool hasMap() const { return mapSeen_; }
+    const std::optional<std::string>& mapName() const { return mapName_; }
+    std::vector<AreaText>& areas() { return areas_; }
+    const std::vector<Image>& images() const { return images_; }
 
-// Makes the hotspots of the areas from begin to end; it may run on a thread of its own.
-void ReadAreas(const std::vector<AreaText>& texts, std::size_t begin, std::size_t end,
-               Areas& out) noexcept {
-    try {
-        std::vector<double> c;
-        c.reserve(2 * 101);
-        std::string at;
-        for (std::size_t k = begin; k < end; ++k) {
-            hsp::Hotspot h;
-            out.failure = ReadArea(texts[k], k, c, h, at);
-            if (!out.failure.ok())
-                return;
-            for (const hsp::Point& p : h.points) {
-                out.maxX = std::max<long long>(out.maxX, p.x + 1);
-                out.maxY = std::max<long long>(out.maxY, p.y + 1);
-            }
-            out.hasId.push_back(texts[k].id.has_value());
-            out.hotspots.push_back(std::move(h));
-            out.where.push_back(at);
+private:
+    static PageReader& Of(void* context) { return *static_cast<PageReader*>(context); }
+
+    static std::optional<std::string> Attribute(const xmlChar** attributes, const char* name) {
+        for (const xmlChar** a = attributes; a && a[0]; a += 2)
+            if (std::strcmp(reinterpret_cast<const char*>(a[0]), name) == 0)
+                return std::string(a[1] ? reinterpret_cast<const char*>(a[1]) : "");
+        return std::nullopt;
+    }
+
+    // Elements whose content a browser reads as text: what they hold is no <area> or <img>.
+    static bool HoldsText(const char* name) {
+        for (const char* t : {"textarea", "title", "xmp", "iframe", "noembed", "noframes",
+                              "plaintext", "script", "style"})
+            if (std::strcmp(name, t) == 0)
+                return true;
+        return false;
+    }
+
+    static void started(void* context, const xmlChar* tag, const xmlChar** attributes) {
+        PageReader& r = Of(context);
+        try {
+            r.start(reinterpret_cast<const char*>(tag), attributes);
+        } catch (const std::bad_alloc&) {
+            r.stop(true);
         }
-    } catch (const std::bad_alloc&) {
-        out.outOfMemory = true;
     }
-}
+    static void ended(void* context, const xmlChar*) {
+        PageReader& r = Of(context);
+        if (r.depth_ == 0)
+            return;
+        if (r.depth_ == r.mapDepth_)
+            r.mapDepth_ = 0;
+        if (r.depth_ == r.textDepth_)
+            r.textDepth_ = 0;
+        --r.depth_;
+    }
+    static void text(void* context, const xmlChar*, int) {
+        PageReader& r = Of(context);
+        // Text is one level below its element.
+        if (r.depth_ + 1 > MAX_DEPTH && !r.tooDeep_) {
+            r.tooDeep_ = r.line(r.elementStart_);
+            r.stop(false);
+        }
+    }
+    static void ignore(void*, const char*, ...) {}
+    static void ignoreStructured(void*, xmlErrorPtr) {}
 
-// A parse of the page, or of a part of it, and what the reader takes from it.
-struct Part {
-    std::unique_ptr<Page> page;
-    myhtml_tree_node_t* map = nullptr;  // the first <map>
-    std::vector<AreaText> areas;        // its areas
-    std::vector<myhtml_tree_node_t*> images;
+    void stop(bool outOfMemory) {
+        outOfMemory_ = outOfMemory_ || outOfMemory;
+        if (context_)
+            xmlStopParser(context_);
+    }
+
+    void start(const char* tag, const xmlChar** attributes) {
+        ++depth_;
+        elementStart_ = tagStart(tag);
+        // The element lies below its parents and the document.
+        if (depth_ > MAX_DEPTH) {
+            tooDeep_ = line(elementStart_);
+            stop(false);
+            return;
+        }
+        if (textDepth_)
+            return;
+        if (HoldsText(tag)) {
+            textDepth_ = depth_;
+            return;
+        }
+        if (std::strcmp(tag, "map") == 0) {
+            if (!mapSeen_) {
+                mapSeen_ = true;
+                mapDepth_ = depth_;
+                mapName_ = Attribute(attributes, "name");
+            }
+        } else if (std::strcmp(tag, "area") == 0) {
+            if (mapDepth_) {
+                AreaText& t = areas_.emplace_back();
+                t.line = line(elementStart_);
+                t.shape = Attribute(attributes, "shape");
+                t.coords = Attribute(attributes, "coords");
+                t.alt = Attribute(attributes, "alt");
+                t.title = Attribute(attributes, "title");
+                t.id = Attribute(attributes, "data-id");
+                t.priority = Attribute(attributes, "data-priority");
+                t.name = Attribute(attributes, "data-name");
+                t.order = Attribute(attributes, "data-order");
+            }
+        } else if (std::strcmp(tag, "img") == 0) {
+            if (auto usemap = Attribute(attributes, "usemap"))
+                images_.push_back({std::move(*usemap), Attribute(attributes, "src"),
+                                   Attribute(attributes, "data-path"),
+                                   Attribute(attributes, "width"),
+                                   Attribute(attributes, "height")});
+        }
+    }
+
+    // Where the tag just read starts in the page. The parser tells where it is (at the tag's
+    // end); the tag starts at the last "<" before that followed by its name.
+    std::size_t tagStart(const char* tag) const {
+        const long consumed = xmlByteConsumed(context_);
+        std::size_t end = consumed < 0 ? 0 : std::min(std::size_t(consumed), page_.size());
+        const std::size_t length = std::strlen(tag);
+        for (std::size_t at = page_.rfind('<', end); at != std::string_view::npos && at > 0;
+             at = page_.rfind('<', at - 1)) {
+            if (at + 1 + length <= page_.size() &&
+                std::equal(tag, tag + length, page_.begin() + std::ptrdiff_t(at + 1),
+                           [](char lower, char c) {
+                               return c == lower ||
+                                      (c >= 'A' && c <= 'Z' && c - 'A' + 'a' == lower);
+                           }))
+                return at;
+            if (end - at > 65536)  // a tag as long as this is no tag we look for
+                break;
+        }
+        return end;
+    }
+
+    // The line on which the page's byte `at` lies, counting from 1. Lines end at a line feed, a
+    // carriage return, or the pair of both. Elements come in page order, so the count goes on
+    // from the last one.
+    std::size_t line(std::size_t at) {
+        at = std::min(at, page_.size());
+        if (at < counted_) {
+            counted_ = 0;
+            line_ = 1;
+        }
+        const char* const from = page_.data() + counted_;
+        const char* const to = page_.data() + at;
+        for (const char* n = from;
+             (n = static_cast<const char*>(std::memchr(n, '\n', std::size_t(to - n)))); ++n)
+            ++line_;
+        for (const char* c = from;
+             (c = static_cast<const char*>(std::memchr(c, '\r', std::size_t(to - c)))); ++c)
+            if (c + 1 == page_.data() + page_.size() || c[1] != '\n')
+                ++line_;
+        counted_ = at;
+        return line_;
+    }
+
+    std::string_view page_;
+    htmlParserCtxtPtr context_ = nullptr;
+    std::size_t depth_ = 0, mapDepth_ = 0, textDepth_ = 0;
+    std::size_t elementStart_ = 0;
+    std::size_t tooDeep_ = 0;
+    bool mapSeen_ = false, outOfMemory_ = false;
+    std::optional<std::string> mapName_;
+    std::vector<AreaText> areas_;
+    std::vector<Image> images_;
+    std::size_t counted_ = 0, line_ = 1;
 };
 
-// Ends the part's parse and takes its first map's areas and its images.
-void Take(Part& part) {
-    Page& page = *part.page;
-    page.end();
-    if (page.tooDeep() || !page.parsed())
-        return;
-    const std::vector<myhtml_tree_node_t*> maps = page.elements(MyHTML_TAG_MAP);
-    if (maps.empty())
-        return;
-    part.map = maps.front();
-    const std::vector<myhtml_tree_node_t*> areas = page.elements(MyHTML_TAG_AREA, part.map);
-    part.areas.resize(areas.size());
-    for (std::size_t k = 0; k < areas.size(); ++k) {
-        AreaText& t = part.areas[k];
-        t.line = page.line(areas[k]);
-        t.shape = Page::attribute(areas[k], "shape");
-        t.coords = Page::attribute(areas[k], "coords");
-        t.alt = Page::attribute(areas[k], "alt");
-        t.title = Page::attribute(areas[k], "title");
-        t.id = Page::attribute(areas[k], "data-id");
-        t.priority = Page::attribute(areas[k], "data-priority");
-    }
-    part.images = page.elements(MyHTML_TAG_IMG);
-}
-
-// Pages this long are parsed in two parts at once.
-constexpr std::size_t SPLIT_BYTES = 64 * 1024;
-
-// Where a page may be cut in two: before the first "<area" from its middle on. A guess, which
-// the parse of the first part confirms or refutes.
-std::size_t CutBeforeArea(std::string_view html) {
-    for (std::size_t at = html.find('<', html.size() / 2); at != std::string_view::npos;
-         at = html.find('<', at + 1)) {
-        if (html.size() - at < 6)
-            break;
-        const char after = html[at + 5];
-        if (std::equal(html.begin() + at + 1, html.begin() + at + 5, "area",
-                       [](char c, char lower) { return c == lower || c == lower - 'a' + 'A'; }) &&
-            (after == ' ' || after == '\t' || after == '\n' || after == '\r' || after == '\f' ||
-             after == '/' || after == '>'))
-            return at;
-    }
-    return std::string_view::npos;
-}
-
-// The page parsed as one part, or a long page as two at once, each on a thread: the text up
-// to an <area> near the middle, and the rest after "<!DOCTYPE html><map>". The second stands
-// for the rest of the page only where the first leaves the page's first map open and nothing
-// else pending; for any other cut the page is parsed again as one.
-std::vector<Part> ParseInParts(std::string_view html) {
-    std::vector<Part> parts(1);
-    const std::size_t cut =
-        html.size() >= SPLIT_BYTES ? CutBeforeArea(html) : std::string_view::npos;
-    if (cut != std::string_view::npos) {
-        parts.resize(2);
-        bool open = false;
-        bool outOfMemory[2] = {false, false};  // each written by its own thread
-        formats::RunTogether(
-            [&] {
-                try {
-                    parts[0].page = std::make_unique<Page>(html.substr(0, cut));
-                    open = parts[0].page->leavesTheMapOpen();
-                    if (open)
-                        Take(parts[0]);
-                } catch (const std::bad_alloc&) {
-                    outOfMemory[0] = true;
-                }
-            },
-            [&] {
-                try {
-                    parts[1].page = std::make_unique<Page>(html, cut, "<!DOCTYPE html><map>");
-                    Take(parts[1]);
-                } catch (const std::bad_alloc&) {
-                    outOfMemory[1] = true;
-                }
-            });
-        if (outOfMemory[0] || outOfMemory[1])
-            throw std::bad_alloc();
-        if (open)
-            return parts;
-        parts.resize(1);
-        parts[0] = Part{};
-    }
-    parts[0].page = std::make_unique<Page>(html);
-    Take(parts[0]);
-    return parts;
+// Appends text as an attribute value that gives it back as it is: its C0 controls and "%" as
+// %XX, then escaped as markup.
+void AppendCarried(std::string& out, std::string_view text) {
+    std::string encoded;
+    formats::AppendPercentEncoded(encoded, text);
+    formats::AppendMarkup(out, encoded);
 }
 
 }  // namespace
@@ -520,18 +422,49 @@ std::string WriteHtmlMap(const hsp::Document& doc, const std::string& imagePath)
     std::map<int, int> idUses;
     for (const hsp::Hotspot& h : hotspots)
         ++idUses[h.id];
+    std::vector<int> areas;
+    std::unordered_map<std::string_view, int> nameUses;
+    for (int i : formats::WinOrder(hotspots))
+        if (hotspots[std::size_t(i)].isEnabled()) {
+            areas.push_back(i);
+            ++nameUses[hotspots[std::size_t(i)].name];
+        }
+    // A reader puts the areas, which come in order of wins, into name order (equal names as
+    // they come), where equal priorities go to the first. A table in another order (a file made
+    // elsewhere, or equal names in another order) gives each area its place in the table, so
+    // that it comes back as it was and the same hotspot wins.
+    bool nameOrder = true;
+    {
+        std::vector<hsp::Hotspot> byWins, byTable;
+        for (int i : areas)
+            byWins.push_back(hotspots[std::size_t(i)]);
+        std::vector<int> table = areas;
+        std::sort(table.begin(), table.end());
+        for (int i : table)
+            byTable.push_back(hotspots[std::size_t(i)]);
+        hsp::Document read;
+        if (hsp::Document::create(doc.width(), doc.height(), doc.imagePath(), byWins,
+                                  hsp::Order::ByName, read)
+                .ok())
+            nameOrder = read.hotspots() == byTable;
+    }
     std::string out =
         "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Hotspots</title>\n"
         "</head>\n<body>\n";
-    out += "<img src=\"" + EscapeMarkup(imagePath) + "\" width=\"" + std::to_string(doc.width()) +
-           "\" height=\"" + std::to_string(doc.height()) + "\" usemap=\"#" + MAP_NAME +
-           "\" alt=\"\">\n";
+    out += "<img src=\"" + EscapeMarkup(imagePath) + "\" width=\"" +
+           std::to_string(doc.width()) + "\" height=\"" + std::to_string(doc.height()) +
+           "\" usemap=\"#" + MAP_NAME + "\" alt=\"\"";
+    // A path that markup cannot carry as it is goes beside src in a form it can.
+    if (!formats::MarkupCarries(imagePath)) {
+        out += " data-path=\"";
+        AppendCarried(out, imagePath);
+        out += '"';
+    }
+    out += ">\n";
     out += std::string("<map name=\"") + MAP_NAME + "\">\n";
     formats::ReserveText(out, hotspots, formats::PointList::HtmlCoords, 120);
-    for (int i : formats::WinOrder(hotspots)) {
+    for (int i : areas) {
         const hsp::Hotspot& h = hotspots[std::size_t(i)];
-        if (!h.isEnabled())
-            continue;
         out += "  <area shape=\"poly\" coords=\"";
         formats::AppendPoints(out, h.points, formats::PointList::HtmlCoords);
         out += "\" alt=\"";
@@ -550,86 +483,128 @@ std::string WriteHtmlMap(const hsp::Document& doc, const std::string& imagePath)
         formats::AppendNumber(out, h.id);
         out += "\" data-priority=\"";
         formats::AppendNumber(out, h.priority);
-        out += "\">\n";
+        out += '"';
+        // A name that alt cannot give back as it is (one markup cannot carry, an empty one, or
+        // one that a reader would number because it repeats) is given as it is to be.
+        if (h.name.empty() || nameUses[h.name] > 1 || !formats::MarkupCarries(h.name)) {
+            out += " data-name=\"";
+            AppendCarried(out, h.name);
+            out += '"';
+        }
+        if (!nameOrder) {
+            out += " data-order=\"";
+            formats::AppendNumber(out, i);
+            out += '"';
+        }
+        out += ">\n";
     }
     out += "</map>\n</body>\n</html>\n";
     return out;
 }
 
 hsp::Status ReadHtmlMap(std::string_view html, hsp::Document& out) {
-    std::vector<Part> parts = ParseInParts(html);
-    for (Part& part : parts) {
-        if (myhtml_tree_node_t* deep = part.page->tooDeep())
-            return Refusal(
-                "line " + std::to_string(part.page->line(deep)),
-                "elements nest more than " + std::to_string(Page::MAX_DEPTH) + " levels deep");
-        if (!part.page->parsed())
-            return Refusal("", "the page could not be parsed");
+    // The parser would read the rest of a page as Latin-1 from the first byte that is not
+    // UTF-8; a browser reads each such byte as U+FFFD, and so does this reader.
+    std::string repaired;
+    if (!formats::ValidUtf8(html)) {
+        repaired = formats::RepairUtf8(html);
+        html = repaired;
     }
-    if (!parts.front().map)
+    PageReader page;
+    if (!page.read(html)) {
+        if (page.outOfMemory())
+            throw std::bad_alloc();
+        return Refusal("", "the page could not be parsed");
+    }
+    if (page.tooDeep())
+        return Refusal(
+            "line " + std::to_string(page.tooDeep()),
+            "elements nest more than " + std::to_string(PageReader::MAX_DEPTH) + " levels deep");
+    if (!page.hasMap())
         return Refusal("", "the page has no <map> element");
 
     // The <img> that uses the map, if any.
-    myhtml_tree_node_t* img = nullptr;
-    if (const auto mapName = Page::attribute(parts.front().map, "name"))
-        for (const Part& part : parts)
-            for (myhtml_tree_node_t* candidate : part.images) {
-                const auto usemap = Page::attribute(candidate, "usemap");
-                if (!img && usemap && usemap->size() == mapName->size() + 1 &&
-                    usemap->front() == '#' && usemap->substr(1) == *mapName)
-                    img = candidate;
+    const PageReader::Image* img = nullptr;
+    if (const auto& mapName = page.mapName())
+        for (const PageReader::Image& candidate : page.images())
+            if (candidate.usemap.size() == mapName->size() + 1 && candidate.usemap.front() == '#' &&
+                candidate.usemap.compare(1, std::string::npos, *mapName) == 0) {
+                img = &candidate;
+                break;
             }
     std::string imagePath;
-    long long width = -1, height = -1;
+    std::optional<long long> width, height;
     if (img) {
-        imagePath = Page::attribute(img, "src").value_or("");
-        ParseWhole(Page::attribute(img, "width"), width);
-        ParseWhole(Page::attribute(img, "height"), height);
+        imagePath = img->path ? formats::PercentDecoded(*img->path) : img->src.value_or("");
+        long long value = 0;
+        if (ParseWhole(img->width, value))
+            width = value;
+        if (ParseWhole(img->height, value))
+            height = value;
     }
 
-    // The areas are made from their attributes in two halves at once when there are many.
-    std::vector<AreaText>& texts = parts.front().areas;
-    for (std::size_t k = 1; k < parts.size(); ++k)
-        texts.insert(texts.end(), parts[k].areas.begin(), parts[k].areas.end());
-    Areas first, second;
-    if (texts.size() < SPLIT_AREAS) {
-        ReadAreas(texts, 0, texts.size(), first);
-    } else {
-        const std::size_t half = texts.size() / 2;
-        formats::RunTogether([&] { ReadAreas(texts, 0, half, first); },
-                             [&] { ReadAreas(texts, half, texts.size(), second); });
-        if (first.failure.ok())
-            first.append(std::move(second));
-    }
-    if (first.outOfMemory)
-        throw std::bad_alloc();
-    if (!first.failure.ok())
-        return first.failure;
-    std::vector<hsp::Hotspot>& hotspots = first.hotspots;
-    const std::vector<bool>& hasId = first.hasId;
-    const long long maxX = first.maxX, maxY = first.maxY;
-    // Areas without data-id take the lowest IDs no other area uses.
-    std::vector<bool> used;
-    for (std::size_t k = 0; k < hotspots.size(); ++k)
-        if (hasId[k] && hotspots[k].id >= 0 && hotspots[k].id < int(hotspots.size())) {
-            used.resize(hotspots.size());
-            used[std::size_t(hotspots[k].id)] = true;
+    const std::vector<AreaText>& texts = page.areas();
+    std::vector<hsp::Hotspot> hotspots(texts.size());
+    std::vector<std::string> where(texts.size());
+    long long maxX = 0, maxY = 0;  // the area the points need
+    {
+        std::vector<double> c;
+        c.reserve(2 * 101);
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            HSE_RETURN_IF_FAILED(ReadArea(texts[k], k, c, hotspots[k], where[k]));
+            for (const hsp::Point& p : hotspots[k].points) {
+                maxX = std::max<long long>(maxX, p.x + 1);
+                maxY = std::max<long long>(maxY, p.y + 1);
+            }
         }
-    used.resize(hotspots.size());
+    }
+    // Areas without data-id take the lowest IDs no other area uses.
+    std::vector<bool> used(hotspots.size());
+    for (std::size_t k = 0; k < hotspots.size(); ++k)
+        if (texts[k].id && hotspots[k].id >= 0 && hotspots[k].id < int(hotspots.size()))
+            used[std::size_t(hotspots[k].id)] = true;
     int next = 0;
     for (std::size_t k = 0; k < hotspots.size(); ++k) {
-        if (hasId[k])
+        if (texts[k].id)
             continue;
         while (next < int(used.size()) && used[std::size_t(next)])
             ++next;
         hotspots[k].id = next++;
     }
-    formats::SuffixRepeatedNames(hotspots);
+    std::vector<bool> kept(hotspots.size());
+    for (std::size_t k = 0; k < hotspots.size(); ++k)
+        kept[k] = texts[k].name.has_value();
+    formats::SuffixRepeatedNames(hotspots, kept);
+    // Areas that all give their place in the table go there; any other page's hotspots go into
+    // name order.
+    hsp::Order order = hsp::Order::ByName;
+    std::vector<long long> places(hotspots.size());
+    if (!hotspots.empty() && std::all_of(texts.begin(), texts.end(), [&](const AreaText& t) {
+            return ParseWhole(t.order, places[std::size_t(&t - texts.data())]);
+        })) {
+        std::vector<std::size_t> byPlace(hotspots.size());
+        for (std::size_t k = 0; k < byPlace.size(); ++k)
+            byPlace[k] = k;
+        std::stable_sort(byPlace.begin(), byPlace.end(),
+                         [&](std::size_t a, std::size_t b) { return places[a] < places[b]; });
+        std::vector<hsp::Hotspot> placed(hotspots.size());
+        std::vector<std::string> placedWhere(hotspots.size());
+        for (std::size_t k = 0; k < byPlace.size(); ++k) {
+            placed[k] = std::move(hotspots[byPlace[k]]);
+            placedWhere[k] = std::move(where[byPlace[k]]);
+        }
+        hotspots = std::move(placed);
+        where = std::move(placedWhere);
+        order = hsp::Order::AsGiven;
+    }
+    // Without a size on the <img>, the area is what the points need: up to the largest
+    // coordinate the file holds, where a point lies on the last pixel.
     const auto side = [](long long v) {
         return int(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
     };
-    return formats::Build(side(width >= 0 ? width : maxX), side(height >= 0 ? height : maxY),
-                          imagePath, hotspots, hsp::Order::ByName, first.where, out);
+    return formats::Build(side(width ? *width : std::min<long long>(maxX, 32767)),
+                          side(height ? *height : std::min<long long>(maxY, 32767)), imagePath,
+                          hotspots, order, where, out);
 }
 
 }  // namespace hse

@@ -3,10 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <optional>
 
 #include "formats/FormatSupport.h"
-#include "formats/JsonRecords.h"
 
 namespace hse {
 
@@ -103,75 +101,22 @@ hsp::Status ReadHotspot(const json& value, const std::string& pointer, hsp::Hots
             in.where("points"),
             std::to_string(points->size()) + " points are more than the 101 a record holds",
             hsp::ERR_INDEX_OUT_OF_RANGE);
+    // The point's pointer is made only for a refusal: most files have none.
+    const auto at = [&](std::size_t j) { return in.where("points") + "/" + std::to_string(j); };
+    h.points.reserve(points->size());
     for (std::size_t j = 0; j < points->size(); ++j) {
         const json& p = (*points)[j];
-        const std::string at = in.where("points") + "/" + std::to_string(j);
         if (!p.is_array() || p.size() != 2 || !p[0].is_number_integer() ||
             !p[1].is_number_integer())
-            return Refusal(at, "expected a pair of whole numbers [x, y]");
+            return Refusal(at(j), "expected a pair of whole numbers [x, y]");
         hsp::Point point;
-        const std::string problem = formats::ToPoint(p[0].get<double>(), p[1].get<double>(), point);
-        if (!problem.empty())
-            return Refusal(at, problem, hsp::ERR_OVERFLOW);
+        if (!formats::ToPixel(p[0].get<double>(), point.x) ||
+            !formats::ToPixel(p[1].get<double>(), point.y))
+            return Refusal(at(j), formats::ToPoint(p[0].get<double>(), p[1].get<double>(), point),
+                           hsp::ERR_OVERFLOW);
         h.points.push_back(point);
     }
     return {};
-}
-
-bool Fits16(const formats::JsonScalar* v) {
-    return v && v->type == formats::JsonScalar::Type::Integer && v->integer >= -32768 &&
-           v->integer <= 32767;
-}
-
-// The document from plain values read in one pass, when the text is a sound file; nothing
-// when anything is amiss, for ReadJson's full reader to name.
-std::optional<hsp::Status> ReadSoundJson(std::string_view text, hsp::Document& out) {
-    using formats::FindMember;
-    using Type = formats::JsonScalar::Type;
-    auto records = formats::ReadJsonRecords(text, "hotspots");
-    if (!records || !records->hasList || records->list.size() > 32767)
-        return std::nullopt;
-    const formats::JsonMembers& root = records->members;
-    for (const auto& [key, value] : root)
-        if (key != "$schema" && key != "format" && key != "version" && key != "width" &&
-            key != "height" && key != "image")
-            return std::nullopt;
-    const auto* schema = FindMember(root, "$schema");
-    const auto* format = FindMember(root, "format");
-    const auto* version = FindMember(root, "version");
-    const auto* image = FindMember(root, "image");
-    if ((schema && schema->type != Type::String) || !format || format->type != Type::String ||
-        format->text != FORMAT_NAME || !version || version->type != Type::Integer ||
-        version->integer != FORMAT_VERSION || !Fits16(FindMember(root, "width")) ||
-        !Fits16(FindMember(root, "height")) || (image && image->type != Type::String))
-        return std::nullopt;
-    std::vector<hsp::Hotspot> hotspots(records->list.size());
-    std::vector<std::string> where(records->list.size());
-    for (std::size_t i = 0; i < records->list.size(); ++i) {
-        formats::JsonRecord& r = records->list[i];
-        for (const auto& [key, value] : r.members)
-            if (key != "name" && key != "id" && key != "priority" && key != "enabled")
-                return std::nullopt;
-        const auto* name = FindMember(r.members, "name");
-        const auto* id = FindMember(r.members, "id");
-        const auto* priority = FindMember(r.members, "priority");
-        const auto* enabled = FindMember(r.members, "enabled");
-        if (!name || name->type != Type::String || !Fits16(id) || !Fits16(priority) || !enabled ||
-            (enabled->type != Type::Boolean && !Fits16(enabled)) || !r.hasPoints ||
-            !r.wholePoints || r.points.size() > 101)
-            return std::nullopt;
-        hsp::Hotspot& h = hotspots[i];
-        h.name = name->text;
-        h.id = int(id->integer);
-        h.priority = int(priority->integer);
-        h.enabled =
-            enabled->type == Type::Boolean ? (enabled->boolean ? 1 : 0) : int(enabled->integer);
-        h.points = std::move(r.points);
-        where[i] = "/hotspots/" + std::to_string(i);
-    }
-    return formats::Build(int(FindMember(root, "width")->integer),
-                          int(FindMember(root, "height")->integer), image ? image->text : "",
-                          hotspots, hsp::Order::AsGiven, where, out);
 }
 
 }  // namespace
@@ -219,8 +164,6 @@ std::string WriteJson(const hsp::Document& doc, const std::string& imagePath) {
 }
 
 hsp::Status ReadJson(std::string_view text, hsp::Document& out) {
-    if (auto read = ReadSoundJson(text, out))
-        return *read;
     json root;
     HSE_RETURN_IF_FAILED(formats::ParseJson(text, root));
     const ObjectReader in(root, "");

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <optional>
+#include <cmath>
 
 #include "formats/FormatSupport.h"
-#include "formats/JsonRecords.h"
+#include "formats/HtmlMapFormat.h"
 
 namespace hse {
 
@@ -41,9 +41,13 @@ hsp::Status CheckShape(const std::string& type, std::size_t points, const std::s
         if (points != 2)
             return Refusal(at,
                            "a rectangle needs two corner points, it has " + std::to_string(points));
+    } else if (type == "circle") {
+        if (points != 2)
+            return Refusal(at, "a circle needs its centre and a point on it, it has " +
+                                   std::to_string(points));
     } else {
         return Refusal(at + "/shape_type",
-                       "shape type \"" + type + "\" is not one of polygon and rectangle");
+                       "shape type \"" + type + "\" is not one of polygon, rectangle and circle");
     }
     return {};
 }
@@ -66,6 +70,29 @@ hsp::Status MakeShape(const std::string& type, std::vector<hsp::Point> points,
                            "copy of the first",
                        hsp::ERR_INDEX_OUT_OF_RANGE);
     h.points = std::move(points);
+    return {};
+}
+
+// A circle from its centre and a point on it, as an HTML circle becomes one: the fewest
+// vertices whose chords stay within half a pixel of it, rounded to whole pixels, closed with a
+// copy of the first.
+hsp::Status MakeCircle(double cx, double cy, double x, double y, const std::string& at,
+                       hsp::Hotspot& h) {
+    const double r = std::hypot(x - cx, y - cy);
+    if (!(r > 0) || !std::isfinite(r))
+        return Refusal(at, "a circle's radius must be above 0");
+    const int n = CircleVertices(r);
+    h.points.clear();
+    h.points.reserve(std::size_t(n) + 1);
+    for (int j = 0; j <= n; ++j) {
+        const double a = 2 * M_PI * (j % n) / n;  // the last closes the outline
+        const double px = cx + r * std::cos(a), py = cy + r * std::sin(a);
+        hsp::Point p;
+        if (!formats::ToPixel(px, p.x) || !formats::ToPixel(py, p.y))
+            return Refusal(at + ", point " + std::to_string(j + 1), formats::ToPoint(px, py, p),
+                           hsp::ERR_OVERFLOW);
+        h.points.push_back(p);
+    }
     return {};
 }
 
@@ -92,67 +119,24 @@ hsp::Status ReadShape(const json& shape, const std::string& at, hsp::Hotspot& h)
                            "expected a pair of numbers [x, y]");
     }
     HSE_RETURN_IF_FAILED(CheckShape(type, pts->size(), at));
+    if (type == "circle")
+        return MakeCircle((*pts)[0][0].get<double>(), (*pts)[0][1].get<double>(),
+                          (*pts)[1][0].get<double>(), (*pts)[1][1].get<double>(), at, h);
     std::vector<hsp::Point> points(pts->size());
+    points.reserve(pts->size() + 1);  // and the closing copy
     for (std::size_t j = 0; j < pts->size(); ++j) {
         const json& p = (*pts)[j];
-        const std::string problem =
-            formats::ToPoint(p[0].get<double>(), p[1].get<double>(), points[j]);
-        if (!problem.empty())
-            return Refusal(at + "/points/" + std::to_string(j), problem, hsp::ERR_OVERFLOW);
+        const double x = p[0].get<double>(), y = p[1].get<double>();
+        if (!formats::ToPixel(x, points[j].x) || !formats::ToPixel(y, points[j].y))
+            return Refusal(at + "/points/" + std::to_string(j), formats::ToPoint(x, y, points[j]),
+                           hsp::ERR_OVERFLOW);
     }
     return MakeShape(type, std::move(points), at, h);
-}
-
-std::optional<int> ImageSide(const formats::JsonMembers& root, std::string_view key) {
-    const formats::JsonScalar* v = formats::FindMember(root, key);
-    if (!v || v->type != formats::JsonScalar::Type::Integer || v->integer < 0 || v->integer > 32767)
-        return std::nullopt;
-    return int(v->integer);
-}
-
-// The document from plain values read in one pass, when the text is a sound annotation file;
-// nothing when anything is amiss, for ReadLabelme's full reader to name.
-std::optional<hsp::Status> ReadSoundLabelme(std::string_view text, hsp::Document& out) {
-    using Type = formats::JsonScalar::Type;
-    auto records = formats::ReadJsonRecords(text, "shapes");
-    if (!records || !records->hasList)
-        return std::nullopt;
-    const auto width = ImageSide(records->members, "imageWidth");
-    const auto height = ImageSide(records->members, "imageHeight");
-    if (!width || !height)
-        return std::nullopt;
-    const formats::JsonScalar* path = formats::FindMember(records->members, "imagePath");
-    std::vector<hsp::Hotspot> hotspots(records->list.size());
-    std::vector<std::string> where(records->list.size());
-    for (std::size_t i = 0; i < records->list.size(); ++i) {
-        formats::JsonRecord& r = records->list[i];
-        const formats::JsonScalar* label = formats::FindMember(r.members, "label");
-        const formats::JsonScalar* type = formats::FindMember(r.members, "shape_type");
-        if (!label || label->type != Type::String || !r.hasPoints ||
-            (type && type->type != Type::Null && type->type != Type::String))
-            return std::nullopt;
-        where[i] = "/shapes/" + std::to_string(i);
-        hsp::Hotspot& h = hotspots[i];
-        h.name = label->text;
-        const std::string shapeType = type && type->type == Type::String ? type->text : "polygon";
-        if (!CheckShape(shapeType, r.points.size(), where[i]).ok() ||
-            !MakeShape(shapeType, std::move(r.points), where[i], h).ok())
-            return std::nullopt;
-        h.id = int(i);
-        h.priority = 1;
-        h.enabled = 1;
-    }
-    formats::SuffixRepeatedNames(hotspots);
-    return formats::Build(*width, *height,
-                          path && path->type == Type::String ? path->text : std::string(), hotspots,
-                          hsp::Order::ByName, where, out);
 }
 
 }  // namespace
 
 hsp::Status ReadLabelme(std::string_view text, hsp::Document& out) {
-    if (auto read = ReadSoundLabelme(text, out))
-        return *read;
     json root;
     HSE_RETURN_IF_FAILED(formats::ParseJson(text, root));
     if (!root.is_object())

@@ -6,7 +6,8 @@
 
 namespace hse {
 
-// Reads a labelme annotation file: each polygon or rectangle shape becomes a hotspot named by
+// Reads a labelme annotation file: each polygon, rectangle or circle shape (a circle as an HTML
+// circle becomes a polygon, see CircleVertices) becomes a hotspot named by
 // its label (" 2", " 3", ... added where a label repeats), closed with a copy of its first
 // point, priority 1, enabled, IDs 0, 1, ... in shape order; the area is the image's size. Any
 // other shape type is refused, as are points that do not fit the file. Errors name the shape

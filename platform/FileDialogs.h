@@ -51,4 +51,9 @@ QString ToQtFilter(const QString& filter);
 // The descriptions of a filter's entries, in order: "JPEG|*.JPG;*.JIF|PNG|*.PNG" -> JPEG, PNG.
 QStringList FilterTypes(const QString& filter);
 
+// The index (from 0) of the entry of `filter` described by `type` when the file name of `path`
+// matches one of that entry's patterns (ignoring case), else -1: the type a user chose counts
+// only for a file it shows.
+int MatchingFilterEntry(const QString& filter, const QString& type, const QString& path);
+
 }  // namespace hse

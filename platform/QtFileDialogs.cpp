@@ -27,6 +27,18 @@ QStringList FilterTypes(const QString& filter) {
     return types;
 }
 
+int MatchingFilterEntry(const QString& filter, const QString& type, const QString& path) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    const int index = int(FilterTypes(filter).indexOf(type));
+    if (index < 0 || 2 * index + 1 >= parts.size())
+        return -1;
+    const QString name = QFileInfo(path).fileName();
+    for (const QString& pattern : parts[2 * index + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (QDir::match(pattern, name))  // ignores case
+            return index;
+    return -1;
+}
+
 namespace {
 
 std::optional<FileChoice> runDialog(QFileDialog::AcceptMode mode, const QString& fileName,

@@ -30,7 +30,9 @@ bool ShownProbe::eventFilter(QObject* watched, QEvent* event) {
     QTimer::singleShot(0, this, [] {
         std::fputs("shown\n", stdout);
         std::fflush(stdout);
-        QCoreApplication::quit();
+        // Out of every event loop, without the close questions: no one is there to answer
+        // them, and a file opened from the command line may already count as a change.
+        QCoreApplication::exit(0);
     });
     return false;
 }

@@ -9,7 +9,8 @@ namespace hse {
 
 // A hook for programs that start the editor and wait for its window: when the environment
 // variable HSE_QUIT_WHEN_SHOWN is set, the first time the watched window is on screen (exposed
-// and painted) the line "shown" goes to standard output and the application quits with 0.
+// and painted) the line "shown" goes to standard output and the application ends with 0,
+// without the close questions.
 // The start-up benchmark and the install check use it; without the variable nothing happens.
 class ShownProbe : public QObject {
 public:

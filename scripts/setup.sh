@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
   libgraphicsmagick1-dev fonts-urw-base35
   libjpeg62-turbo-dev libbenchmark-dev zlib1g-dev
-  nlohmann-json3-dev rapidjson-dev libmodest-dev scdoc bash-completion
+  nlohmann-json3-dev libxml2-dev scdoc bash-completion
   libopencv-imgproc-dev
   xvfb xauth openbox
   desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev file

@@ -62,17 +62,17 @@ void CommandState::setEnabled(Command command, bool on) {
 }
 
 void CommandState::setButton(ToolButton button, bool on) {
+    // Edit's button goes with its menu item, through setEditOffered only.
+    if (button == ToolButton::Edit)
+        return;
     toolbar_.SetButtonState(on, button);
-    // Edit is offered exactly where Inspect is: every step that offers one offers both.
-    if (button == ToolButton::Inspect)
-        toolbar_.SetButtonState(on, ToolButton::Edit);
 }
 
 void CommandState::setMenuItem(Command command, bool on) {
+    if (command == Command::Edit)
+        return;
     if (QAction* item = menuItem(command))
         item->setEnabled(on);
-    if (command == Command::Inspect)
-        setMenuItem(Command::Edit, on);
     // Export goes with Save As and Import with Open: each is offered when its partner is.
     const char* companion = command == Command::SaveAs     ? "mnuExport"
                             : command == Command::OpenFile ? "mnuImport"
@@ -85,6 +85,18 @@ void CommandState::setMenuItem(Command command, bool on) {
 bool CommandState::isMenuItemEnabled(Command command) const {
     const QAction* item = menuItem(command);
     return item && item->isEnabled();
+}
+
+void CommandState::setEditOffered(bool offered) {
+    toolbar_.SetButtonState(offered, ToolButton::Edit);
+    if (QAction* item = menuItem(Command::Edit))
+        item->setEnabled(offered);
+}
+
+void CommandState::setPictureShown(bool shown) {
+    for (const char* name : {"mnuZoomIn", "mnuZoomOut", "mnuActualSize", "mnuFitToWindow"})
+        if (QAction* item = menuOwner_.findChild<QAction*>(QString::fromLatin1(name)))
+            item->setEnabled(shown);
 }
 
 void CommandState::setToolbarState(bool on, int hotSpotCount) {
@@ -126,8 +138,9 @@ void CommandState::updateHistoryItems(QUndoStack& stack) {
     };
     set("mnuUndo", QStringLiteral("&Undo"), stack.undoText(), stack.canUndo());
     set("mnuRedo", QStringLiteral("&Redo"), stack.redoText(), stack.canRedo());
+    // The History window steps through the history, so it is offered where undo is.
     if (QAction* history = menuOwner_.findChild<QAction*>(QStringLiteral("mnuHistory")))
-        history->setEnabled(true);
+        history->setEnabled(historyOffered_);
 }
 
 }  // namespace hse

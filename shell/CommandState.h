@@ -29,7 +29,10 @@ enum class Command {
 
 // Which commands the user is offered: the toolbar buttons (through their picture exchange)
 // and the menu items. setEnabled sets a command's button and its menu item together; the
-// steps that set only one of the two say so by calling setButton or setMenuItem.
+// steps that set only one of the two say so by calling setButton or setMenuItem. The items
+// added beside the seven commands follow one state each, button and item alike: Edit
+// Hotspots (setEditOffered), the View menu's zoom items (setPictureShown), Undo, Redo and
+// History (setHistoryOffered).
 class CommandState {
 public:
     CommandState(Toolbar& toolbar, QWidget& menuOwner);
@@ -37,10 +40,14 @@ public:
     // Button and menu item together (whichever of the two the command has).
     void setEnabled(Command command, bool on);
     // Only the toolbar button (SetButtonState): a request for the state it has does nothing.
-    // Edit Hotspots follows Inspect, button and menu item.
+    // Edit is not set here: see setEditOffered.
     void setButton(ToolButton button, bool on);
-    // Only the menu item.
+    // Only the menu item (not Edit's).
     void setMenuItem(Command command, bool on);
+    // Edit Hotspots, button and menu item: offered while idle with hotspots to edit.
+    void setEditOffered(bool offered);
+    // The View menu's zoom items: offered while a picture window is shown.
+    void setPictureShown(bool shown);
     bool isMenuItemEnabled(Command command) const;
 
     // SetToolbarState: the editing group on or off. Switching on with an empty table

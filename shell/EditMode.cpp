@@ -417,6 +417,27 @@ void EditMode::released(const PointerInput& p) {
         clickSelect(pixelOf(p));
 }
 
+bool EditMode::cancelDrag() {
+    if (drag_ == Drag::None)
+        return false;
+    Document& doc = editor_.document();
+    const bool moved = dragging_;
+    drag_ = Drag::None;
+    dragging_ = false;
+    // The button is still down: its release ends nothing and selects nothing.
+    ignoreRelease_ = true;
+    lastClick_.reset();
+    const QRect oldMarker = markerBounds();
+    snap_.reset();
+    if (moved && selected_ >= 0 && doc.hotSpot(selected_) != dragStart_)
+        doc.cancelDrag(selectedKey_, dragStart_);
+    doc.endMerge();
+    if (PictureBox* b = box())
+        b->updateOverlay(oldMarker);
+    repaintSelection();
+    return true;
+}
+
 void EditMode::dragVertex(const PointerInput& p) {
     Document& doc = editor_.document();
     if (selected_ < 0 || vertex_ < 0)
@@ -587,7 +608,9 @@ bool EditMode::keyPressed(const KeyInput& k) {
     const bool shift = k.modifiers & Qt::ShiftModifier;
     const bool ctrl = k.modifiers & Qt::ControlModifier;
     if (k.key == Qt::Key_Escape) {
-        editor_.setMode(Mode::None);
+        // The first Escape takes back a drag in progress; the next one leaves the mode.
+        if (!cancelDrag())
+            editor_.setMode(Mode::None);
         return true;
     }
     if (selected_ < 0)

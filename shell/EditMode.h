@@ -56,6 +56,9 @@ public:
     int selectedVertex() const { return vertex_; }
     // Where a dragged vertex snaps to, while it does.
     const std::optional<SnapTarget>& snapTarget() const { return snap_; }
+    // Takes back the drag in progress, if there is one: the hotspot is as it was before the
+    // press and the history as if the drag had never begun. Returns whether there was one.
+    bool cancelDrag();
     // The status strip's line naming the selection.
     QLabel* selectionLabel() const { return label_; }
 

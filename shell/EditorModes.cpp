@@ -257,6 +257,8 @@ void InspectMode::enter() {
                      [this] { editor_.setMode(Mode::None); });
 
     list_->show();
+    // As described, the buttons alone: the menus go with the main window, disabled here.
+    // (Edit Hotspots follows the mode on its own.)
     for (int i = 0; i < TOOL_BUTTON_COUNT; ++i)
         editor_.commands().setButton(ToolButton(i), false);
     editor_.setEnabled(false);

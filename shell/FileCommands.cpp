@@ -79,14 +79,9 @@ std::optional<ExchangeFormat> FormatOfExtension(const QString& path) {
     return std::nullopt;
 }
 
-// Our JSON and labelme's share the extension: labelme's files list "shapes", ours say
-// "format": "hotspots". A file that is neither is read as ours, whose message then names
-// what is missing.
-ExchangeFormat JsonFlavour(std::string_view text) {
-    const bool shapes = text.find("\"shapes\"") != std::string_view::npos;
-    const bool ours = text.find("\"format\"") != std::string_view::npos;
-    return shapes && !ours ? ExchangeFormat::Labelme : ExchangeFormat::Json;
-}
+// The readers of kImportFilter's entries, in its order.
+constexpr ExchangeFormat IMPORT_FILTER_FORMATS[] = {ExchangeFormat::Html, ExchangeFormat::Json,
+                                                    ExchangeFormat::Labelme};
 
 }  // namespace
 
@@ -420,11 +415,12 @@ void FileCommands::ImportFile() {
     bool clearFirst = false;
     if (!askToSaveChanges(clearFirst))
         return;
-    const std::optional<QString> chosen =
-        editor_.services().files.open(QString(), kImportFilter, QStringLiteral("Import"));
-    if (!chosen || chosen->isEmpty())
+    const std::optional<FileChoice> chosen = editor_.services().files.openChoosingType(
+        QString(), kImportFilter, QStringLiteral("Import"));
+    if (!chosen || chosen->path.isEmpty())
         return;
-    const QString path = Q(Trim(S(*chosen)));
+    const QString path = Q(Trim(S(chosen->path)));
+    const int chosenFilter = MatchingFilterEntry(kImportFilter, chosen->type, path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         refuse(QStringLiteral("Cannot import ") + path + QStringLiteral(": ") + file.errorString() +
@@ -433,11 +429,18 @@ void FileCommands::ImportFile() {
     }
     const QByteArray bytes = file.readAll();
     const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
-    std::optional<ExchangeFormat> format = FormatOfExtension(path);
-    if (!format)  // no telling extension: markup or JSON by the first sign of either
-        format = text.find('<') < text.find('{') ? ExchangeFormat::Html : ExchangeFormat::Json;
-    if (format == ExchangeFormat::Json)
-        format = JsonFlavour(text);
+    // The reader of the filter the user chose; else the one whose structure the file has;
+    // else the one its extension names. Our JSON and labelme's share the extension. A file
+    // that is none of them is read as our JSON, whose message then names what is missing.
+    std::optional<ExchangeFormat> format;
+    if (chosenFilter >= 0 && chosenFilter < int(std::size(IMPORT_FILTER_FORMATS)))
+        format = IMPORT_FILTER_FORMATS[chosenFilter];
+    if (!format)
+        format = ExchangeFormatOfText(text);
+    if (!format)
+        format = FormatOfExtension(path);
+    if (!format || !CanRead(*format))
+        format = ExchangeFormat::Json;
     hsp::Document library;
     const hsp::Status status = ReadExchangeFormat(*format, text, library);
     if (!status) {

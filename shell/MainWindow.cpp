@@ -136,19 +136,25 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     connect(stack, &QUndoStack::indexChanged, this, update);
     connect(stack, &QUndoStack::cleanChanged, this, update);
     connect(document_.get(), &Document::historyStepped, this, &MainWindow::historyStepped);
+    connect(document_.get(), &Document::pictureReplaced, this, &MainWindow::pictureReplaced);
     connect(document_.get(), &Document::areaChanged, this, [this](AreaSize size) {
         if (PictureBox* box = pictureBox())
             box->setBoxSize(size.width, size.height);
     });
+    connect(document_.get(), &Document::tableChanged, this, &MainWindow::updateEditOffered);
     setAcceptDrops(true);
     startUp();
     update();
+    updateEditOffered();
+    commands_->setPictureShown(false);
 }
 
 MainWindow::~MainWindow() {
     // The document outlives the window's parts; it must not reach them as it goes.
     document_->disconnect(this);
     document_->undoStack()->disconnect(this);
+    if (picture_)
+        picture_->removeEventFilter(this);
     inspectMode_->closeWindow();
     delete listWindow();
     // The modes and the history view refer to the document; they go first.
@@ -195,6 +201,23 @@ void MainWindow::setMode(Mode mode) {
     if (history_)
         history_->setEnabled(history);
     current().enter();
+    updateEditOffered();
+}
+
+void MainWindow::updateEditOffered() {
+    commands_->setEditOffered(mode() == Mode::None && document_->count() > 0);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The zoom items act on the shown picture window, so they follow it. (The filter is
+    // taken off before the window goes, so the pointer is never read while it is destroyed.)
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Hide) && watched == picture_)
+        commands_->setPictureShown(type == QEvent::Show);
+    if (type == QEvent::Resize && watched == mdi_->viewport())
+        if (PictureWindow* window = shownPictureWindow())
+            window->recentre();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool MainWindow::historyOffered() const {
@@ -381,6 +404,8 @@ void MainWindow::buildStrips() {
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setBackground(QApplication::palette().color(QPalette::Dark));
+    // The picture window is laid out again whenever the workspace changes size.
+    mdi_->viewport()->installEventFilter(this);
 
     statusStrip_ = new StatusStrip(central);
     toolbar_->setFont(statusStrip_->font());
@@ -444,6 +469,9 @@ bool MainWindow::event(QEvent* event) {
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
+        // A drag in progress is taken back first, wherever the focus is; the mode goes on.
+        if (mode() == Mode::Edit && editMode_->cancelDrag())
+            return;
         // cmdOK is the window's cancel button.
         if (cmdOK_->isVisible() && cmdOK_->isEnabled())
             cmdOK_->click();
@@ -507,6 +535,7 @@ PictureWindow* MainWindow::ensurePictureWindow() {
         picture_ = new PictureWindow;
         mdi_->addSubWindow(picture_, picture_->windowFlags());
         picture_->hide();
+        picture_->installEventFilter(this);
         // The box takes the document's area: the design size unless a file said otherwise.
         const AreaSize area = document_->area();
         picture_->pictureBox()->setBoxSize(area.width, area.height);
@@ -524,6 +553,18 @@ void MainWindow::showPicture(const QImage& picture) {
     box->setPicture(picture);
     if (box->autoSize() && !picture.isNull())
         document_->setArea({picture.width(), picture.height()});
+}
+
+void MainWindow::pictureReplaced(const QImage& picture) {
+    // Load Image's picture, or the one before it when its step is undone; the area and the
+    // image path are the document's already.
+    PictureWindow* window = ensurePictureWindow();
+    window->pictureBox()->setPicture(picture);
+    window->setWindowTitle(QStringLiteral(" "));
+    statusStrip_->setImageLabel(QVImage::handleOf(window->pictureBox()->picture()) != 0
+                                    ? Q(Trim(document_->imagePath()))
+                                    : QString());
+    FitPictureWindow();
 }
 
 void MainWindow::connectPicture(PictureWindow* window) {
@@ -561,9 +602,11 @@ void MainWindow::FitPictureWindow() {
 void MainWindow::ClosePictureWindow() {
     if (picture_) {
         PictureWindow* window = picture_;
+        window->removeEventFilter(this);
         mdi_->removeSubWindow(window);
         delete window;
     }
+    commands_->setPictureShown(false);
     // A picture window made anew has the design size, and the area with it.
     document_->setArea(Document::DESIGN_AREA);
     statusStrip_->showPictureLabels();
@@ -688,23 +731,26 @@ void MainWindow::loadImage(const std::optional<QString>& given) {
     {
         WaitCursor wait;
         const QImage decoded = decoder->picture();
-        if (remove == MsgResult::Yes)
-            document_->clearHotSpots();  // one step, which undo takes back
+        const QImage previous = window->pictureBox()->picture();
         window->hide();
         window->pictureBox()->setPicture(QImage());
         QCoreApplication::processEvents();
-        document_->setImagePath(FixedField(S(path), IMAGE_PATH_CHARS));
         // A relative name (one typed on the command line) was found from the current folder.
         if (QFileInfo(path).isRelative())
             state_.imageFolder = S(QDir::currentPath());
         window = ensurePictureWindow();  // anew, if a pending event closed it
-        showPicture(decoded);
-        window->setWindowTitle(QStringLiteral(" "));
-        statusStrip_->setImageLabel(
-            QVImage::handleOf(window->pictureBox()->picture()) != 0 ? path : QString());
+        // With auto-size on the area takes the picture's size; off, it stays.
+        const AreaSize area = window->pictureBox()->autoSize() && !decoded.isNull()
+                                  ? AreaSize{decoded.width(), decoded.height()}
+                                  : document_->area();
+        // One step: the removal of the hotspots, the picture, its path and the area, which
+        // undo takes back together (pictureReplaced shows the picture).
+        document_->loadImage(
+            previous, decoded, area, FixedField(S(path), IMAGE_PATH_CHARS),
+            remove == MsgResult::Yes ? Document::TableOnLoad::Clear : Document::TableOnLoad::Keep);
         QCoreApplication::processEvents();
         FitPictureWindow();
-        // The area already follows the picture box; a new picture is a change of its own.
+        // A new picture is a change of its own, also once its step is undone.
         document_->setModified(true);
     }
     // As described: Test and Inspect lose only their buttons here.

@@ -162,6 +162,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void loadImage(const std::optional<QString>& given);
@@ -175,6 +176,9 @@ private:
     bool sizeDialogOk(const QString& heightText, const QString& widthText);
     void connectPicture(PictureWindow* window);
     void historyStepped();
+    void pictureReplaced(const QImage& picture);
+    // Edit Hotspots, button and menu item: offered while idle with hotspots to edit.
+    void updateEditOffered();
     void openRecent(const QString& path);
 
     // CaptureView

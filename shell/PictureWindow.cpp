@@ -42,7 +42,7 @@ PictureWindow::PictureWindow(QWidget* parent) : QMdiSubWindow(parent) {
             [this](int y) { box_->setOffset(QPoint(box_->view().offset().x(), y)); });
     connect(box_, &PictureBox::offsetChanged, this, [this] { syncScrollBars(); });
     connect(box_, &PictureBox::zoomRequested, this, [this](ZoomStep step, QPointF anchor) {
-        zoomAt(ViewTransform::nextLevel(zoom(), step), anchor, ZoomPlacement::PointUnderPointer);
+        zoomAt(ViewTransform::nextLevel(zoom(), step), anchor);
     });
     setWidget(inner_);
     resize(105, 110);  // design size 1575x1650 twips
@@ -132,7 +132,7 @@ void PictureWindow::syncScrollBars() {
     vertical_->setValue(offset.y());
 }
 
-void PictureWindow::zoomAt(Zoom zoom, QPointF boxAnchor, ZoomPlacement placement) {
+void PictureWindow::zoomAt(Zoom zoom, QPointF boxAnchor) {
     const ViewTransform before = box_->view();
     if (before.zoom() == zoom)
         return;
@@ -142,44 +142,53 @@ void PictureWindow::zoomAt(Zoom zoom, QPointF boxAnchor, ZoomPlacement placement
     const QPointF screen = boxAnchor + QPointF(boxInWindow) + QPointF(pos());
     box_->setZoom(zoom);
     const QSize area = workspaceSize();
-    // The window moves first, and the view scrolls for the rest.
     const QPointF content = picture * zoom.factor();
     const QPoint want = (screen - content).toPoint() - boxInWindow;
-    QPoint place;
-    if (placement == ZoomPlacement::PointUnderPointer) {
-        // The window shows the part of the zoomed picture, placed so that the point stays
-        // under the pointer, that falls within the workspace: where the picture would reach
-        // past an edge, the window stops there and the view scrolls, instead of the window
-        // being pushed back and carrying the point away. It keeps a quarter of the workspace
-        // at least, so that it never shrinks to a sliver at an edge.
-        const QSize whole = box_->view().contentSize() + frameSize();
-        auto span = [](int start, int length, int room) {
-            int from = qMax(0, start);
-            int to = qMin(room, start + length);
-            const int least = qMin(room / 4, length);
-            if (to - from < least) {
-                from = qMax(0, qMin(from, to - least));
-                to = qMin(room, from + least);
-            }
-            return std::pair{from, to};
-        };
-        const auto [left, right] = span(want.x(), whole.width(), area.width());
-        const auto [top, bottom] = span(want.y(), whole.height(), area.height());
-        place = QPoint(left, top);
-        layoutFor(QSize(right - left, bottom - top), QPoint(0, 0), false);
-    } else {
-        layoutFor(area, pos(), false);
-        place = QPoint(qMax(0, qMin(want.x(), area.width() - width())),
-                       qMax(0, qMin(want.y(), area.height() - height())));
-    }
-    move(place);
+    // The window shows the part of the zoomed picture, placed so that the point stays under
+    // the pointer, that falls within the workspace: where the picture would reach past an
+    // edge, the window stops there and the view scrolls, instead of the window being pushed
+    // back and carrying the point away. It keeps a quarter of the workspace at least, so that
+    // it never shrinks to a sliver at an edge.
+    const QSize whole = box_->view().contentSize() + frameSize();
+    auto span = [](int start, int length, int room) {
+        int from = qMax(0, start);
+        int to = qMin(room, start + length);
+        const int least = qMin(room / 4, length);
+        if (to - from < least) {
+            from = qMax(0, qMin(from, to - least));
+            to = qMin(room, from + least);
+        }
+        return std::pair{from, to};
+    };
+    const auto [left, right] = span(want.x(), whole.width(), area.width());
+    const auto [top, bottom] = span(want.y(), whole.height(), area.height());
+    layoutFor(QSize(right - left, bottom - top), QPoint(0, 0), false);
+    move(left, top);
     const QPointF anchor = screen - QPointF(boxInWindow) - QPointF(pos());
     box_->setOffset(QPoint(qRound(content.x() - anchor.x()), qRound(content.y() - anchor.y())));
     syncScrollBars();
 }
 
+QPointF PictureWindow::viewMiddle() const {
+    return box_->toPicture(QPointF(box_->width() / 2.0, box_->height() / 2.0));
+}
+
+void PictureWindow::centreOn(QPointF middle) {
+    layoutFor(workspaceSize(), QPoint(), true);
+    const double factor = zoom().factor();
+    box_->setOffset(QPoint(qRound(middle.x() * factor - box_->width() / 2.0),
+                           qRound(middle.y() * factor - box_->height() / 2.0)));
+    syncScrollBars();
+}
+
 void PictureWindow::zoomTo(Zoom zoom) {
-    zoomAt(zoom, QPointF(box_->width() / 2.0, box_->height() / 2.0), ZoomPlacement::WholeWindow);
+    const QPointF middle = viewMiddle();
+    box_->setZoom(zoom);
+    centreOn(middle);
+}
+
+void PictureWindow::recentre() {
+    centreOn(viewMiddle());
 }
 
 Zoom PictureWindow::fitLevel() const {

@@ -35,15 +35,17 @@ public:
     void fitTo(const QSize& area);
 
     Zoom zoom() const;
-    // How a zoom places the window: keeping the picture point under the pointer where it is on
-    // the screen, the window made smaller where it would reach past the workspace's edge; or
-    // the same as far as the whole window fits the workspace where it stands.
-    enum class ZoomPlacement { PointUnderPointer, WholeWindow };
     // Zooms keeping the picture point under `boxAnchor` (box coordinates) where it is on the
-    // screen; the window grows or shrinks within the workspace.
-    void zoomAt(Zoom zoom, QPointF boxAnchor, ZoomPlacement placement);
-    // About the middle of the box, the window whole (the menu's zoom items).
+    // screen (the wheel): the window shows the part of the zoomed picture that falls within
+    // the workspace, made smaller where it would reach past the workspace's edge.
+    void zoomAt(Zoom zoom, QPointF boxAnchor);
+    // The menu's zoom items: the picture point at the middle of the view stays at its middle,
+    // and the window is centred (see recentre).
     void zoomTo(Zoom zoom);
+    // Lays the window out for its zoom in the workspace as it is now: centred on each axis
+    // where it is smaller than the workspace; where the zoomed picture is larger, the window
+    // fills the workspace and scrolls. The picture point at the middle of the view stays there.
+    void recentre();
     // The largest level at which the whole picture fits the workspace.
     Zoom fitLevel() const;
 
@@ -52,6 +54,9 @@ private:
     // `top` when it fits there.
     void layoutFor(const QSize& area, QPoint place, bool centre);
     QSize workspaceSize() const;
+    // The picture point at the middle of the box, and the layout that puts it there again.
+    QPointF viewMiddle() const;
+    void centreOn(QPointF middle);
     QSize frameSize() const;
     void syncScrollBars();
 

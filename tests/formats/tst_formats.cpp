@@ -181,6 +181,106 @@ private slots:
         }
     }
 
+    // Export and import in each format that does both keep every hotspot that can win as it
+    // was: its name (whatever characters it holds), ID, priority and points, the table's order
+    // and so the winner of every pixel, the image path and the area. Our JSON keeps the rest
+    // too, to the byte.
+    void roundTripsKeepWhatTheyPromise_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<Document>("doc");
+        const auto open = [](const QString& name) {
+            Document doc;
+            const hsp::Status s = Document::fromBytes(Fixture("hsp/" + name), doc);
+            if (!s.ok())
+                qFatal("cannot read %s: %s", qPrintable(name), s.message.c_str());
+            return doc;
+        };
+        for (const char* name :
+             {"html-tie-order.hsp", "html-repeated-32-char-names.hsp",
+              "html-control-characters.hsp", "html-carriage-return-name.hsp", "escaped-names.hsp",
+              // Found by the round trips' fuzz target.
+              "round-trip-quote-in-carried-path.hsp", "round-trip-nul-in-path.hsp",
+              "round-trip-equal-names-out-of-win-order.hsp"})
+            QTest::newRow(name) << name << open(name);
+        const std::vector<Point> square{{0, 0}, {9, 0}, {9, 9}, {0, 9}, {0, 0}};
+        QTest::newRow("negative area sides")
+            << "" << Make(-5, -32768, "", {Spot("a", square), Spot("b", square, 1, 2)});
+        QTest::newRow("an empty name, blanks, tabs and a percent sign")
+            << ""
+            << Make(20, 20, "50% \t.png",
+                    {Spot("", square), Spot(" \tlead", square, 1), Spot("100%", square, 2),
+                     Spot("%41", square, 3)});
+        QTest::newRow("equal priorities against name order")
+            << ""
+            << Make(20, 20, "", {Spot("b", square, 0), Spot("a", square, 1), Spot("c", square, 2)},
+                    hsp::Order::AsGiven);
+    }
+    void roundTripsKeepWhatTheyPromise() {
+        QFETCH(Document, doc);
+        std::vector<Hotspot> kept;
+        for (const Hotspot& h : doc.hotspots())
+            if (h.isEnabled() && h.priority < 999 && h.points.size() >= 3) {
+                kept.push_back(h);
+                kept.back().enabled = 1;  // a page holds enabled hotspots, not the stored word
+            }
+        for (const hse::ExchangeFormat format :
+             {hse::ExchangeFormat::Html, hse::ExchangeFormat::Json}) {
+            const QByteArray name = hse::ExchangeFormatName(format);
+            Document back;
+            const hsp::Status s =
+                hse::ReadExchangeFormat(format, hse::WriteExchangeFormat(format, doc), back);
+            QVERIFY2(s.ok(), (name + ": " + s.message.c_str()).constData());
+            QCOMPARE(back.imagePath(), doc.imagePath());
+            QCOMPARE(back.width(), doc.width());
+            QCOMPARE(back.height(), doc.height());
+            if (format == hse::ExchangeFormat::Json) {
+                std::string original, again;
+                QVERIFY(doc.toBytes(original).ok() && back.toBytes(again).ok());
+                QCOMPARE(QByteArray::fromStdString(again), QByteArray::fromStdString(original));
+            } else {
+                QCOMPARE(back.hotspots(), kept);
+            }
+            for (int y = -2; y < 40; ++y)
+                for (int x = -2; x < 40; ++x) {
+                    const int a = doc.hit(x, y), b = back.hit(x, y);
+                    QCOMPARE(b < 0 ? std::string("(none)") : back.hotspots()[std::size_t(b)].name,
+                             a < 0 ? std::string("(none)") : doc.hotspots()[std::size_t(a)].name);
+                }
+        }
+    }
+
+    // Pages that once made the reader or its parser misbehave.
+    void hostilePages_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        // The parser once copied overlapping memory on this page (seen under AddressSanitizer).
+        QTest::newRow("overlapping copy in the parser")
+            << "html/html-parser-overlap.html"
+            << "the page has no <map> element" << 0 << 0;
+        // A point on the largest coordinate needs no area beyond what the file holds.
+        QTest::newRow("no <img> size, a coordinate of 32767") << "html/html-extent-32767.html"
+                                                              << "" << 11 << 32767;
+        QTest::newRow("a refusal on a page of 64 KiB and more names its line")
+            << "html/html-long-page-line.html"
+            << "line 2, <area> 1: a rect needs four coords (left, top, right, bottom), not 0" << 0
+            << 0;
+    }
+    void hostilePages() {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        Document doc;
+        const hsp::Status s = hse::ReadHtmlMap(Fixture(file), doc);
+        QCOMPARE(QString::fromStdString(s.message), message);
+        if (s.ok()) {
+            QCOMPARE(doc.width(), width);
+            QCOMPARE(doc.height(), height);
+        }
+    }
+
     // The first area a browser would match is the winner: areas come in order of wins.
     void htmlAreasComeInOrderOfWins() {
         const Document doc = Make(100, 100, "a&b.png",
@@ -315,10 +415,84 @@ private slots:
         QCOMPARE(doc.height(), height);
     }
 
-    // A long file is read in two halves at once, cut after a record near its middle. Wherever
-    // the middle falls, the file must read as a whole: these put it, and the first end of a
-    // record after it, inside a string, inside a record's own object, or in a list of objects
-    // like records after the shapes.
+    // A file's structure names its format; names and labels inside it do not.
+    void formatOfText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("labelme with a shape labelled format")
+            << R"({"version":"5.2.1","shapes":[{"label":"format","points":[]}],"format":1})"
+            << "labelme";
+        QTest::newRow("ours with a hotspot named shapes")
+            << R"({"format":"hotspots","version":1,"hotspots":[{"name":"shapes"}],"shapes":[]})"
+            << "json";
+        QTest::newRow("a format member deep inside decides nothing")
+            << R"({"flags":{"format":"hotspots"},"shapes":[]})"
+            << "labelme";
+        QTest::newRow("shapes that are no list") << R"({"shapes":{},"format":"hotspots"})"
+                                                 << "json";
+        QTest::newRow("broken after the telling member") << R"({"shapes":[ oops)"
+                                                         << "labelme";
+        QTest::newRow("a page after blanks and a byte order mark")
+            << "\xEF\xBB\xBF \n<!DOCTYPE html><map>"
+            << "html";
+        QTest::newRow("neither") << R"({"width":1,"height":2})"
+                                 << "";
+        QTest::newRow("a list") << R"([{"format":"hotspots"}])"
+                                << "";
+        QTest::newRow("nothing") << " \n"
+                                 << "";
+    }
+    void formatOfText() {
+        QFETCH(QString, text);
+        QFETCH(QString, format);
+        const auto found = hse::ExchangeFormatOfText(text.toStdString());
+        QCOMPARE(QString(found ? hse::ExchangeFormatName(*found) : ""), format);
+    }
+
+    // A labelme circle (its centre and a point on it) becomes the polygon an HTML circle of the
+    // same centre and radius becomes: every vertex on the circle to within the rounding of a
+    // pixel, and the same vertices as the page's.
+    void labelmeCircles_data() {
+        QTest::addColumn<double>("cx");
+        QTest::addColumn<double>("cy");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::newRow("radius 40, the point to the right") << 200.0 << 150.0 << 240.0 << 150.0;
+        QTest::newRow("radius 5, the point above and aside") << 10.5 << 20.25 << 13.5 << 16.25;
+        QTest::newRow("radius 2000") << 3000.0 << 3000.0 << 3000.0 << 1000.0;
+    }
+    void labelmeCircles() {
+        QFETCH(double, cx);
+        QFETCH(double, cy);
+        QFETCH(double, x);
+        QFETCH(double, y);
+        const double r = std::hypot(x - cx, y - cy);
+        const QString text =
+            QString(R"({"shapes":[{"label":"c","points":[[%1,%2],[%3,%4]],)"
+                    R"("shape_type":"circle"}],"imageWidth":9000,"imageHeight":9000})")
+                .arg(cx, 0, 'g', 17)
+                .arg(cy, 0, 'g', 17)
+                .arg(x, 0, 'g', 17)
+                .arg(y, 0, 'g', 17);
+        Document fromLabelme, fromHtml;
+        const hsp::Status s = hse::ReadLabelme(text.toStdString(), fromLabelme);
+        QVERIFY2(s.ok(), s.message.c_str());
+        const std::vector<Point>& points = fromLabelme.hotspots().at(0).points;
+        QCOMPARE(int(points.size()), hse::CircleVertices(r) + 1);
+        QCOMPARE(points.front(), points.back());
+        for (const Point& p : points)
+            QVERIFY(std::fabs(std::hypot(p.x - cx, p.y - cy) - r) <= M_SQRT1_2 + 1e-9);
+        const QString page = QString("<map name=m><area shape=circle coords='%1,%2,%3'></map>")
+                                 .arg(cx, 0, 'g', 17)
+                                 .arg(cy, 0, 'g', 17)
+                                 .arg(r, 0, 'g', 17);
+        QVERIFY(hse::ReadHtmlMap(page.toStdString(), fromHtml).ok());
+        QCOMPARE(points, fromHtml.hotspots().at(0).points);
+    }
+
+    // A long file reads as a whole wherever its middle falls: these put it, and the first end
+    // of a record after it, inside a string, inside a record's own object, or in a list of
+    // objects like records after the shapes.
     void longFilesReadAsAWhole_data() {
         QTest::addColumn<QString>("middle");
         QTest::addColumn<int>("after");
@@ -361,9 +535,8 @@ private slots:
         QCOMPARE(found, traps);
     }
 
-    // A long page is parsed in two parts at once, cut before an <area> near its middle, where
-    // the first part leaves the map open and nothing else pending. These put the middle where
-    // the rest of the page does not read as it would right after "<map>".
+    // A long page reads as a whole: these put its middle where the rest of the page does not
+    // read as it would right after "<map>".
     void longPagesReadAsAWhole_data() {
         QTest::addColumn<QString>("page");
         QTest::addColumn<int>("areas");
@@ -459,10 +632,20 @@ private slots:
                "the 32 characters a record holds";
         // Each nesting level would cost the parser time at every later element; the text of
         // the 510th <div> lies below 513 levels: the document, <html>, <body> and 510 <div>s.
+        // The line a tag starts on, also where its attributes go on over the next lines, and
+        // past the 65535 lines a parser's own count may stop at.
+        QTest::newRow("html: a tag over three lines")
+            << "html"
+            << "<map name=m>\n<area shape=rect\ncoords='1,2,3'\nalt=x>\n</map>" << 321
+            << "line 2, <area> 1: a rect needs four coords (left, top, right, bottom), not 3";
+        QTest::newRow("html: past line 65535")
+            << "html" << QString("\n").repeated(70000) + "<map name=m><area coords='1,2,3'></map>"
+            << 321
+            << "line 70001, <area> 1: a rect needs four coords (left, top, right, bottom), not 3";
         QTest::newRow("html: nested too deep")
             << "html" << QString("<div>\n").repeated(100000) + area("shape=rect coords='0,0,5,5'")
             << 321 << "line 510: elements nest more than 512 levels deep";
-        // Many areas are made in two halves at once; the first bad one is named, in either.
+        // Of many areas, the first bad one is named, wherever it lies.
         // A map of many areas, the bad ones with three coords; the map's end is left to add.
         const auto areas = [](int count, std::initializer_list<int> bad, const char* head = "") {
             QString page = head + QString("<html><body>\n<map name=m>\n");
@@ -478,8 +661,7 @@ private slots:
         QTest::newRow("html: a bad area in the second half of many")
             << "html" << areas(200, {150}) + "</map>" << 321
             << "line 152, <area> 150: a rect needs four coords (left, top, right, bottom), not 3";
-        // The parser takes a page in pieces of 32 KiB; lines count on past the first, and from
-        // the page's start in the second part of a long page.
+        // Lines count on past the first 32 KiB of a page, and on to the end of a long page.
         QTest::newRow("html: a bad area past the parser's first piece")
             << "html" << areas(1500, {1200}) + "</map>" << 321
             << "line 1202, <area> 1200: a rect needs four coords (left, top, right, bottom), not 3";
@@ -555,11 +737,26 @@ private slots:
             << "labelme" << QString::fromStdString(Fixture("labelme/broken.json")) << 321
             << "parse error at line 4, column 71: syntax error while parsing object - unexpected "
                "string literal; expected '}'";
-        QTest::newRow("labelme: circle shape")
+        QTest::newRow("labelme: line shape")
             << "labelme"
-            << R"({"shapes":[{"label":"c","points":[[1,1],[2,2]],"shape_type":"circle"}],"imageWidth":9,"imageHeight":9})"
+            << R"({"shapes":[{"label":"c","points":[[1,1],[2,2]],"shape_type":"line"}],"imageWidth":9,"imageHeight":9})"
             << 321
-            << "/shapes/0/shape_type: shape type \"circle\" is not one of polygon and rectangle";
+            << "/shapes/0/shape_type: shape type \"line\" is not one of polygon, rectangle and "
+               "circle";
+        QTest::newRow("labelme: circle of three points")
+            << "labelme"
+            << R"({"shapes":[{"label":"c","points":[[1,1],[2,2],[3,3]],"shape_type":"circle"}],"imageWidth":9,"imageHeight":9})"
+            << 321 << "/shapes/0: a circle needs its centre and a point on it, it has 3";
+        QTest::newRow("labelme: circle of radius 0")
+            << "labelme"
+            << R"({"shapes":[{"label":"c","points":[[1,1],[1,1]],"shape_type":"circle"}],"imageWidth":9,"imageHeight":9})"
+            << 321 << "/shapes/0: a circle's radius must be above 0";
+        QTest::newRow("labelme: circle beyond 16 bits")
+            << "labelme"
+            << R"({"shapes":[{"label":"c","points":[[32760,5],[32770,5]],"shape_type":"circle"}],"imageWidth":9,"imageHeight":9})"
+            << 6
+            << "/shapes/0, point 1: (32770, 5) lies outside the 16-bit range -32768..32767 a "
+               "file holds";
         QTest::newRow("labelme: polygon of two points")
             << "labelme"
             << R"({"shapes":[{"label":"c","points":[[1,1],[2,2]],"shape_type":"polygon"}],"imageWidth":9,"imageHeight":9})"
@@ -608,7 +805,7 @@ private slots:
         QCOMPARE(doc.imagePath(), std::string("kept"));
     }
 
-    // Sound files are read by a fast reader; what only the full reader takes (a member given twice,
+    // What few files hold (a member given twice,
     // deep nesting, a schema that is not a string) must read to the same document.
     void unusualButSoundFiles_data() {
         QTest::addColumn<QString>("format");

@@ -117,6 +117,8 @@ private slots:
     void offeredWithTestAndInspect();
     void clicksSelectAndCycleByPriority();
     void vertexDragIsOneStepAndUndoRestoresEveryPoint();
+    void escapeMidDragTakesItBack_data();
+    void escapeMidDragTakesItBack();
     void insertAndRemoveAtTheLimits();
     void moveAndNudgeStayInTheArea();
     void snapping_data();
@@ -203,6 +205,67 @@ void TestEditMode::vertexDragIsOneStepAndUndoRestoresEveryPoint() {
     Drag(e, {10, 10}, {{5, 3}});
     QCOMPARE(doc.hotSpot(0).Points[0], (HSPoint{5, 3}));
     QCOMPARE(doc.hotSpot(0).Points[4], (HSPoint{5, 3}));
+}
+
+void TestEditMode::escapeMidDragTakesItBack_data() {
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QList<QPoint>>("path");
+    QTest::addColumn<bool>("toWindow");  // Escape reaches the main window, not the picture
+    QTest::newRow("corner") << QPoint(40, 40) << QList<QPoint>{{45, 42}, {60, 55}} << false;
+    QTest::newRow("corner, snapping to Bee")
+        << QPoint(40, 40) << QList<QPoint>{{70, 70}, {99, 99}} << false;
+    QTest::newRow("whole hotspot") << QPoint(20, 20) << QList<QPoint>{{25, 30}, {50, 60}} << false;
+    QTest::newRow("pressed, not yet moved") << QPoint(40, 40) << QList<QPoint>{} << false;
+    QTest::newRow("corner, focus on the main window")
+        << QPoint(40, 40) << QList<QPoint>{{60, 55}} << true;
+}
+
+void TestEditMode::escapeMidDragTakesItBack() {
+    QFETCH(QPoint, from);
+    QFETCH(QList<QPoint>, path);
+    QFETCH(bool, toWindow);
+    EditorFixture e;
+    Start(e, {Square("Ant", 10, 10, 30, 1, 1), Square("Bee", 100, 100, 30, 1, 2)});
+    Document& doc = e.document();
+    QUndoStack* stack = doc.undoStack();
+    e.click(20, 20);
+    QCOMPARE(Mode_(e).selected(), Index(doc, 1));
+    // An earlier drag of the same hotspot, which the cancelled one must not take with it.
+    Drag(e, {10, 10}, {{8, 9}});
+    doc.setModified(false);
+    const HotSpotType before = doc.hotSpot(Index(doc, 1));
+    const int steps = stack->count();
+    const QString undoText = stack->undoText();
+
+    e.move(from.x(), from.y());
+    Send(e.box(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (const QPoint& p : path)
+        Send(e.box(), QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+    if (toWindow)
+        QTest::keyClick(&e.window(), Qt::Key_Escape);
+    else
+        e.key(Qt::Key_Escape);
+    QCOMPARE(e.window().mode(), Mode::Edit);
+    QCOMPARE(doc.hotSpot(Index(doc, 1)), before);
+    QVERIFY(!Mode_(e).snapTarget());
+    // Moves with the button still down drag nothing; the release selects nothing else.
+    Send(e.box(), QEvent::MouseMove, QPoint(70, 20), Qt::NoButton, Qt::LeftButton);
+    Send(e.box(), QEvent::MouseButtonRelease, QPoint(70, 20), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(doc.hotSpot(Index(doc, 1)), before);
+    QCOMPARE(Mode_(e).selected(), Index(doc, 1));
+    // No step was left, and the document is as saved.
+    QCOMPARE(stack->count(), steps);
+    QCOMPARE(stack->index(), steps);
+    QCOMPARE(stack->undoText(), undoText);
+    QVERIFY(!stack->canRedo());
+    QVERIFY(!doc.isModified());
+    // The earlier drag is still one step back.
+    e.action("mnuUndo")->trigger();
+    QCOMPARE(doc.hotSpot(Index(doc, 1)).Points[0], (HSPoint{10, 10}));
+    e.action("mnuRedo")->trigger();
+    // With no drag in progress, Escape leaves the mode.
+    e.key(Qt::Key_Escape);
+    QCOMPARE(e.window().mode(), Mode::None);
 }
 
 void TestEditMode::insertAndRemoveAtTheLimits() {

@@ -77,6 +77,8 @@ private slots:
     void importedPictureFoundAfterSaveFromAnotherFolder();
     void exportNamesPictureFromWhereItLies_data();
     void exportNamesPictureFromWhereItLies();
+    void importPicksTheReaderByFilterOrStructure_data();
+    void importPicksTheReaderByFilterOrStructure();
 };
 
 void TestExchange::exportThenImportKeepsHotSpots_data() {
@@ -379,6 +381,51 @@ void TestExchange::exportNamesPictureFromWhereItLies() {
     QVERIFY2(match.hasMatch(), qPrintable(text.left(300)));
     QCOMPARE(match.captured(1), named);
     QCOMPARE(e.boxes.unexpected, 0);
+}
+
+// A labelme file whose shape is labelled "format", a word our JSON's files hold too: the chosen
+// filter, or else the file's structure, decides the reader, whatever the names in the file say.
+void TestExchange::importPicksTheReaderByFilterOrStructure_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("type");  // the type left chosen in the dialog
+    QTest::addColumn<QString>("hotspot");
+    const QString labelme = QStringLiteral(
+        R"({"version": "5.2.1", "flags": {}, "shapes": [{"label": "format", "points": )"
+        R"([[1, 1], [30, 1], [30, 20]], "shape_type": "polygon", "flags": {}}],)"
+        R"( "imagePath": "", "imageHeight": 40, "imageWidth": 50})");
+    const QString ours = QStringLiteral(
+        R"({"format": "hotspots", "version": 1, "width": 50, "height": 40, "hotspots": )"
+        R"([{"name": "shapes", "id": 0, "priority": 1, "enabled": true, )"
+        R"("points": [[1, 1], [30, 1], [30, 20], [1, 1]]}]})");
+    const QString page = QStringLiteral("HTML image map");  // the first, where nothing is chosen
+    QTest::newRow("labelme, chosen") << "a.json" << labelme << "labelme"
+                                     << "format";
+    QTest::newRow("labelme, a type that hides it") << "a.json" << labelme << page << "format";
+    QTest::newRow("labelme, no telling extension") << "a.txt" << labelme << page << "format";
+    QTest::newRow("our JSON named shapes, a type that hides it")
+        << "b.json" << ours << page << "shapes";
+    QTest::newRow("our JSON, chosen") << "b.json" << ours << "JSON"
+                                      << "shapes";
+    QTest::newRow("a page without a telling extension")
+        << "c.txt"
+        << "<map name=m><area shape=rect coords='1,1,30,20' alt='page'></map>" << page << "page";
+}
+
+void TestExchange::importPicksTheReaderByFilterOrStructure() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, type);
+    QFETCH(QString, hotspot);
+    ScratchFolder dir;
+    const QString path = dir.write(name, text.toUtf8());
+    EditorFixture e;
+    e.files.answers << path;
+    e.files.types << type;
+    e.action("mnuImport")->trigger();
+    QVERIFY2(e.boxes.prompts.isEmpty(), qPrintable(e.boxes.prompts.value(0).text));
+    QCOMPARE(e.document().count(), 1);
+    QCOMPARE(QString::fromStdString(Trim(e.document().hotSpots()[0].Name)), hotspot);
 }
 
 QTEST_MAIN(TestExchange)

@@ -9,6 +9,7 @@
 #include "editing/Document.h"
 #include "shell/NewOptionsDialog.h"
 #include "support/EditorFixture.h"
+#include "support/TestFiles.h"
 
 using namespace hse;
 using namespace hse::test;
@@ -19,9 +20,85 @@ const QList<QPoint> kTriangle = {{10, 10}, {40, 10}, {25, 40}};
 
 enum class Way { Cancel, Created, NewDocument, TestOk, TestEscapeOnWindow, TestEscapeOnPicture };
 
+// Where the editor stands when the added menu items are compared with their buttons.
+enum class Situation {
+    StartUp,
+    BlankArea,
+    PictureWithHotSpots,
+    LoadImageRemovedThem,
+    LoadImageKeptThem,
+    DroppedImageKeptThem,
+    RemovalUndone,
+    Creating,
+    Testing,
+    Inspecting,
+    Editing,
+    NewWithoutPicture,
+};
+
+// Load Image with the picture, answering the question about the hotspots when it comes.
+void LoadPicture(EditorFixture& e, MsgResult removeAnswer) {
+    e.boxes.answers << MsgResult::Yes << removeAnswer;
+    e.files.answers << ImageFixture(QStringLiteral("rgb.png"));
+    e.window().LoadImageCommand();
+    e.boxes.answers.clear();
+}
+
+void Reach(EditorFixture& e, Situation s) {
+    if (s == Situation::StartUp)
+        return;
+    if (s == Situation::BlankArea || s == Situation::NewWithoutPicture) {
+        e.blankArea(100, 100);
+        if (s == Situation::NewWithoutPicture) {
+            // New over a blank area closes the picture window; its image dialog is cancelled.
+            e.boxes.answers << MsgResult::No;
+            e.files.answers << std::nullopt;
+            OnNextModal([](QWidget* d) {
+                qobject_cast<NewOptionsDialog*>(d)->option1()->setChecked(true);
+                d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+            });
+            e.action("mnuNew")->trigger();
+        }
+        return;
+    }
+    LoadPicture(e, MsgResult::No);
+    e.createHotSpot(QStringLiteral("Cup"), {{2, 2}, {12, 2}, {7, 10}});
+    switch (s) {
+        case Situation::LoadImageRemovedThem:
+            LoadPicture(e, MsgResult::Yes);
+            break;
+        case Situation::LoadImageKeptThem:
+            LoadPicture(e, MsgResult::No);
+            break;
+        case Situation::DroppedImageKeptThem:
+            e.boxes.answers << MsgResult::No;
+            e.window().openFile(ImageFixture(QStringLiteral("rgb.png")));
+            break;
+        case Situation::RemovalUndone:
+            LoadPicture(e, MsgResult::Yes);
+            e.action("mnuUndo")->trigger();
+            break;
+        case Situation::Creating:
+            e.window().StartCreate();
+            break;
+        case Situation::Testing:
+            e.window().StartTest();
+            break;
+        case Situation::Inspecting:
+            e.window().StartInspect();
+            break;
+        case Situation::Editing:
+            e.window().StartEdit();
+            break;
+        default:
+            break;
+    }
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Way)
+Q_DECLARE_METATYPE(Situation)
 
 class TestModes : public QObject {
     Q_OBJECT
@@ -31,6 +108,8 @@ private slots:
     void leavingIsTheSameEveryWay();
     void helpTopicFollowsTheMode();
     void editInstructionFitsItsLabel();
+    void addedItemsFollowOneState_data();
+    void addedItemsFollowOneState();
 };
 
 void TestModes::leavingIsTheSameEveryWay_data() {
@@ -143,3 +222,49 @@ void TestModes::editInstructionFitsItsLabel() {
 
 QTEST_MAIN(TestModes)
 #include "tst_modes.moc"
+
+void TestModes::addedItemsFollowOneState_data() {
+    QTest::addColumn<Situation>("situation");
+    QTest::addColumn<int>("hotSpots");
+    QTest::addColumn<bool>("edit");     // Edit Hotspots, button and menu item
+    QTest::addColumn<bool>("zoom");     // the View menu's zoom items
+    QTest::addColumn<bool>("history");  // Edit > History
+    QTest::newRow("start-up") << Situation::StartUp << 0 << false << false << true;
+    QTest::newRow("blank area") << Situation::BlankArea << 0 << false << true << true;
+    QTest::newRow("picture with a hotspot")
+        << Situation::PictureWithHotSpots << 1 << true << true << true;
+    QTest::newRow("Load Image removed them")
+        << Situation::LoadImageRemovedThem << 0 << false << true << true;
+    QTest::newRow("Load Image kept them")
+        << Situation::LoadImageKeptThem << 1 << true << true << true;
+    QTest::newRow("dropped image kept them")
+        << Situation::DroppedImageKeptThem << 1 << true << true << true;
+    QTest::newRow("removal undone") << Situation::RemovalUndone << 1 << true << true << true;
+    QTest::newRow("creating") << Situation::Creating << 1 << false << true << false;
+    QTest::newRow("testing") << Situation::Testing << 1 << false << true << false;
+    QTest::newRow("inspecting") << Situation::Inspecting << 1 << false << true << false;
+    QTest::newRow("editing") << Situation::Editing << 1 << false << true << true;
+    QTest::newRow("New closed the picture window")
+        << Situation::NewWithoutPicture << 0 << false << false << true;
+}
+
+void TestModes::addedItemsFollowOneState() {
+    QFETCH(Situation, situation);
+    QFETCH(int, hotSpots);
+    QFETCH(bool, edit);
+    QFETCH(bool, zoom);
+    QFETCH(bool, history);
+    EditorFixture e;
+    Reach(e, situation);
+    QCOMPARE(e.document().count(), hotSpots);
+    QCOMPARE(e.button("cmdEdit")->isEnabled(), edit);
+    QCOMPARE(e.action("mnuEditHotSpots")->isEnabled(), edit);
+    for (const char* item : {"mnuZoomIn", "mnuZoomOut", "mnuActualSize", "mnuFitToWindow"})
+        QVERIFY2(e.action(item)->isEnabled() == zoom, item);
+    QCOMPARE(e.action("mnuHistory")->isEnabled(), history);
+    // An item that is off does nothing: Edit Hotspots leaves an empty table alone.
+    if (situation == Situation::LoadImageRemovedThem) {
+        e.action("mnuEditHotSpots")->trigger();
+        QCOMPARE(e.window().mode(), Mode::None);
+    }
+}

@@ -52,6 +52,8 @@ private slots:
     void inspectorStepsAreUndone();
     void closeQuestionFollowsTheSavedStep();
     void loadImageClearIsOneStep();
+    void loadImageStepBringsPictureAreaAndTable_data();
+    void loadImageStepBringsPictureAreaAndTable();
     void newDuringCaptureEndsIt();
     void unchangedNameComesBackAsStored();
     void escapeOnThePictureLeavesTest();
@@ -226,10 +228,89 @@ void TestUndo::loadImageClearIsOneStep() {
     e.files.answers << QStringLiteral(HSE_FIXTURES_DIR "/images/rgb.png");
     e.window().LoadImageCommand();
     QCOMPARE(e.document().count(), 0);
-    QCOMPARE(Shown(e.action("mnuUndo")), QStringLiteral("Undo Remove All Hotspots"));
+    QCOMPARE(Shown(e.action("mnuUndo")), QStringLiteral("Undo Load Image"));
     e.action("mnuUndo")->trigger();
     QCOMPARE(e.document().count(), 1);
     QVERIFY(e.document().isModified());  // the new picture is still unsaved
+}
+
+void TestUndo::loadImageStepBringsPictureAreaAndTable_data() {
+    QTest::addColumn<bool>("fromBlank");  // the first side a blank 300 x 200 area, not a picture
+    QTest::addColumn<bool>("remove");     // Yes to removing the previous hotspots
+    QTest::newRow("picture, hotspots removed") << false << true;
+    QTest::newRow("picture, hotspots kept") << false << false;
+    QTest::newRow("blank area, hotspots removed") << true << true;
+}
+
+void TestUndo::loadImageStepBringsPictureAreaAndTable() {
+    QFETCH(bool, fromBlank);
+    QFETCH(bool, remove);
+    QTemporaryDir dir;
+    auto picture = [&dir](const char* name, int width, int height, QRgb colour) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        image.save(path);
+        return path;
+    };
+    const QString large = picture("large.png", 800, 600, 0xff336699);
+    const QString small = picture("small.png", 200, 150, 0xffcc9933);
+    EditorFixture e;
+    Document& doc = e.document();
+    if (fromBlank) {
+        e.blankArea(300, 200);
+    } else {
+        e.boxes.answers << MsgResult::Yes;
+        e.files.answers << large;
+        e.window().LoadImageCommand();
+    }
+    // Hotspots that only the first side holds.
+    doc.addHotSpot(Square("Far", 250, 150, 40, 1, 1));
+    doc.addHotSpot(Square("Near", 10, 10, 40, 1, 2));
+    const AreaSize firstArea = doc.area();
+    const std::string firstPath = doc.imagePath();
+    const QImage firstPicture = e.box()->picture();
+    const QString firstLabel = e.label("lblImage")->toolTip();
+    const int steps = doc.undoStack()->count();
+
+    e.boxes.answers << MsgResult::Yes << (remove ? MsgResult::Yes : MsgResult::No);
+    e.files.answers << small;
+    e.window().LoadImageCommand();
+    const AreaSize secondArea = doc.area();
+    QCOMPARE(secondArea,
+             fromBlank ? firstArea : (AreaSize{200, 150}));  // auto-size off after a blank area
+    QCOMPARE(e.box()->picture().size(), QSize(200, 150));
+    QCOMPARE(doc.count(), remove ? 0 : 2);
+    QCOMPARE(doc.undoStack()->count(), steps + 1);
+    QCOMPARE(Shown(e.action("mnuUndo")), QStringLiteral("Undo Load Image"));
+
+    auto isFirstSide = [&] {
+        QCOMPARE(doc.count(), 2);
+        QCOMPARE(doc.area(), firstArea);
+        QCOMPARE(e.box()->areaSize(), QSize(firstArea.width, firstArea.height));
+        QCOMPARE(doc.imagePath(), firstPath);
+        QCOMPARE(e.box()->picture().size(), firstPicture.size());
+        QCOMPARE(e.box()->picture().isNull(), fromBlank);
+        if (!fromBlank)
+            QCOMPARE(e.box()->picture().pixel(0, 0), firstPicture.pixel(0, 0));
+        QCOMPARE(e.label("lblImage")->toolTip(), fromBlank ? QString() : firstLabel);
+        QVERIFY(e.window().pictureWindow()->isVisible());
+        QCOMPARE(e.button("cmdTest")->isEnabled(), true);
+    };
+    e.action("mnuUndo")->trigger();
+    isFirstSide();
+    if (QTest::currentTestFailed())
+        return;
+    e.action("mnuRedo")->trigger();
+    QCOMPARE(doc.count(), remove ? 0 : 2);
+    QCOMPARE(doc.area(), secondArea);
+    QCOMPARE(Trim(doc.imagePath()), small.toStdString());
+    QCOMPARE(e.box()->picture().pixel(0, 0), QImage(small).pixel(0, 0));
+    QCOMPARE(e.label("lblImage")->toolTip(), small);
+    QCOMPARE(e.button("cmdTest")->isEnabled(), !remove);
+    e.action("mnuUndo")->trigger();
+    isFirstSide();
+    QVERIFY(doc.isModified());
 }
 
 void TestUndo::newDuringCaptureEndsIt() {

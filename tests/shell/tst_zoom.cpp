@@ -26,6 +26,37 @@ void Wheel(PictureBox* box, QPointF at, int delta, Qt::KeyboardModifiers modifie
     QApplication::sendEvent(box, &event);
 }
 
+// A blank area of this size, through Load Image, No and the size dialog (sure of large sizes).
+void BlankArea(EditorFixture& e, QSize size) {
+    e.boxes.answers << MsgResult::No << MsgResult::Yes;
+    e.window().LoadImageCommand();
+    e.window().sizeDialog()->heightEdit()->setText(QString::number(size.height()));
+    e.window().sizeDialog()->widthEdit()->setText(QString::number(size.width()));
+    e.window().sizeDialog()->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    e.boxes.answers.clear();
+}
+
+// The picture window on one axis of the workspace: centred when it is smaller; otherwise at
+// its start, and the picture can be scrolled (by the window's own bar when zoomed, the
+// workspace's at actual size).
+QString Misplaced(int place, int length, int room, bool scrollable) {
+    if (length < room) {
+        const int centre = (room - length) / 2;
+        if (qAbs(place - centre) > 1)
+            return QStringLiteral("at %1, not centred at %2 (%3 of %4)")
+                .arg(place)
+                .arg(centre)
+                .arg(length)
+                .arg(room);
+        return QString();
+    }
+    if (place != 0)
+        return QStringLiteral("at %1 though %2 does not fit %3").arg(place).arg(length).arg(room);
+    if (!scrollable)
+        return QStringLiteral("%1 does not fit %2 and does not scroll").arg(length).arg(room);
+    return QString();
+}
+
 }  // namespace
 
 class TestZoom : public QObject {
@@ -37,6 +68,9 @@ private slots:
     void clickLandsOnPicturePixel();
     void rubberBandOneScreenPixelWideAt8x();
     void actualSizeAndFit();
+    void pictureWindowCentredOrScrollable_data();
+    void pictureWindowCentredOrScrollable();
+    void zoomItemsKeepTheMiddleOfTheView();
     void hoverOutlinesAndNamesHotSpot();
     void hoverEndsWhenPointerLeavesPicture();
 };
@@ -221,6 +255,88 @@ void TestZoom::actualSizeAndFit() {
     e.window().FitPictureWindow();
     QCOMPARE(e.box()->zoomFactor(), 1.0);
     QCOMPARE(e.box()->size(), QSize(3000, 2500));
+}
+
+void TestZoom::pictureWindowCentredOrScrollable_data() {
+    QTest::addColumn<QSize>("area");
+    QTest::newRow("2400 x 1600") << QSize(2400, 1600);
+    QTest::newRow("300 x 200") << QSize(300, 200);
+    QTest::newRow("tall 200 x 1900") << QSize(200, 1900);
+}
+
+void TestZoom::pictureWindowCentredOrScrollable() {
+    QFETCH(QSize, area);
+    EditorFixture e;
+    e.window().resize(1600, 1000);
+    QCoreApplication::processEvents();
+    BlankArea(e, area);
+    QMdiArea* mdi = e.window().workspace();
+    auto check = [&](const char* step) {
+        QCoreApplication::processEvents();
+        PictureWindow* w = e.window().pictureWindow();
+        const QSize room = mdi->viewport()->size();
+        const bool zoomed = !e.box()->view().isActualSize();
+        const QString x = Misplaced(w->x(), w->width(), room.width(),
+                                    zoomed ? e.find<QScrollBar>("hsbPicture")->isVisible()
+                                           : mdi->horizontalScrollBar()->maximum() > 0);
+        const QString y = Misplaced(w->y(), w->height(), room.height(),
+                                    zoomed ? e.find<QScrollBar>("vsbPicture")->isVisible()
+                                           : mdi->verticalScrollBar()->maximum() > 0);
+        QVERIFY2(x.isEmpty() && y.isEmpty(), qPrintable(QStringLiteral("%1 at %2: x %3; y %4")
+                                                            .arg(QLatin1String(step))
+                                                            .arg(e.box()->zoomFactor())
+                                                            .arg(x, y)));
+        // Zoomed, the window never reaches past the workspace.
+        if (zoomed)
+            QVERIFY2(w->width() <= room.width() && w->height() <= room.height(), step);
+    };
+    check("loaded");
+    e.action("mnuFitToWindow")->trigger();
+    check("fit");
+    e.action("mnuZoomOut")->trigger();
+    check("zoom out");
+    e.action("mnuZoomIn")->trigger();
+    e.action("mnuZoomIn")->trigger();
+    check("zoom in");
+    e.action("mnuZoomIn")->trigger();
+    e.action("mnuZoomIn")->trigger();
+    check("zoom in again");
+    e.window().resize(1000, 700);
+    check("main window smaller");
+    e.action("mnuFitToWindow")->trigger();
+    check("fit in the smaller window");
+    e.window().resize(1500, 1100);
+    check("main window larger");
+    e.action("mnuActualSize")->trigger();
+    check("actual size");
+    e.window().resize(900, 650);
+    check("actual size, main window smaller");
+}
+
+void TestZoom::zoomItemsKeepTheMiddleOfTheView() {
+    EditorFixture e;
+    e.window().resize(1600, 1000);
+    QCoreApplication::processEvents();
+    BlankArea(e, QSize(2400, 1600));
+    e.action("mnuZoomIn")->trigger();  // 1.5x, larger than the workspace both ways
+    PictureBox* box = e.box();
+    box->setOffset(QPoint(1500, 900));
+    auto middle = [box] {
+        return box->toPicture(QPointF(box->width() / 2.0, box->height() / 2.0));
+    };
+    const QPointF before = middle();
+    for (const char* item : {"mnuZoomIn", "mnuZoomOut"}) {
+        e.action(item)->trigger();
+        QCoreApplication::processEvents();
+        const QPointF now = middle();
+        QVERIFY2(qAbs(now.x() - before.x()) <= 1 && qAbs(now.y() - before.y()) <= 1,
+                 qPrintable(QStringLiteral("%1: %2,%3 moved to %4,%5")
+                                .arg(QLatin1String(item))
+                                .arg(before.x())
+                                .arg(before.y())
+                                .arg(now.x())
+                                .arg(now.y())));
+    }
 }
 
 void TestZoom::hoverOutlinesAndNamesHotSpot() {
