@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <QBrush>
-#include <QLabel>
 #include <QObject>
 #include <QPainter>
 #include <QPen>
@@ -25,7 +24,6 @@ namespace hse {
 
 namespace {
 
-constexpr int kTwips = 15;
 // The table holds at most this many hotspots.
 constexpr int kMostHotSpots = 100;
 
@@ -69,17 +67,12 @@ void EditMode::enter() {
     };
     StatusStrip* status = editor_.statusStrip();
     status->setInstruction(instruction());
-    if (!label_) {
-        label_ = new QLabel(status);
-        label_->setObjectName(QStringLiteral("lblEditSelection"));
-        label_->setAccessibleName(QStringLiteral("Selected hotspot"));
-        label_->setGeometry(4170 / kTwips, 60 / kTwips, 2400 / kTwips, 780 / kTwips);
-        label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    }
-    label_->show();
+    status->showSelection(true);
     Document& doc = editor_.document();
-    QObject::connect(&doc, &Document::tableChanged, label_, [this] { tableChanged(); });
-    QObject::connect(&doc, &Document::selectionChanged, label_,
+    // The connections live while the mode is current; the guard object goes as it leaves.
+    guard_ = std::make_unique<QObject>();
+    QObject::connect(&doc, &Document::tableChanged, guard_.get(), [this] { tableChanged(); });
+    QObject::connect(&doc, &Document::selectionChanged, guard_.get(),
                      [this](const HotSpotKeys& keys) { selectionChanged(keys); });
     doc.clearSelection();
     selectedKey_ = HotSpotKey::NoHotSpot;
@@ -97,10 +90,8 @@ void EditMode::enter() {
 void EditMode::leave() {
     Document& doc = editor_.document();
     doc.endMerge();
-    if (label_) {
-        QObject::disconnect(&doc, nullptr, label_, nullptr);
-        label_->hide();
-    }
+    guard_.reset();
+    editor_.statusStrip()->showSelection(false);
     snap_.reset();
     repaintSelection();  // takes the marks away
     doc.clearSelection();
@@ -230,15 +221,17 @@ void EditMode::selectionChanged(const HotSpotKeys& keys) {
 }
 
 void EditMode::refreshLabel() {
-    if (!label_)
+    if (!guard_)
         return;
+    StatusStrip* status = editor_.statusStrip();
     if (selected_ < 0) {
-        label_->setText(QStringLiteral("No hotspot selected"));
+        status->setSelectionText(QStringLiteral("No hotspot selected"));
         return;
     }
     const HotSpotType& h = editor_.document().hotSpot(selected_);
-    label_->setText(QStringLiteral("Selected: ") + Q(Trim(h.Name)) + QStringLiteral("\nID ") +
-                    Q(PlainText(h.ID)) + QStringLiteral(", priority ") + Q(PlainText(h.Priority)));
+    status->setSelectionText(QStringLiteral("Selected: ") + Q(Trim(h.Name)) +
+                             QStringLiteral("\nID ") + Q(PlainText(h.ID)) +
+                             QStringLiteral(", priority ") + Q(PlainText(h.Priority)));
 }
 
 // ---- painting ----
@@ -550,9 +543,8 @@ void EditMode::deleteHotSpot() {
             QStringLiteral("Are you sure you want to delete ") + name + QLatin1Char('?'),
             MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Warning!")) != MsgResult::Yes)
         return;
-    const HotSpotKey key = selectedKey_;
-    select(-1);
-    doc.deleteHotSpot(key);
+    // Deleted while selected, so undo selects it again; it leaves the selection as it goes.
+    doc.deleteHotSpot(selectedKey_);
     lastClick_.reset();
 }
 

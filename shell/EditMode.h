@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+
+#include <QObject>
 
 #include <QPoint>
 #include <QPointF>
@@ -11,7 +14,6 @@
 #include "editing/HotSpotKey.h"
 #include "shell/EditorMode.h"
 
-class QLabel;
 class QPainter;
 
 namespace hse {
@@ -59,8 +61,6 @@ public:
     // Takes back the drag in progress, if there is one: the hotspot is as it was before the
     // press and the history as if the drag had never begun. Returns whether there was one.
     bool cancelDrag();
-    // The status strip's line naming the selection.
-    QLabel* selectionLabel() const { return label_; }
 
     // Paints the outline, the handles and the snap marker (the picture box's overlay).
     void paintOverlay(QPainter& painter, const QRect& dirty) const;
@@ -98,7 +98,8 @@ private:
     void duplicate();
     void openProperties();
 
-    QLabel* label_ = nullptr;
+    // Holds the mode's connections to the document while it is current.
+    std::unique_ptr<QObject> guard_;
     // The selected hotspot, and its place in the table while it is there.
     HotSpotKey selectedKey_ = HotSpotKey::NoHotSpot;
     int selected_ = -1;

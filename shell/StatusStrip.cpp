@@ -67,6 +67,21 @@ StatusStrip::StatusStrip(QWidget* parent) : QWidget(parent) {
     for (QLabel* l : {lblHSTitle_, lblHSName_, lblTitle1_, lblTitle2_, lblTitle3_, lblStart_,
                       lblPosition_, lblPoints_, lblConnect_})
         l->hide();
+    // Edit mode's line, over the image path's place; the last child, so it lies on top.
+    lblEditSelection_ = new QLabel(this);
+    lblEditSelection_->setObjectName(QStringLiteral("lblEditSelection"));
+    lblEditSelection_->setAccessibleName(QStringLiteral("Selected hotspot"));
+    lblEditSelection_->setGeometry(4170 / kTwips, 60 / kTwips, 2400 / kTwips, 780 / kTwips);
+    lblEditSelection_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lblEditSelection_->hide();
+}
+
+void StatusStrip::setSelectionText(const QString& text) {
+    lblEditSelection_->setText(text);
+}
+
+void StatusStrip::showSelection(bool visible) {
+    lblEditSelection_->setVisible(visible);
 }
 
 QLabel* StatusStrip::addLabel(const char* name, int left, int top, int width, int height,

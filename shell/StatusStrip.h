@@ -7,8 +7,8 @@ class QLabel;
 namespace hse {
 
 // Picture1: the bottom strip of the main window with the status labels: the instruction
-// text, the image path, the hotspot a test hit, and the capture's start point, position,
-// point count and connection.
+// text, the image path, the hotspot a test hit, the capture's start point, position, point
+// count and connection, and the hotspot selected for editing.
 class StatusStrip : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +29,9 @@ public:
     void showPictureLabels();
     // lblHSTitle and lblHSName, and beside them the hotspot under the pointer.
     void showTestLabels(bool visible);
+    // The line naming the hotspot selected for editing, and whether it shows.
+    void setSelectionText(const QString& text);
+    void showSelection(bool visible);
 
     QLabel* instruct() const { return lblInstruct_; }
     QLabel* hotSpotName() const { return lblHSName_; }
@@ -38,6 +41,7 @@ public:
     QLabel* position() const { return lblPosition_; }
     QLabel* points() const { return lblPoints_; }
     QLabel* connection() const { return lblConnect_; }
+    QLabel* selection() const { return lblEditSelection_; }
 
 private:
     QLabel* addLabel(const char* name, int left, int top, int width, int height,
@@ -56,6 +60,7 @@ private:
     QLabel* lblConnect_ = nullptr;
     QString imageText_;
     QLabel* lblHover_ = nullptr;
+    QLabel* lblEditSelection_ = nullptr;
 };
 
 }  // namespace hse

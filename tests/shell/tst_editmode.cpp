@@ -2,6 +2,7 @@
 // pointer and keys, each change one step of the history.
 #include <QColor>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -124,6 +125,7 @@ private slots:
     void snapping_data();
     void snapping();
     void duplicateAndDelete();
+    void undoAndRedoBringBackTheSelection();
     void doubleClickInsideChangesProperties();
     void editedFileReadsBackTheSame();
     void clicksSelectAtEveryZoom_data();
@@ -169,13 +171,14 @@ void TestEditMode::clicksSelectAndCycleByPriority() {
         picked << QString::fromStdString(Trim(doc.hotSpot(Mode_(e).selected()).Name));
     }
     QCOMPARE(picked, (QStringList{"Bee", "Ant", "Cat", "Bee"}));
-    QCOMPARE(Mode_(e).selectionLabel()->text(), QStringLiteral("Selected: Bee\nID 2, priority 2"));
+    QCOMPARE(e.window().statusStrip()->selection()->text(),
+             QStringLiteral("Selected: Bee\nID 2, priority 2"));
     // Elsewhere a click starts over by the rule; where there is nothing it clears.
     e.click(125, 105);
     QCOMPARE(Mode_(e).selected(), Index(doc, 4));
     e.click(5, 5);  // only the never-winning Cat: the hit test finds nothing
     QCOMPARE(Mode_(e).selected(), -1);
-    QCOMPARE(Mode_(e).selectionLabel()->text(), QStringLiteral("No hotspot selected"));
+    QCOMPARE(e.window().statusStrip()->selection()->text(), QStringLiteral("No hotspot selected"));
 }
 
 void TestEditMode::vertexDragIsOneStepAndUndoRestoresEveryPoint() {
@@ -435,6 +438,38 @@ void TestEditMode::duplicateAndDelete() {
     QVERIFY(!e.action("mnuEditHotSpots")->isEnabled() && !e.action("mnuTestHotSpots")->isEnabled());
 }
 
+// The selection is part of each step: undoing a delete selects the hotspot again, undoing a
+// duplicate selects the original, and redo selects what the step left selected.
+void TestEditMode::undoAndRedoBringBackTheSelection() {
+    EditorFixture e;
+    Start(e, {Square("Ant", 20, 20, 30, 7, 1), Square("Bee", 100, 20, 30, 2, 2)});
+    Document& doc = e.document();
+    QLabel* line = e.window().statusStrip()->selection();
+    QVERIFY(line->isVisible());
+    e.click(30, 30);
+    QTest::keyClick(e.box(), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(Trim(doc.hotSpot(Mode_(e).selected()).Name), std::string("Ant copy"));
+    e.boxes.answers << MsgResult::Yes;
+    e.key(Qt::Key_Delete);
+    QCOMPARE(Mode_(e).selected(), -1);
+    QUndoStack* stack = doc.undoStack();
+    stack->undo();  // the copy is back, selected
+    QCOMPARE(Trim(doc.hotSpot(Mode_(e).selected()).Name), std::string("Ant copy"));
+    QVERIFY(line->text().startsWith(QStringLiteral("Selected: Ant copy")));
+    stack->undo();  // the copy is gone; Ant was selected before it
+    QCOMPARE(Mode_(e).selected(), Index(doc, 1));
+    QCOMPARE(line->text(), QStringLiteral("Selected: Ant\nID 1, priority 7"));
+    stack->redo();
+    QCOMPARE(Trim(doc.hotSpot(Mode_(e).selected()).Name), std::string("Ant copy"));
+    stack->redo();
+    QCOMPARE(Mode_(e).selected(), -1);
+    QCOMPARE(line->text(), QStringLiteral("No hotspot selected"));
+    // Leaving the mode takes the line away and leaves nothing selected.
+    e.ok()->click();
+    QVERIFY(!line->isVisible());
+    QVERIFY(doc.selection().isEmpty());
+}
+
 void TestEditMode::doubleClickInsideChangesProperties() {
     EditorFixture e;
     Start(e, {Square("Ant", 20, 20, 30, 7, 1)});
@@ -449,7 +484,7 @@ void TestEditMode::doubleClickInsideChangesProperties() {
     QCOMPARE(Trim(doc.hotSpot(0).Name), std::string("Bat"));
     QCOMPARE(doc.undoStack()->count(), steps + 1);
     QCOMPARE(Mode_(e).selected(), 0);
-    QVERIFY(Mode_(e).selectionLabel()->text().contains(QStringLiteral("Bat")));
+    QVERIFY(e.window().statusStrip()->selection()->text().contains(QStringLiteral("Bat")));
 }
 
 void TestEditMode::editedFileReadsBackTheSame() {
