@@ -1,34 +1,13 @@
 #pragma once
 
-#include <QPointF>
 #include <QString>
-#include <Qt>
 
 #include "shell/EditorState.h"
+#include "shell/PointerInput.h"
 
 namespace hse {
 
 class MainWindow;
-
-// A pointer event on the picture box, in picture pixels.
-struct PointerInput {
-    double x = 0;
-    double y = 0;
-    // The same place on the picture box, in screen pixels (the widget's coordinates): zoomed,
-    // x and y name only the picture pixel, and distances measured on the screen need this.
-    QPointF widget;
-    Qt::MouseButton button = Qt::NoButton;  // the button pressed or released
-    Qt::MouseButtons buttons;               // the buttons held
-    Qt::KeyboardModifiers modifiers;
-};
-
-// A key pressed on the picture box: the Qt key with its modifiers, and the character it
-// produced (Escape is 27; 0 when the key produces none, or with Ctrl or Alt held).
-struct KeyInput {
-    int key = 0;
-    Qt::KeyboardModifiers modifiers;
-    int character = 0;
-};
 
 // One of the editor's modes, as a tool: the main window holds the current one and hands it
 // the picture box's events. Entering and leaving are written once, here; every way into or

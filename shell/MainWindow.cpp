@@ -97,18 +97,6 @@ public:
     void SetPointer(PointerShape) override {}
 };
 
-PointerInput Pointer(const PictureBox* box, double x, double y,
-                     Qt::MouseButton button = Qt::NoButton, Qt::MouseButtons buttons = {}) {
-    PointerInput p;
-    p.x = x;
-    p.y = y;
-    p.widget = box->pointerPosition();
-    p.button = button;
-    p.buttons = buttons;
-    p.modifiers = QApplication::keyboardModifiers();
-    return p;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(Services services, QWidget* parent)
@@ -570,25 +558,15 @@ void MainWindow::pictureReplaced(const QImage& picture) {
 void MainWindow::connectPicture(PictureWindow* window) {
     PictureBox* box = window->pictureBox();
     connect(box, &PictureBox::pointerMoved, this,
-            [this, box](Qt::MouseButtons buttons, double x, double y) {
-                current().pointerMoved(Pointer(box, x, y, Qt::NoButton, buttons));
-            });
+            [this](const PointerInput& p) { current().pointerMoved(p); });
     connect(box, &PictureBox::buttonPressed, this,
-            [this, box](Qt::MouseButton button, double x, double y) {
-                current().pressed(Pointer(box, x, y, button, QApplication::mouseButtons()));
-            });
+            [this](const PointerInput& p) { current().pressed(p); });
     connect(box, &PictureBox::buttonReleased, this,
-            [this, box](Qt::MouseButton button, double x, double y) {
-                current().released(Pointer(box, x, y, button, QApplication::mouseButtons()));
-            });
+            [this](const PointerInput& p) { current().released(p); });
     connect(box, &PictureBox::doubleClicked, this,
-            [this, box](Qt::MouseButton button, double x, double y) {
-                current().doubleClicked(Pointer(box, x, y, button, QApplication::mouseButtons()));
-            });
+            [this](const PointerInput& p) { current().doubleClicked(p); });
     connect(box, &PictureBox::pointerLeft, this, [this] { current().pointerLeft(); });
-    box->keyHandler = [this](int key, Qt::KeyboardModifiers modifiers, int character) {
-        return current().keyPressed(KeyInput{key, modifiers, character});
-    };
+    box->keyHandler = [this](const KeyInput& k) { return current().keyPressed(k); };
 }
 
 void MainWindow::FitPictureWindow() {

@@ -1,6 +1,7 @@
 #include "shell/PictureBox.h"
 
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -71,11 +72,20 @@ QPointF PictureBox::toPicture(QPointF widget) const {
     return (widget + QPointF(view_.offset())) / view_.zoom().factor();
 }
 
-QPointF PictureBox::signalPoint(QPointF widget) {
-    pointerPosition_ = widget;
-    if (view_.isActualSize())
-        return widget + QPointF(view_.offset());
-    return QPointF(view_.widgetToPixelUnclamped(widget));
+PointerInput PictureBox::pointerInput(const QMouseEvent* event) const {
+    PointerInput p;
+    const QPointF widget = event->position();
+    const QPointF at = view_.isActualSize() ? widget + QPointF(view_.offset())
+                                            : QPointF(view_.widgetToPixelUnclamped(widget));
+    p.x = at.x();
+    p.y = at.y();
+    p.widget = widget;
+    p.button = event->button();
+    p.buttons = event->buttons();
+    // The keys held as the application knows them too: events made by other programs (input
+    // scripts, accessibility tools) may carry none while Shift is down.
+    p.modifiers = event->modifiers() | QGuiApplication::keyboardModifiers();
+    return p;
 }
 
 void PictureBox::InvertLine(HSPoint a, HSPoint b) {
@@ -140,8 +150,7 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event) {
         setOffset(view_.offset() - delta.toPoint());
         return;
     }
-    const QPointF p = signalPoint(event->position());
-    emit pointerMoved(event->buttons(), p.x(), p.y());
+    emit pointerMoved(pointerInput(event));
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
@@ -154,8 +163,7 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
         setCursor(Qt::ClosedHandCursor);
         return;
     }
-    const QPointF p = signalPoint(event->position());
-    emit buttonPressed(event->button(), p.x(), p.y());
+    emit buttonPressed(pointerInput(event));
     // The middle button also drags the view; its press and release still reach the mode.
     if (event->button() == Qt::MiddleButton) {
         panButton_ = Qt::MiddleButton;
@@ -172,16 +180,14 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
             return;
         }
     }
-    const QPointF p = signalPoint(event->position());
-    emit buttonReleased(event->button(), p.x(), p.y());
+    emit buttonReleased(pointerInput(event));
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
     if (spaceHeld_ || panning())
         return;
     mousePressEvent(event);
-    const QPointF p = signalPoint(event->position());
-    emit doubleClicked(event->button(), p.x(), p.y());
+    emit doubleClicked(pointerInput(event));
 }
 
 void PictureBox::wheelEvent(QWheelEvent* event) {
@@ -250,7 +256,8 @@ void PictureBox::keyPressEvent(QKeyEvent* event) {
         character = 27;
     else if (!text.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         character = text.at(0).unicode();
-    const bool used = keyHandler && keyHandler(event->key(), event->modifiers(), character);
+    const bool used =
+        keyHandler && keyHandler(KeyInput{event->key(), event->modifiers(), character});
     if (used || character != 0) {
         event->accept();
         return;

@@ -10,6 +10,7 @@
 
 #include "editing/DrawingSurface.h"
 #include "editing/InvertLayer.h"
+#include "shell/PointerInput.h"
 
 namespace hse {
 
@@ -65,18 +66,15 @@ public:
     // Runs for every key pressed on the box with the character it produces (Escape is 27; 0
     // for none, or with Ctrl or Alt held); true when the key was used. A key that produces
     // a character is always taken; any other key the handler leaves goes on to the window.
-    std::function<bool(int key, Qt::KeyboardModifiers modifiers, int character)> keyHandler;
-
-    // Where the pointer event being delivered is, in widget coordinates: the signals above
-    // give its picture pixel, this the screen position for distances measured on the screen.
-    QPointF pointerPosition() const { return pointerPosition_; }
+    std::function<bool(const KeyInput& key)> keyHandler;
 
 signals:
-    void pointerMoved(Qt::MouseButtons buttons, double x, double y);
-    void buttonPressed(Qt::MouseButton button, double x, double y);
-    void buttonReleased(Qt::MouseButton button, double x, double y);
+    // The pointer events that reach the mode, each whole (a pan takes its own).
+    void pointerMoved(const PointerInput& p);
+    void buttonPressed(const PointerInput& p);
+    void buttonReleased(const PointerInput& p);
     // After the press that a double-click also is.
-    void doubleClicked(Qt::MouseButton button, double x, double y);
+    void doubleClicked(const PointerInput& p);
     // Ctrl+wheel over the box: one step in or out at a widget position.
     void zoomRequested(ZoomStep step, QPointF widgetAnchor);
     void offsetChanged(QPoint offset);
@@ -97,9 +95,9 @@ protected:
 
 private:
     void scheduleRepaint();
-    // A widget position as the signals give it: in picture pixels. Keeps it as the position
-    // of the event being delivered.
-    QPointF signalPoint(QPointF widget);
+    // The event as the signals give it: its position in picture pixels and on the screen, its
+    // button, the buttons held and the modifiers.
+    PointerInput pointerInput(const QMouseEvent* event) const;
     bool panning() const { return panButton_ != Qt::NoButton; }
 
     QImage picture_;
@@ -112,7 +110,6 @@ private:
     bool spaceHeld_ = false;
     Qt::MouseButton panButton_ = Qt::NoButton;
     QPointF panFrom_;
-    QPointF pointerPosition_;
     QCursor cursorBeforePan_;
     int wheelSteps_ = 0;
 };

@@ -124,6 +124,7 @@ private slots:
     void moveAndNudgeStayInTheArea();
     void snapping_data();
     void snapping();
+    void shiftCarriedByTheEventTurnsSnappingOff();
     void duplicateAndDelete();
     void undoAndRedoBringBackTheSelection();
     void doubleClickInsideChangesProperties();
@@ -402,6 +403,25 @@ void TestEditMode::snapping() {
                                                                   : under;
     QCOMPARE(doc.hotSpot(a).Points[1], (HSPoint{expected.x(), expected.y()}));
     QVERIFY(!Mode_(e).snapTarget());
+}
+
+// The picture box hands the mode the whole event: Shift that only the mouse events carry
+// (as input made by another program has it) is Shift held.
+void TestEditMode::shiftCarriedByTheEventTurnsSnappingOff() {
+    EditorFixture e;
+    Start(e, {Square("Ant", 10, 10, 20, 1, 1), Square("Bee", 50, 10, 20, 1, 2)});
+    e.click(20, 20);
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, e.box()->mapToGlobal(QPointF(at)), button, held,
+                          Qt::ShiftModifier);
+        QApplication::sendEvent(e.box(), &event);
+    };
+    send(QEvent::MouseButtonPress, {30, 10}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {30, 20}, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {47, 12}, Qt::NoButton, Qt::LeftButton);  // 3 from Bee's corner
+    QVERIFY(!Mode_(e).snapTarget());
+    send(QEvent::MouseButtonRelease, {47, 12}, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(e.document().hotSpot(Index(e.document(), 1)).Points[1], (HSPoint{47, 12}));
 }
 
 void TestEditMode::duplicateAndDelete() {
