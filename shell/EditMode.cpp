@@ -15,10 +15,10 @@
 #include "platform/MessageBoxes.h"
 #include "shell/CommandState.h"
 #include "shell/HotSpotDialog.h"
-#include "shell/MainWindow.h"
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
 #include "shell/StatusStrip.h"
+#include "shell/ToolHost.h"
 
 namespace hse {
 
@@ -33,7 +33,7 @@ QString Q(const std::string& s) {
 
 }  // namespace
 
-EditMode::EditMode(MainWindow& editor) : EditorMode(editor) {}
+EditMode::EditMode(ToolHost& editor) : EditorMode(editor) {}
 
 EditMode::~EditMode() {
     if (PictureBox* b = box())
@@ -41,7 +41,7 @@ EditMode::~EditMode() {
 }
 
 int EditMode::helpTopic() const {
-    return MainWindow::TOPIC_EDIT;
+    return HelpTopic::EDIT;
 }
 
 QString EditMode::instruction() const {
@@ -57,8 +57,8 @@ PictureBox* EditMode::box() const {
 // ---- entering and leaving ----
 
 void EditMode::enter() {
-    editor_.okButton()->setEnabled(true);
-    editor_.okButton()->show();
+    editor_.setOkEnabled(true);
+    editor_.showFinishButtons(true, false);
     editor_.SetToolbarState(false);
     PictureBox* b = editor_.ensurePictureWindow()->pictureBox();
     b->SetPointer(PointerShape::Default);
@@ -106,8 +106,7 @@ void EditMode::leave() {
         b->SetPointer(PointerShape::Default);
     }
     shown_ = QRect();
-    editor_.okButton()->hide();
-    editor_.cancelButton()->hide();
+    editor_.showFinishButtons(false, false);
     editor_.statusStrip()->setInstruction(QString());
     editor_.SetToolbarState(true);
     CommandState& commands = editor_.commands();
@@ -579,7 +578,8 @@ void EditMode::openProperties() {
     std::optional<HotSpotFields> fields;
     {
         HotSpotDialog dialog(HotSpotDialog::Purpose::Change, doc.data(), index,
-                             editor_.services().boxes, editor_.services().help, &editor_);
+                             editor_.services().boxes, editor_.services().help,
+                             editor_.dialogParent());
         dialog.setFields(Q(changed.Name), changed.Enabled, Q(SignedText(changed.Priority)),
                          Q(SignedText(changed.ID)));
         fields = dialog.run();

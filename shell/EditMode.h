@@ -39,7 +39,7 @@ public:
     // How far Ctrl+D puts the copy from its original, in picture pixels.
     static constexpr int DUPLICATE_OFFSET = 10;
 
-    explicit EditMode(MainWindow& editor);
+    explicit EditMode(ToolHost& editor);
     ~EditMode() override;
 
     Mode mode() const override { return Mode::Edit; }

@@ -7,14 +7,15 @@
 
 namespace hse {
 
-class MainWindow;
+class ToolHost;
 
-// One of the editor's modes, as a tool: the main window holds the current one and hands it
-// the picture box's events. Entering and leaving are written once, here; every way into or
-// out of a mode goes through MainWindow::setMode, which calls them.
+// One of the editor's modes, as a tool: the host holds the current one and hands it the
+// picture box's events; the mode reaches the editor through the host (ToolHost.h) only.
+// Entering and leaving are written once, here; every way into or out of a mode goes through
+// the host's setMode, which calls them.
 class EditorMode {
 public:
-    explicit EditorMode(MainWindow& editor) : editor_(editor) {}
+    explicit EditorMode(ToolHost& editor) : editor_(editor) {}
     virtual ~EditorMode() = default;
     EditorMode(const EditorMode&) = delete;
     EditorMode& operator=(const EditorMode&) = delete;
@@ -40,7 +41,7 @@ public:
     virtual QString instruction() const { return {}; }
 
 protected:
-    MainWindow& editor_;
+    ToolHost& editor_;
 };
 
 }  // namespace hse

@@ -15,10 +15,10 @@
 #include "shell/CommandState.h"
 #include "shell/HotSpotDialog.h"
 #include "shell/HotSpotListWindow.h"
-#include "shell/MainWindow.h"
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
 #include "shell/StatusStrip.h"
+#include "shell/ToolHost.h"
 
 namespace hse {
 
@@ -62,13 +62,13 @@ bool EditorMode::keyPressed(const KeyInput& k) {
 }
 
 int IdleMode::helpTopic() const {
-    return MainWindow::TOPIC_CONTENTS;
+    return HelpTopic::CONTENTS;
 }
 
 // ---- Create ----
 
 int CreateMode::helpTopic() const {
-    return MainWindow::TOPIC_CREATE;
+    return HelpTopic::CREATE;
 }
 
 QString CreateMode::instruction() const {
@@ -80,23 +80,21 @@ QString CreateMode::instruction() const {
 void CreateMode::enter() {
     editor_.ResetPolygon();
     editor_.ensurePictureWindow()->pictureBox()->SetPointer(PointerShape::Crosshair);
-    editor_.okButton()->setEnabled(false);
-    editor_.cancelButton()->show();
-    editor_.okButton()->show();
+    editor_.setOkEnabled(false);
+    editor_.showFinishButtons(true, true);
     editor_.SetToolbarState(false);
     StatusStrip* status = editor_.statusStrip();
     status->setInstruction(instruction());
-    status->points()->setText(QString());
-    status->position()->setText(QString());
-    status->start()->setText(QString());
+    status->setPointCount(QString());
+    status->setPosition(QString());
+    status->setStartPoint(QString());
     status->showCaptureLabels(true);
 }
 
 void CreateMode::leave() {
     EditorState& state = editor_.state();
     state.Drawing = false;
-    editor_.okButton()->hide();
-    editor_.cancelButton()->hide();
+    editor_.showFinishButtons(false, false);
     editor_.ClearPicture();
     if (PictureBox* box = editor_.pictureBox())
         box->SetPointer(PointerShape::Default);
@@ -113,7 +111,7 @@ void CreateMode::finish() {
     if (editor_.mode() != Mode::Create || state.LastPoint < 1)
         return;
     HotSpotDialog dialog(HotSpotDialog::Purpose::Create, doc.data(), -1, editor_.services().boxes,
-                         editor_.services().help, &editor_);
+                         editor_.services().help, editor_.dialogParent());
     const std::optional<HotSpotFields> fields = dialog.run();
     if (!fields)
         return;
@@ -138,7 +136,7 @@ void CreateMode::finish() {
 // ---- Test ----
 
 int TestMode::helpTopic() const {
-    return MainWindow::TOPIC_TEST;
+    return HelpTopic::TEST;
 }
 
 QString TestMode::instruction() const {
@@ -146,8 +144,8 @@ QString TestMode::instruction() const {
 }
 
 void TestMode::enter() {
-    editor_.okButton()->setEnabled(true);
-    editor_.okButton()->show();
+    editor_.setOkEnabled(true);
+    editor_.showFinishButtons(true, false);
     editor_.SetToolbarState(false);
     PictureBox* box = editor_.ensurePictureWindow()->pictureBox();
     box->SetPointer(PointerShape::Default);
@@ -171,10 +169,9 @@ void TestMode::leave() {
     // The instruction text stays: leaving a test does not clear it, unlike leaving a capture.
     editor_.state().Drawing = false;
     hover_.stop();
-    editor_.okButton()->hide();
-    editor_.cancelButton()->hide();
+    editor_.showFinishButtons(false, false);
     editor_.statusStrip()->showTestLabels(false);
-    editor_.statusStrip()->hotSpotName()->setText(QString());
+    editor_.statusStrip()->setHotSpotName(QString());
     editor_.ClearPicture();
     if (PictureBox* box = editor_.pictureBox())
         box->SetPointer(PointerShape::Default);
@@ -186,8 +183,8 @@ void TestMode::pressed(const PointerInput& p) {
     const Document& doc = editor_.document();
     const int best =
         HitTest(doc.hotSpots(), p.x, p.y, editor_.services().regions, editor_.services().boxes);
-    editor_.statusStrip()->hotSpotName()->setText(best < 0 ? QStringLiteral("None")
-                                                           : Q(doc.hotSpot(best).Name));
+    editor_.statusStrip()->setHotSpotName(best < 0 ? QStringLiteral("None")
+                                                   : Q(doc.hotSpot(best).Name));
 }
 
 bool TestMode::keyPressed(const KeyInput& k) {
@@ -203,7 +200,7 @@ bool TestMode::keyPressed(const KeyInput& k) {
 
 int InspectMode::helpTopic() const {
     // The list window has a topic of its own; the main window keeps the idle one.
-    return MainWindow::TOPIC_CONTENTS;
+    return HelpTopic::CONTENTS;
 }
 
 void InspectMode::enter() {
@@ -261,13 +258,13 @@ void InspectMode::enter() {
     // (Edit Hotspots follows the mode on its own.)
     for (int i = 0; i < TOOL_BUTTON_COUNT; ++i)
         editor_.commands().setButton(ToolButton(i), false);
-    editor_.setEnabled(false);
+    editor_.setEditorEnabled(false);
 }
 
 void InspectMode::leave() {
     for (int i = 0; i < TOOL_BUTTON_COUNT; ++i)
         editor_.commands().setButton(ToolButton(i), true);
-    editor_.setEnabled(true);
+    editor_.setEditorEnabled(true);
     editor_.ClearPicture();
     editor_.state().SelectedIndex = list_ ? list_->selectedLine() : -1;
     if (list_) {

@@ -38,7 +38,7 @@ public:
 // the main window, or Escape wherever the focus is in the editor, leaves the mode.
 class TestMode : public EditorMode {
 public:
-    explicit TestMode(MainWindow& editor) : EditorMode(editor), hover_(editor) {}
+    explicit TestMode(ToolHost& editor) : EditorMode(editor), hover_(editor) {}
     Mode mode() const override { return Mode::Test; }
     void enter() override;
     void leave() override;

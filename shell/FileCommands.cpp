@@ -19,12 +19,13 @@
 #include "platform/MessageBoxes.h"
 #include "platform/QVImage.h"
 #include "shell/CommandState.h"
-#include "shell/MainWindow.h"
 #include "shell/NewOptionsDialog.h"
 #include "shell/PictureBox.h"
+#include "shell/PictureLoader.h"
 #include "shell/PictureWindow.h"
 #include "shell/RecentFiles.h"
 #include "shell/StatusStrip.h"
+#include "shell/ToolHost.h"
 #include "shell/WaitCursor.h"
 
 namespace hse {
@@ -179,7 +180,7 @@ void FileCommands::NewFile() {
     if (options->option1()->isChecked()) {
         doc.setModified(false);
         doc.clearWithoutHistory();
-        editor_.LoadImage();
+        pictures_.LoadImage();
         return;
     }
     if (!options->option3()->isChecked())
@@ -200,7 +201,7 @@ void FileCommands::NewFile() {
                        MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes)
             doc.clearWithoutHistory();  // part of New, whose history has just begun
     }
-    editor_.ShowSizeDialog();
+    pictures_.ShowSizeDialog();
 }
 
 void FileCommands::reloadImage() {
@@ -216,14 +217,9 @@ void FileCommands::reloadImage() {
     // One decode serves both ways in: bitmaps are read by the same loader either way.
     const QString image = Q(Trim(doc.imagePath()));
     const QString location = Q(PictureLocation(S(image), editor_.state().imageFolder));
-    QString failure;
-    if (MainWindow::isBitmapPath(image)) {
-        DecodeResult r = LoadPicture(location);
-        decoder->setPicture(r.ok() ? r.image : QImage());
-        failure = r.error;
-    } else if (!decoder->setPath(location)) {
-        failure = decoder->lastError();
-    }
+    // The type is told by the name the document holds; the file is read where it is found.
+    QString failure =
+        PictureLoader::decodeInto(*decoder, location, PictureLoader::isBitmapPath(image));
     editor_.showPicture(decoder->picture());
     editor_.statusStrip()->setImageLabel(QVImage::handleOf(box->picture()) != 0 ? image
                                                                                 : QString());
@@ -303,12 +299,12 @@ bool FileCommands::isHotSpotPath(const QString& path) {
 
 bool FileCommands::isImagePath(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toUpper();
-    return !suffix.isEmpty() && MainWindow::imageSuffixes().contains(suffix);
+    return !suffix.isEmpty() && PictureLoader::imageSuffixes().contains(suffix);
 }
 
 void FileCommands::openPath(const QString& path) {
     if (!isHotSpotPath(path) && isImagePath(path))
-        editor_.LoadImageFile(path);
+        pictures_.LoadImageFile(path);
     else
         OpenHotSpotPath(path);
 }

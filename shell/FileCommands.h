@@ -10,7 +10,8 @@ class QCloseEvent;
 
 namespace hse {
 
-class MainWindow;
+class PictureLoader;
+class ToolHost;
 
 // The document-level commands of the File menu and the toolbar: New (with its options
 // dialog), Open, Save and Save As, Export and Import of the exchange formats, and the close
@@ -19,7 +20,8 @@ class MainWindow;
 // document reads and writes the bytes.
 class FileCommands {
 public:
-    explicit FileCommands(MainWindow& editor) : editor_(editor) {}
+    FileCommands(ToolHost& editor, PictureLoader& pictures)
+        : editor_(editor), pictures_(pictures) {}
 
     void NewFile();
     void OpenHotSpotFile();
@@ -57,7 +59,8 @@ private:
     void showOpenedDocument();
     void openHotSpot(std::optional<QString> given);
 
-    MainWindow& editor_;
+    ToolHost& editor_;
+    PictureLoader& pictures_;
 };
 
 }  // namespace hse

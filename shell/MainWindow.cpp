@@ -43,6 +43,7 @@
 #include "shell/HotSpotListWindow.h"
 #include "shell/NewOptionsDialog.h"
 #include "shell/PictureBox.h"
+#include "shell/PictureLoader.h"
 #include "shell/PictureWindow.h"
 #include "shell/RecentFiles.h"
 #include "shell/SizeDialog.h"
@@ -61,27 +62,6 @@ namespace hse {
 namespace {
 
 constexpr int kTwips = 15;  // twips per pixel
-const QString kImageTypes = QStringLiteral(
-    "BMP|*.BMP|DIB|*.DIB|GIF|*.GIF|JPEG|*.JPG;*.JIF|KQP|*.KQP|PCX|*.PCX|PIC|*.PIC|PNG|*.PNG|"
-    "TGA|*.TGA|TIF|*.TIF|RLE|*.RLE|Windows Meta File|*.WMF|Word Perfect|*.WPF");
-// Spellings that users' files carry beside the listed ones, which the decoders read as well.
-const QString kOtherImageSpellings = QStringLiteral("*.JPEG;*.TIFF;*.WPG");
-
-// The image types, after an entry that shows every picture at once: a user looking for a PNG
-// sees it without choosing its type first, and the dialog accepts a typed name of any picture
-// in the folder it shows (it refuses a name its filter hides).
-QString ImageFilter() {
-    QStringList patterns;
-    const QStringList parts = kImageTypes.split(QLatin1Char('|'));
-    for (int i = 1; i < parts.size(); i += 2)
-        patterns << parts[i];
-    patterns << kOtherImageSpellings;
-    return QStringLiteral("All pictures|") + patterns.join(QLatin1Char(';')) + QLatin1Char('|') +
-           kImageTypes;
-}
-
-const QString kImageFilter = ImageFilter();
-
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -106,7 +86,8 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     buildMenus();
     buildStrips();
     commands_ = std::make_unique<CommandState>(*toolbar_, *this);
-    files_ = std::make_unique<FileCommands>(*this);
+    pictures_ = std::make_unique<PictureLoader>(*this);
+    files_ = std::make_unique<FileCommands>(*this, *pictures_);
     modes_[int(Mode::None)] = std::make_unique<IdleMode>(*this);
     auto create = std::make_unique<CreateMode>(*this);
     createMode_ = create.get();
@@ -162,10 +143,6 @@ NewOptionsDialog* MainWindow::newOptions() {
         newOptions_ = new NewOptionsDialog(this);
     return newOptions_;
 }
-SizeDialog* MainWindow::sizeDialog() const {
-    return size_;
-}
-
 QAction* MainWindow::action(const char* name) const {
     return findChild<QAction*>(QString::fromLatin1(name));
 }
@@ -604,16 +581,16 @@ PolygonCapture MainWindow::capture() {
 
 // CaptureView
 void MainWindow::setStartText(const QString& text) {
-    statusStrip_->start()->setText(text);
+    statusStrip_->setStartPoint(text);
 }
 void MainWindow::setPositionText(const QString& text) {
-    statusStrip_->position()->setText(text);
+    statusStrip_->setPosition(text);
 }
 void MainWindow::setPointsText(const QString& text) {
-    statusStrip_->points()->setText(text);
+    statusStrip_->setPointCount(text);
 }
 void MainWindow::setConnectText(const QString& text) {
-    statusStrip_->connection()->setText(text);
+    statusStrip_->setConnection(text);
 }
 bool MainWindow::isOkEnabled() const {
     return cmdOK_->isEnabled();
@@ -621,180 +598,33 @@ bool MainWindow::isOkEnabled() const {
 void MainWindow::setOkEnabled(bool enabled) {
     cmdOK_->setEnabled(enabled);
 }
+void MainWindow::showFinishButtons(bool ok, bool cancel) {
+    cmdCancel_->setVisible(cancel);
+    cmdOK_->setVisible(ok);
+}
+void MainWindow::setEditorEnabled(bool enabled) {
+    setEnabled(enabled);
+}
 void MainWindow::processEvents() {
     QCoreApplication::processEvents();
 }
 
-// ---- Image loading and the size dialog ----
-
-bool MainWindow::isBitmapPath(const QString& path) {
-    const QString end = path.right(4).toUpper();
-    return end == QLatin1String(".BMP") || end == QLatin1String(".DIB");
-}
+// ---- Load Image and the blank area ----
 
 void MainWindow::LoadImageCommand() {
-    const MsgResult answer = services_.boxes.show(QStringLiteral("Do you want to load an image?"),
-                                                  MsgButtons::YesNoCancel, MsgIcon::Question,
-                                                  QStringLiteral("Quorvel Hotspot Editor"));
-    if (answer == MsgResult::Yes)
-        LoadImage();
-    else if (answer == MsgResult::No)
-        ShowSizeDialog();
+    pictures_->LoadImageCommand();
 }
-
 void MainWindow::LoadImage() {
-    loadImage(std::nullopt);
+    pictures_->LoadImage();
 }
-
 void MainWindow::LoadImageFile(const QString& path) {
-    loadImage(path);
+    pictures_->LoadImageFile(path);
 }
-
-QString MainWindow::imageFilter() {
-    return kImageFilter;
-}
-
-QStringList MainWindow::imageSuffixes() {
-    QStringList suffixes;
-    const QStringList parts = kImageFilter.split(QLatin1Char('|'));
-    for (int i = 1; i < parts.size(); i += 2)
-        for (const QString& pattern : parts[i].split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            suffixes << pattern.section(QLatin1Char('.'), -1).toUpper();
-    suffixes.removeDuplicates();
-    return suffixes;
-}
-
-void MainWindow::loadImage(const std::optional<QString>& given) {
-    commands_->setMenuItem(Command::New, true);
-    MsgResult remove = MsgResult::No;
-    if (document_->count() > 0 || document_->isModified())
-        remove = services_.boxes.show(
-            QStringLiteral("Do you wish to remove the previous HotSpot information."),
-            MsgButtons::YesNo, MsgIcon::Question);
-    state_.SelectedIndex = 0;
-    ResetPolygon();
-    const std::optional<QString> chosen =
-        given ? given : services_.files.open(QString(), kImageFilter);
-    if (!chosen || chosen->isEmpty())
-        return;
-
-    const QString path = Q(Trim(S(*chosen)));
-    // Decode before anything is cleared or hidden, so a file that cannot be read leaves the
-    // drawing as it was.
-    PictureWindow* window = ensurePictureWindow();
-    QVImage* decoder = window->decoder();
-    QString failure;
-    {
-        WaitCursor wait;
-        if (isBitmapPath(path)) {
-            DecodeResult r = LoadPicture(path);
-            if (r.ok())
-                decoder->setPicture(r.image);
-            else
-                failure = r.error;
-        } else {
-            const QImage previous = decoder->picture();
-            if (!decoder->setPath(path)) {
-                failure = decoder->lastError();
-                decoder->setPicture(previous);
-            }
-        }
-    }
-    if (!failure.isEmpty()) {
-        services_.boxes.show(QStringLiteral("The image ") + path +
-                                 QStringLiteral(" could not be loaded: ") + failure,
-                             MsgButtons::OK, MsgIcon::Exclamation);
-        return;
-    }
-    {
-        WaitCursor wait;
-        const QImage decoded = decoder->picture();
-        const QImage previous = window->pictureBox()->picture();
-        window->hide();
-        window->pictureBox()->setPicture(QImage());
-        QCoreApplication::processEvents();
-        // A relative name (one typed on the command line) was found from the current folder.
-        if (QFileInfo(path).isRelative())
-            state_.imageFolder = S(QDir::currentPath());
-        window = ensurePictureWindow();  // anew, if a pending event closed it
-        // With auto-size on the area takes the picture's size; off, it stays.
-        const AreaSize area = window->pictureBox()->autoSize() && !decoded.isNull()
-                                  ? AreaSize{decoded.width(), decoded.height()}
-                                  : document_->area();
-        // One step: the removal of the hotspots, the picture, its path and the area, which
-        // undo takes back together (pictureReplaced shows the picture).
-        document_->loadImage(
-            previous, decoded, area, FixedField(S(path), IMAGE_PATH_CHARS),
-            remove == MsgResult::Yes ? Document::TableOnLoad::Clear : Document::TableOnLoad::Keep);
-        QCoreApplication::processEvents();
-        FitPictureWindow();
-        // A new picture is a change of its own, also once its step is undone.
-        document_->setModified(true);
-    }
-    // As described: Test and Inspect lose only their buttons here.
-    SetButtonState(false, ToolButton::Test);
-    SetButtonState(false, ToolButton::Inspect);
-    commands_->setEnabled(Command::Create, true);
-    commands_->setEnabled(Command::SaveFile, true);
-    commands_->setMenuItem(Command::SaveAs, true);
-}
-
 void MainWindow::ShowSizeDialog() {
-    if (size_) {
-        size_->show();
-        size_->raise();
-        size_->activateWindow();
-        return;
-    }
-    size_ = new SizeDialog(this);
-    size_->onOk = [this](const QString& h, const QString& w) { return sizeDialogOk(h, w); };
-    size_->onCancel = [this] { setCaption(Q(state_.AppTitle)); };
-    size_->show();
+    pictures_->ShowSizeDialog();
 }
-
-bool MainWindow::sizeDialogOk(const QString& heightText, const QString& widthText) {
-    auto refuse = [this](QLineEdit* edit, const QString& what) {
-        services_.boxes.show(QStringLiteral("Please enter the ") + what +
-                                 QStringLiteral(" of the area as a number from 1 to 32767."),
-                             MsgButtons::OK, MsgIcon::Exclamation);
-        if (edit) {
-            edit->setFocus();
-            edit->selectAll();
-        }
-        return false;
-    };
-    const double h = TextValue(S(heightText));
-    const double w = TextValue(S(widthText));
-    const double hr = RoundHalfEven(h), wr = RoundHalfEven(w);
-    if (!IsNumberEntry(S(heightText)) || !AreaSideInRange(hr))
-        return refuse(size_ ? size_->heightEdit() : nullptr, QStringLiteral("height"));
-    if (!IsNumberEntry(S(widthText)) || !AreaSideInRange(wr))
-        return refuse(size_ ? size_->widthEdit() : nullptr, QStringLiteral("width"));
-
-    if (h > 2000 || w > 2000) {
-        const MsgResult sure = services_.boxes.show(
-            QStringLiteral("Height=") + Q(SignedText(h, Precision::Double)) +
-                QStringLiteral("; Width =") + widthText +
-                QStringLiteral(".  Are you sure this is correct?"),
-            MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Quorvel Hotspot Editor"));
-        if (sure != MsgResult::Yes)
-            return true;
-    }
-    document_->setImagePath(std::string(IMAGE_PATH_CHARS, ' '));
-    PictureWindow* window = ensurePictureWindow();
-    window->pictureBox()->setAutoSize(false);
-    document_->setArea({int32_t(wr), int32_t(hr)});  // the picture box follows
-    window->decoder()->setPath(QString());
-    window->pictureBox()->setPicture(QImage());
-    window->setWindowTitle(QStringLiteral(" "));
-    FitPictureWindow();
-    document_->setModified(true);
-    QCoreApplication::processEvents();
-    if (picture_)
-        picture_->show();
-    // A blank area is there to be drawn on.
-    commands_->setEnabled(Command::Create, true);
-    return true;
+SizeDialog* MainWindow::sizeDialog() const {
+    return pictures_->sizeDialog();
 }
 
 // ---- Creation and testing ----
@@ -934,8 +764,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     services_.help.quit();
     ClosePictureWindow();
     inspectMode_->closeWindow();
-    if (size_)
-        size_->close();
+    pictures_->closeDialogs();
     if (history_)
         history_->close();
     QMainWindow::closeEvent(event);

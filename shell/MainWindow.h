@@ -10,6 +10,7 @@
 #include "core/RecoveryFile.h"
 #include "editing/PolygonCapture.h"
 #include "shell/EditorState.h"
+#include "shell/ToolHost.h"
 
 class QAction;
 class QDragEnterEvent;
@@ -35,6 +36,7 @@ class InspectMode;
 class MessageBoxes;
 class NewOptionsDialog;
 class PictureBox;
+class PictureLoader;
 class PictureWindow;
 class RecentFiles;
 class Regions;
@@ -42,50 +44,42 @@ class SizeDialog;
 class StatusStrip;
 class Toolbar;
 
-// The outside services the editor works through; tests hand in scripted ones.
-struct Services {
-    MessageBoxes& boxes;
-    FileDialogs& files;
-    HelpEngine& help;
-    Regions& regions;
-};
-
 // mdiHotSpot: the main window. It builds the strips, the menus and the picture window, and
 // routes every command and every picture event: to the file commands, the picture loading
 // steps, or the current mode. The document, the command state and the status strip are
-// objects of their own.
-class MainWindow : public QMainWindow, private CaptureView {
+// objects of their own. It is the modes' host (ToolHost.h): they know it only as that.
+class MainWindow : public QMainWindow, public ToolHost, private CaptureView {
     Q_OBJECT
 public:
-    static constexpr int TOPIC_CONTENTS = 10;
-    static constexpr int TOPIC_CREATE = 130;
-    static constexpr int TOPIC_TEST = 100;
-    static constexpr int TOPIC_EDIT = 150;
+    static constexpr int TOPIC_CONTENTS = HelpTopic::CONTENTS;
+    static constexpr int TOPIC_CREATE = HelpTopic::CREATE;
+    static constexpr int TOPIC_TEST = HelpTopic::TEST;
+    static constexpr int TOPIC_EDIT = HelpTopic::EDIT;
 
     explicit MainWindow(Services services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    EditorState& state() { return state_; }
+    EditorState& state() override { return state_; }
     const EditorState& state() const { return state_; }
-    Document& document() const { return *document_; }
-    CommandState& commands() const { return *commands_; }
-    Services& services() { return services_; }
+    Document& document() const override { return *document_; }
+    CommandState& commands() const override { return *commands_; }
+    Services& services() override { return services_; }
     Toolbar* toolbar() const { return toolbar_; }
-    StatusStrip* statusStrip() const { return statusStrip_; }
+    StatusStrip* statusStrip() const override { return statusStrip_; }
     QPushButton* okButton() const { return cmdOK_; }
     QPushButton* cancelButton() const { return cmdCancel_; }
     // The main window's help topic: the current mode's.
     int helpTopic() const;
     // The picture window while it exists.
-    PictureWindow* pictureWindow() const;
-    PictureBox* pictureBox() const;
+    PictureWindow* pictureWindow() const override;
+    PictureBox* pictureBox() const override;
     QMdiArea* workspace() const { return mdi_; }
     HotSpotListWindow* listWindow() const;
     // frmNewOptions, made on first use and kept, so it keeps its last choice.
-    NewOptionsDialog* newOptions();
+    NewOptionsDialog* newOptions() override;
     EditMode* editMode() const { return editMode_; }
     SizeDialog* sizeDialog() const;
-    RecentFiles& recentFiles() const { return *recent_; }
+    RecentFiles& recentFiles() const override { return *recent_; }
     // Keeps the recent files in these settings from now on (and reads them now).
     void useSettings(QSettings* settings);
     // Takes the place and size the window had when the editor last ended, from the settings;
@@ -96,13 +90,12 @@ public:
     // The History window, once opened.
     QWidget* historyWindow() const { return history_; }
 
-    Mode mode() const { return state_.CurrentMode; }
+    Mode mode() const override { return state_.CurrentMode; }
     // Whether Undo, Redo and the History window are offered in the current mode.
     bool historyOffered() const;
     // Leaves the current mode and enters `mode`: the one way between modes.
-    void setMode(Mode mode);
-    // A command replaces the document: a capture or a test in progress ends.
-    void endModeForNewDocument();
+    void setMode(Mode mode) override;
+    void endModeForNewDocument() override;
 
     // Commands, as the menus and buttons run them.
     void NewFile();
@@ -133,28 +126,23 @@ public:
     void ActualSize();
     void FitToWindow();
 
-    // Shared steps.
-    void SetButtonState(bool newState, ToolButton button);
-    void SetToolbarState(bool on);
-    void EmptyTableReaction();
-    void ResetPolygon();
-    void FitPictureWindow();
-    void ClosePictureWindow();
+    // Shared steps, as the host gives them.
+    void SetButtonState(bool newState, ToolButton button) override;
+    void SetToolbarState(bool on) override;
+    void EmptyTableReaction() override;
+    void ResetPolygon() override;
+    void FitPictureWindow() override;
+    void ClosePictureWindow() override;
     void ShowSizeDialog();
-    // Clears the picture box's drawings, when there is a picture box.
-    void ClearPicture();
-    PictureWindow* ensurePictureWindow();
-    // Gives the picture box a picture; with auto-size on, the area takes its size.
-    void showPicture(const QImage& picture);
-    void setCaption(const QString& caption);
-    // The polygon capture over the editor state, the picture box and the status strip.
-    PolygonCapture capture();
-
-    static bool isBitmapPath(const QString& path);
-    // The filter of Load Image's file dialog.
-    static QString imageFilter();
-    // The image types Load Image offers, as upper-case suffixes ("BMP", "JPG", ...).
-    static QStringList imageSuffixes();
+    void ClearPicture() override;
+    PictureWindow* ensurePictureWindow() override;
+    void showPicture(const QImage& picture) override;
+    void setCaption(const QString& caption) override;
+    PolygonCapture capture() override;
+    void showFinishButtons(bool ok, bool cancel) override;
+    void setOkEnabled(bool enabled) override;
+    void setEditorEnabled(bool enabled) override;
+    QWidget* dialogParent() override { return this; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -165,7 +153,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void loadImage(const std::optional<QString>& given);
     void buildMenus();
     void buildStrips();
     void buildViewMenu();
@@ -173,7 +160,6 @@ private:
     void startUp();
     QAction* action(const char* name) const;
     EditorMode& current() const;
-    bool sizeDialogOk(const QString& heightText, const QString& widthText);
     void connectPicture(PictureWindow* window);
     void historyStepped();
     void pictureReplaced(const QImage& picture);
@@ -187,13 +173,13 @@ private:
     void setPointsText(const QString& text) override;
     void setConnectText(const QString& text) override;
     bool isOkEnabled() const override;
-    void setOkEnabled(bool enabled) override;
     void processEvents() override;
 
     Services services_;
     EditorState state_;
     std::unique_ptr<Document> document_;
     std::unique_ptr<CommandState> commands_;
+    std::unique_ptr<PictureLoader> pictures_;
     std::unique_ptr<FileCommands> files_;
     std::array<std::unique_ptr<EditorMode>, MODE_COUNT> modes_;
     CreateMode* createMode_ = nullptr;
@@ -207,7 +193,6 @@ private:
     QPushButton* cmdCancel_ = nullptr;
 
     QPointer<PictureWindow> picture_;
-    QPointer<SizeDialog> size_;
     QPointer<QWidget> history_;
     RecentFiles* recent_ = nullptr;
     QSettings* settings_ = nullptr;

@@ -76,6 +76,30 @@ StatusStrip::StatusStrip(QWidget* parent) : QWidget(parent) {
     lblEditSelection_->hide();
 }
 
+void StatusStrip::setStartPoint(const QString& text) {
+    lblStart_->setText(text);
+}
+
+void StatusStrip::setPosition(const QString& text) {
+    lblPosition_->setText(text);
+}
+
+void StatusStrip::setPointCount(const QString& text) {
+    lblPoints_->setText(text);
+}
+
+void StatusStrip::setConnection(const QString& text) {
+    lblConnect_->setText(text);
+}
+
+void StatusStrip::setHotSpotName(const QString& text) {
+    lblHSName_->setText(text);
+}
+
+void StatusStrip::setHoverName(const QString& text) {
+    lblHover_->setText(text);
+}
+
 void StatusStrip::setSelectionText(const QString& text) {
     lblEditSelection_->setText(text);
 }

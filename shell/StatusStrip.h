@@ -29,6 +29,14 @@ public:
     void showPictureLabels();
     // lblHSTitle and lblHSName, and beside them the hotspot under the pointer.
     void showTestLabels(bool visible);
+    // The capture's start point, the pointer's position, the point count and the connection.
+    void setStartPoint(const QString& text);
+    void setPosition(const QString& text);
+    void setPointCount(const QString& text);
+    void setConnection(const QString& text);
+    // The hotspot a test click hit ("None" for none), and the one a click would hit.
+    void setHotSpotName(const QString& text);
+    void setHoverName(const QString& text);
     // The line naming the hotspot selected for editing, and whether it shows.
     void setSelectionText(const QString& text);
     void showSelection(bool visible);

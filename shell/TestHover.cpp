@@ -10,9 +10,9 @@
 #include "core/NumberText.h"
 #include "core/PolygonEdit.h"
 #include "editing/Document.h"
-#include "shell/MainWindow.h"
 #include "shell/PictureBox.h"
 #include "shell/StatusStrip.h"
+#include "shell/ToolHost.h"
 
 namespace hse {
 
@@ -33,7 +33,7 @@ void TestHover::start() {
     hovered_ = -1;
     if (PictureBox* box = editor_.pictureBox())
         box->overlayPainter = [this](QPainter& painter, const QRect&) { paint(painter); };
-    editor_.statusStrip()->hoverName()->clear();
+    editor_.statusStrip()->setHoverName(QString());
 }
 
 void TestHover::stop() {
@@ -43,7 +43,7 @@ void TestHover::stop() {
     active_ = false;
     if (PictureBox* box = editor_.pictureBox())
         box->overlayPainter = nullptr;
-    editor_.statusStrip()->hoverName()->clear();
+    editor_.statusStrip()->setHoverName(QString());
 }
 
 void TestHover::pointerAt(double x, double y) {
@@ -76,7 +76,7 @@ void TestHover::setHovered(int index) {
     if (box)
         box->updateOverlay(outlineRect(hovered_));
     const Document& doc = editor_.document();
-    editor_.statusStrip()->hoverName()->setText(
+    editor_.statusStrip()->setHoverName(
         index < 0 ? QString()
                   : QStringLiteral("Pointer over: ") +
                         QString::fromStdString(doc.hotSpot(index).Name).trimmed());

@@ -7,14 +7,14 @@ class QPainter;
 
 namespace hse {
 
-class MainWindow;
+class ToolHost;
 
 // Test mode's hover: the hotspot a click at the pointer would hit is outlined over the picture
 // in a colour of its own, one screen pixel wide at every zoom, and its name shows in the status
 // strip. The hit is found again only when the pointer reaches another picture pixel.
 class TestHover {
 public:
-    explicit TestHover(MainWindow& editor) : editor_(editor) {}
+    explicit TestHover(ToolHost& editor) : editor_(editor) {}
 
     void start();
     void stop();
@@ -31,7 +31,7 @@ private:
     QRect outlineRect(int index) const;
     void setHovered(int index);
 
-    MainWindow& editor_;
+    ToolHost& editor_;
     bool active_ = false;
     QPoint pixel_{-1, -1};
     bool havePixel_ = false;

@@ -9,6 +9,7 @@
 #include "core/HotSpotTable.h"
 #include "core/NumberText.h"
 #include "shell/NewOptionsDialog.h"
+#include "shell/PictureLoader.h"
 #include "shell/SizeDialog.h"
 #include "support/EditorFixture.h"
 #include "support/TestFiles.h"
@@ -345,7 +346,7 @@ void TestFileCommands::newFirstOptionLoadsAnImage() {
     // The table went with the unsaved document; the image dialog came straight after.
     QCOMPARE(e.boxes.prompts.size(), 1);
     QCOMPARE(e.files.requests.size(), 1);
-    QCOMPARE(e.files.requests[0].filter, MainWindow::imageFilter());
+    QCOMPARE(e.files.requests[0].filter, PictureLoader::imageFilter());
     QCOMPARE(e.document().count(), 0);
     QCOMPARE(e.label("lblImage")->toolTip(), ImageFixture(QStringLiteral("rgb.png")));
     QVERIFY(!e.box()->picture().isNull());

@@ -16,6 +16,7 @@
 #include "core/NumberText.h"
 #include "platform/QVImage.h"
 #include "platform/QtFileDialogs.h"
+#include "shell/PictureLoader.h"
 #include "shell/SizeDialog.h"
 #include "support/EditorFixture.h"
 #include "support/TestFiles.h"
@@ -188,7 +189,7 @@ void TestLoadImage::dialogOffersEveryPictureFirst() {
     });
     timer->start();
     QtFileDialogs dialogs;
-    const std::optional<QString> chosen = dialogs.open(QString(), MainWindow::imageFilter());
+    const std::optional<QString> chosen = dialogs.open(QString(), PictureLoader::imageFilter());
     QVERIFY2(firstEntry.startsWith(QStringLiteral("All pictures (*.BMP *.DIB ")),
              qPrintable(firstEntry));
     QCOMPARE(openOn, !fixture.isEmpty());
