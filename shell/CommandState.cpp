@@ -5,8 +5,8 @@
 #include <QAction>
 #include <QPushButton>
 #include <QUndoStack>
-#include <QWidget>
 
+#include "shell/Actions.h"
 #include "shell/HotSpotListWindow.h"
 #include "shell/Toolbar.h"
 
@@ -15,43 +15,43 @@ namespace hse {
 namespace {
 
 struct CommandInfo {
-    const char* menuItem;
+    Action menuItem;
     std::optional<ToolButton> button;
 };
 
 CommandInfo Info(Command command) {
     switch (command) {
         case Command::New:
-            return {"mnuNew", std::nullopt};
+            return {Action::New, std::nullopt};
         case Command::OpenFile:
-            return {"mnuOpenFile", ToolButton::OpenFile};
+            return {Action::OpenFile, ToolButton::OpenFile};
         case Command::SaveFile:
-            return {"mnuSaveFile", ToolButton::SaveFile};
+            return {Action::SaveFile, ToolButton::SaveFile};
         case Command::SaveAs:
-            return {"mnuSaveAs", std::nullopt};
+            return {Action::SaveAs, std::nullopt};
         case Command::LoadImage:
-            return {"mnuLoadImage", ToolButton::Load};
+            return {Action::LoadImage, ToolButton::Load};
         case Command::Create:
-            return {"mnuCreateHotSpot", ToolButton::Create};
+            return {Action::CreateHotSpot, ToolButton::Create};
         case Command::Test:
-            return {"mnuTestHotSpots", ToolButton::Test};
+            return {Action::TestHotSpots, ToolButton::Test};
         case Command::Inspect:
-            return {"mnuInspectHotSpots", ToolButton::Inspect};
+            return {Action::InspectHotSpots, ToolButton::Inspect};
         case Command::Edit:
-            return {"mnuEditHotSpots", ToolButton::Edit};
+            return {Action::EditHotSpots, ToolButton::Edit};
         case Command::Help:
-            return {"mnuContents", ToolButton::Help};
+            return {Action::Contents, ToolButton::Help};
     }
-    return {"", std::nullopt};
+    return {Action::Contents, std::nullopt};
 }
 
 }  // namespace
 
-CommandState::CommandState(Toolbar& toolbar, QWidget& menuOwner)
-    : toolbar_(toolbar), menuOwner_(menuOwner) {}
+CommandState::CommandState(Toolbar& toolbar, const ActionRegistry& actions)
+    : toolbar_(toolbar), actions_(actions) {}
 
 QAction* CommandState::menuItem(Command command) const {
-    return menuOwner_.findChild<QAction*>(QString::fromLatin1(Info(command).menuItem));
+    return actions_.action(Info(command).menuItem);
 }
 
 void CommandState::setEnabled(Command command, bool on) {
@@ -74,12 +74,9 @@ void CommandState::setMenuItem(Command command, bool on) {
     if (QAction* item = menuItem(command))
         item->setEnabled(on);
     // Export goes with Save As and Import with Open: each is offered when its partner is.
-    const char* companion = command == Command::SaveAs     ? "mnuExport"
-                            : command == Command::OpenFile ? "mnuImport"
-                                                           : nullptr;
-    if (companion)
-        if (QAction* item = menuOwner_.findChild<QAction*>(QString::fromLatin1(companion)))
-            item->setEnabled(on);
+    if (command == Command::SaveAs || command == Command::OpenFile)
+        actions_.action(command == Command::SaveAs ? Action::Export : Action::Import)
+            ->setEnabled(on);
 }
 
 bool CommandState::isMenuItemEnabled(Command command) const {
@@ -94,9 +91,8 @@ void CommandState::setEditOffered(bool offered) {
 }
 
 void CommandState::setPictureShown(bool shown) {
-    for (const char* name : {"mnuZoomIn", "mnuZoomOut", "mnuActualSize", "mnuFitToWindow"})
-        if (QAction* item = menuOwner_.findChild<QAction*>(QString::fromLatin1(name)))
-            item->setEnabled(shown);
+    for (Action a : {Action::ZoomIn, Action::ZoomOut, Action::ActualSize, Action::FitToWindow})
+        actions_.action(a)->setEnabled(shown);
 }
 
 void CommandState::setToolbarState(bool on, int hotSpotCount) {
@@ -128,19 +124,16 @@ void CommandState::setHistoryOffered(bool offered, QUndoStack& stack) {
 void CommandState::updateHistoryItems(QUndoStack& stack) {
     // The ampersand in front gives the access key; those in a hotspot's name are doubled
     // so that the menu shows them as they are.
-    auto set = [this](const char* name, const QString& prefix, QString step, bool possible) {
-        QAction* item = menuOwner_.findChild<QAction*>(QString::fromLatin1(name));
-        if (!item)
-            return;
+    auto set = [this](Action a, const QString& prefix, QString step, bool possible) {
+        QAction* item = actions_.action(a);
         step.replace(QLatin1Char('&'), QStringLiteral("&&"));
         item->setText(step.isEmpty() ? prefix : prefix + QLatin1Char(' ') + step);
         item->setEnabled(historyOffered_ && possible);
     };
-    set("mnuUndo", QStringLiteral("&Undo"), stack.undoText(), stack.canUndo());
-    set("mnuRedo", QStringLiteral("&Redo"), stack.redoText(), stack.canRedo());
+    set(Action::Undo, QStringLiteral("&Undo"), stack.undoText(), stack.canUndo());
+    set(Action::Redo, QStringLiteral("&Redo"), stack.redoText(), stack.canRedo());
     // The History window steps through the history, so it is offered where undo is.
-    if (QAction* history = menuOwner_.findChild<QAction*>(QStringLiteral("mnuHistory")))
-        history->setEnabled(historyOffered_);
+    actions_.action(Action::History)->setEnabled(historyOffered_);
 }
 
 }  // namespace hse

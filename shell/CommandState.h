@@ -5,11 +5,11 @@
 #include "shell/EditorState.h"
 
 class QAction;
-class QWidget;
 class QUndoStack;
 
 namespace hse {
 
+class ActionRegistry;
 class HotSpotListWindow;
 class Toolbar;
 
@@ -35,7 +35,7 @@ enum class Command {
 // History (setHistoryOffered).
 class CommandState {
 public:
-    CommandState(Toolbar& toolbar, QWidget& menuOwner);
+    CommandState(Toolbar& toolbar, const ActionRegistry& actions);
 
     // Button and menu item together (whichever of the two the command has).
     void setEnabled(Command command, bool on);
@@ -65,7 +65,7 @@ public:
 
 private:
     Toolbar& toolbar_;
-    QWidget& menuOwner_;
+    const ActionRegistry& actions_;
     bool historyOffered_ = true;
 };
 

@@ -36,6 +36,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/QVImage.h"
 #include "shell/AboutDialog.h"
+#include "shell/Actions.h"
 #include "shell/CommandState.h"
 #include "shell/EditMode.h"
 #include "shell/EditorModes.h"
@@ -85,7 +86,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     setObjectName(QStringLiteral("mdiHotSpot"));
     buildMenus();
     buildStrips();
-    commands_ = std::make_unique<CommandState>(*toolbar_, *this);
+    commands_ = std::make_unique<CommandState>(*toolbar_, *actions_);
     pictures_ = std::make_unique<PictureLoader>(*this);
     files_ = std::make_unique<FileCommands>(*this, *pictures_);
     modes_[int(Mode::None)] = std::make_unique<IdleMode>(*this);
@@ -143,8 +144,8 @@ NewOptionsDialog* MainWindow::newOptions() {
         newOptions_ = new NewOptionsDialog(this);
     return newOptions_;
 }
-QAction* MainWindow::action(const char* name) const {
-    return findChild<QAction*>(QString::fromLatin1(name));
+QAction* MainWindow::action(Action a) const {
+    return actions_->action(a);
 }
 
 EditorMode& MainWindow::current() const {
@@ -195,98 +196,36 @@ void MainWindow::endModeForNewDocument() {
 }
 
 void MainWindow::buildMenus() {
-    struct Item {
-        const char* name;
-        const char* caption;
-        void (MainWindow::*run)();
+    actions_ = std::make_unique<ActionRegistry>(*menuBar());
+    const std::pair<Action, void (MainWindow::*)()> routes[] = {
+        {Action::New, &MainWindow::NewFile},
+        {Action::OpenFile, &MainWindow::OpenHotSpotFile},
+        {Action::SaveFile, &MainWindow::saveCommand},
+        {Action::SaveAs, &MainWindow::saveAsCommand},
+        {Action::Export, &MainWindow::exportCommand},
+        {Action::Import, &MainWindow::importCommand},
+        {Action::Quit, &MainWindow::quitCommand},
+        {Action::LoadImage, &MainWindow::LoadImageCommand},
+        {Action::CreateHotSpot, &MainWindow::StartCreate},
+        {Action::TestHotSpots, &MainWindow::StartTest},
+        {Action::InspectHotSpots, &MainWindow::StartInspect},
+        {Action::EditHotSpots, &MainWindow::StartEdit},
+        {Action::Undo, &MainWindow::UndoCommand},
+        {Action::Redo, &MainWindow::RedoCommand},
+        {Action::History, &MainWindow::ShowHistory},
+        {Action::ZoomIn, &MainWindow::ZoomIn},
+        {Action::ZoomOut, &MainWindow::ZoomOut},
+        {Action::ActualSize, &MainWindow::ActualSize},
+        {Action::FitToWindow, &MainWindow::FitToWindow},
+        {Action::Contents, &MainWindow::HelpCommand},
+        {Action::About, &MainWindow::AboutCommand},
     };
-    auto addMenu = [this](const char* name, const char* caption,
-                          std::initializer_list<Item> items) {
-        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(caption));
-        menu->setObjectName(QString::fromLatin1(name));
-        for (const Item& item : items) {
-            QAction* a = menu->addAction(QString::fromLatin1(item.caption));
-            a->setObjectName(QString::fromLatin1(item.name));
-            if (item.run)
-                connect(a, &QAction::triggered, this, item.run);
-        }
-        return menu;
-    };
-    QMenu* file = addMenu("mnuFile", "&File",
-                          {{"mnuNew", "&New", &MainWindow::NewFile},
-                           {"mnuOpenFile", "&Open File", &MainWindow::OpenHotSpotFile},
-                           {"mnuSaveFile", "&Save File", nullptr},
-                           {"mnuSaveAs", "Save &As ...", nullptr},
-                           {"mnuExport", "E&xport ...", nullptr},
-                           {"mnuImport", "&Import ...", nullptr},
-                           {"mnuQuit", "&Exit", nullptr}});
-    // The standard shortcuts sit beside the access keys.
-    action("mnuNew")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    action("mnuOpenFile")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    action("mnuSaveFile")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    action("mnuSaveAs")->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    action("mnuQuit")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    // Recent Files comes just before Exit.
-    auto* recentMenu = new QMenu(QStringLiteral("Recent &Files"), file);
-    recentMenu->setObjectName(QStringLiteral("mnuRecentFiles"));
-    file->insertMenu(action("mnuQuit"), recentMenu);
-    file->insertSeparator(action("mnuQuit"));
-    recent_ = new RecentFiles(recentMenu, this);
+    for (const auto& [a, run] : routes)
+        connect(action(a), &QAction::triggered, this, run);
+    recent_ = new RecentFiles(actions_->recentFilesMenu(), this);
     connect(recent_, &RecentFiles::chosen, this, &MainWindow::openRecent);
-    connect(action("mnuOpenFile"), &QAction::enabledChanged, recent_, &RecentFiles::setAvailable);
-    connect(action("mnuExport"), &QAction::triggered, this, [this] { files_->ExportFile(); });
-    connect(action("mnuImport"), &QAction::triggered, this, [this] { files_->ImportFile(); });
-    connect(action("mnuSaveFile"), &QAction::triggered, this, [this] { Save(); });
-    connect(action("mnuSaveAs"), &QAction::triggered, this, [this] { SaveFileAs(); });
-    connect(action("mnuQuit"), &QAction::triggered, this, [this] { close(); });
-    QMenu* edit = addMenu("mnuEdit", "&Edit",
-                          {{"mnuLoadImage", "&Load an Image", &MainWindow::LoadImageCommand},
-                           {"mnuCreateHotSpot", "&Create a Hotspot", &MainWindow::StartCreate},
-                           {"mnuTestHotSpots", "&Test Hotspots", &MainWindow::StartTest},
-                           {"mnuInspectHotSpots", "&Inspect Hotspots", &MainWindow::StartInspect},
-                           {"mnuEditHotSpots", "&Edit Hotspots", &MainWindow::StartEdit}});
-    // Undo, Redo and the History window come after the described items.
-    edit->addSeparator();
-    QAction* undo = edit->addAction(QStringLiteral("&Undo"));
-    undo->setObjectName(QStringLiteral("mnuUndo"));
-    undo->setShortcut(QKeySequence::Undo);
-    connect(undo, &QAction::triggered, this, &MainWindow::UndoCommand);
-    QAction* redo = edit->addAction(QStringLiteral("&Redo"));
-    redo->setObjectName(QStringLiteral("mnuRedo"));
-    redo->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    connect(redo, &QAction::triggered, this, &MainWindow::RedoCommand);
-    QAction* history = edit->addAction(QStringLiteral("&History"));
-    history->setObjectName(QStringLiteral("mnuHistory"));
-    connect(history, &QAction::triggered, this, &MainWindow::ShowHistory);
-    buildViewMenu();
-    addMenu("mnuHelp", "&Help",
-            {{"mnuContents", "Contents", &MainWindow::HelpCommand},
-             {"mnuAbout", "About", &MainWindow::AboutCommand}});
-    // F1 is shown here but answered by each window with its own topic (keyPressEvent): the
-    // shortcut is live only while the menu itself has the keyboard.
-    action("mnuContents")->setShortcut(QKeySequence(Qt::Key_F1));
-    action("mnuContents")->setShortcutContext(Qt::WidgetShortcut);
-}
-
-void MainWindow::buildViewMenu() {
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    view->setObjectName(QStringLiteral("mnuView"));
-    auto add = [this, view](const char* name, const QString& caption, QList<QKeySequence> keys,
-                            void (MainWindow::*run)()) {
-        QAction* a = view->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcuts(keys);
-        connect(a, &QAction::triggered, this, run);
-    };
-    add("mnuZoomIn", QStringLiteral("Zoom &In"),
-        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-        &MainWindow::ZoomIn);
-    add("mnuZoomOut", QStringLiteral("Zoom &Out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
-        &MainWindow::ZoomOut);
-    add("mnuActualSize", QStringLiteral("&Actual Size"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
-        &MainWindow::ActualSize);
-    add("mnuFitToWindow", QStringLiteral("&Fit to Window"), {}, &MainWindow::FitToWindow);
+    connect(action(Action::OpenFile), &QAction::enabledChanged, recent_,
+            &RecentFiles::setAvailable);
 }
 
 // ---- View ----
@@ -721,7 +660,7 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     // A drop is Open or Load Image, so it is taken only while that command is on.
     const QString path = urls.constFirst().toLocalFile();
     const bool image = !FileCommands::isHotSpotPath(path) && FileCommands::isImagePath(path);
-    if (action(image ? "mnuLoadImage" : "mnuOpenFile")->isEnabled())
+    if (action(image ? Action::LoadImage : Action::OpenFile)->isEnabled())
         event->acceptProposedAction();
 }
 
@@ -747,6 +686,21 @@ bool MainWindow::Save() {
 }
 bool MainWindow::SaveFileAs() {
     return files_->SaveFileAs();
+}
+void MainWindow::saveCommand() {
+    Save();
+}
+void MainWindow::saveAsCommand() {
+    SaveFileAs();
+}
+void MainWindow::exportCommand() {
+    files_->ExportFile();
+}
+void MainWindow::importCommand() {
+    files_->ImportFile();
+}
+void MainWindow::quitCommand() {
+    close();
 }
 void MainWindow::openRecovered(const RecoverySnapshot& snapshot) {
     files_->openRecovered(snapshot);

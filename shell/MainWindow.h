@@ -9,6 +9,7 @@
 
 #include "core/RecoveryFile.h"
 #include "editing/PolygonCapture.h"
+#include "shell/Actions.h"
 #include "shell/EditorState.h"
 #include "shell/ToolHost.h"
 
@@ -119,6 +120,8 @@ public:
     void UndoCommand();
     void RedoCommand();
     void ShowHistory();
+    // The action of a menu command.
+    QAction* action(Action a) const;
     // A document from a recovery file, opened as Open opens a file, with unsaved changes.
     void openRecovered(const RecoverySnapshot& snapshot);
     void ZoomIn();
@@ -155,10 +158,13 @@ protected:
 private:
     void buildMenus();
     void buildStrips();
-    void buildViewMenu();
     PictureWindow* shownPictureWindow() const;
     void startUp();
-    QAction* action(const char* name) const;
+    void saveCommand();
+    void saveAsCommand();
+    void exportCommand();
+    void importCommand();
+    void quitCommand();
     EditorMode& current() const;
     void connectPicture(PictureWindow* window);
     void historyStepped();
@@ -179,6 +185,7 @@ private:
     EditorState state_;
     std::unique_ptr<Document> document_;
     std::unique_ptr<CommandState> commands_;
+    std::unique_ptr<ActionRegistry> actions_;
     std::unique_ptr<PictureLoader> pictures_;
     std::unique_ptr<FileCommands> files_;
     std::array<std::unique_ptr<EditorMode>, MODE_COUNT> modes_;

@@ -1,0 +1,100 @@
+#include "shell/Actions.h"
+
+#include <initializer_list>
+
+#include <QAction>
+#include <QKeySequence>
+#include <QList>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace hse {
+
+namespace {
+
+struct Item {
+    Action action;
+    const char* name;
+    const char* caption;
+    QList<QKeySequence> keys;
+};
+
+}  // namespace
+
+ActionRegistry::ActionRegistry(QMenuBar& bar) {
+    auto addMenu = [this, &bar](const char* name, const char* caption,
+                                std::initializer_list<Item> items) {
+        QMenu* menu = bar.addMenu(QString::fromLatin1(caption));
+        menu->setObjectName(QString::fromLatin1(name));
+        for (const Item& item : items) {
+            QAction* a = menu->addAction(QString::fromLatin1(item.caption));
+            a->setObjectName(QString::fromLatin1(item.name));
+            if (!item.keys.isEmpty())
+                a->setShortcuts(item.keys);
+            actions_[std::size_t(item.action)] = a;
+        }
+        return menu;
+    };
+    // The standard shortcuts sit beside the access keys.
+    QMenu* file = addMenu(
+        "mnuFile", "&File",
+        {{Action::New, "mnuNew", "&New", {QKeySequence(Qt::CTRL | Qt::Key_N)}},
+         {Action::OpenFile, "mnuOpenFile", "&Open File", {QKeySequence(Qt::CTRL | Qt::Key_O)}},
+         {Action::SaveFile, "mnuSaveFile", "&Save File", {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+         {Action::SaveAs,
+          "mnuSaveAs",
+          "Save &As ...",
+          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}},
+         {Action::Export, "mnuExport", "E&xport ...", {}},
+         {Action::Import, "mnuImport", "&Import ...", {}},
+         {Action::Quit, "mnuQuit", "&Exit", {QKeySequence(Qt::CTRL | Qt::Key_Q)}}});
+    // Recent Files comes just before Exit.
+    recent_ = new QMenu(QStringLiteral("Recent &Files"), file);
+    recent_->setObjectName(QStringLiteral("mnuRecentFiles"));
+    file->insertMenu(action(Action::Quit), recent_);
+    file->insertSeparator(action(Action::Quit));
+
+    QMenu* edit = addMenu("mnuEdit", "&Edit",
+                          {{Action::LoadImage, "mnuLoadImage", "&Load an Image", {}},
+                           {Action::CreateHotSpot, "mnuCreateHotSpot", "&Create a Hotspot", {}},
+                           {Action::TestHotSpots, "mnuTestHotSpots", "&Test Hotspots", {}},
+                           {Action::InspectHotSpots, "mnuInspectHotSpots", "&Inspect Hotspots", {}},
+                           {Action::EditHotSpots, "mnuEditHotSpots", "&Edit Hotspots", {}}});
+    // Undo, Redo and the History window come after the described items.
+    edit->addSeparator();
+    for (const Item& item :
+         {Item{Action::Undo, "mnuUndo", "&Undo", {QKeySequence(QKeySequence::Undo)}},
+          Item{
+              Action::Redo,
+              "mnuRedo",
+              "&Redo",
+              {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}},
+          Item{Action::History, "mnuHistory", "&History", {}}}) {
+        QAction* a = edit->addAction(QString::fromLatin1(item.caption));
+        a->setObjectName(QString::fromLatin1(item.name));
+        if (!item.keys.isEmpty())
+            a->setShortcuts(item.keys);
+        actions_[std::size_t(item.action)] = a;
+    }
+
+    addMenu("mnuView", "&View",
+            {{Action::ZoomIn,
+              "mnuZoomIn",
+              "Zoom &In",
+              {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}},
+             {Action::ZoomOut, "mnuZoomOut", "Zoom &Out", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}},
+             {Action::ActualSize,
+              "mnuActualSize",
+              "&Actual Size",
+              {QKeySequence(Qt::CTRL | Qt::Key_0)}},
+             {Action::FitToWindow, "mnuFitToWindow", "&Fit to Window", {}}});
+
+    addMenu("mnuHelp", "&Help",
+            {{Action::Contents, "mnuContents", "Contents", {QKeySequence(Qt::Key_F1)}},
+             {Action::About, "mnuAbout", "About", {}}});
+    // F1 is shown here but answered by each window with its own topic (the window's key
+    // handling): the shortcut is live only while the menu itself has the keyboard.
+    action(Action::Contents)->setShortcutContext(Qt::WidgetShortcut);
+}
+
+}  // namespace hse
