@@ -106,11 +106,6 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     connect(stack, &QUndoStack::indexChanged, this, update);
     connect(stack, &QUndoStack::cleanChanged, this, update);
     connect(document_.get(), &Document::historyStepped, this, &MainWindow::historyStepped);
-    connect(document_.get(), &Document::pictureReplaced, this, &MainWindow::pictureReplaced);
-    connect(document_.get(), &Document::areaChanged, this, [this](AreaSize size) {
-        if (PictureBox* box = pictureBox())
-            box->setBoxSize(size.width, size.height);
-    });
     connect(document_.get(), &Document::tableChanged, this, &MainWindow::updateEditOffered);
     setAcceptDrops(true);
     startUp();
@@ -123,8 +118,7 @@ MainWindow::~MainWindow() {
     // The document outlives the window's parts; it must not reach them as it goes.
     document_->disconnect(this);
     document_->undoStack()->disconnect(this);
-    if (picture_)
-        picture_->removeEventFilter(this);
+    view_->disconnect(this);
     inspectMode_->closeWindow();
     delete listWindow();
     // The modes and the history view refer to the document; they go first.
@@ -133,9 +127,6 @@ MainWindow::~MainWindow() {
         m.reset();
 }
 
-PictureWindow* MainWindow::pictureWindow() const {
-    return picture_;
-}
 HotSpotListWindow* MainWindow::listWindow() const {
     return inspectMode_ ? inspectMode_->listWindow() : nullptr;
 }
@@ -143,9 +134,6 @@ NewOptionsDialog* MainWindow::newOptions() {
     if (!newOptions_)
         newOptions_ = new NewOptionsDialog(this);
     return newOptions_;
-}
-QAction* MainWindow::action(Action a) const {
-    return actions_->action(a);
 }
 
 EditorMode& MainWindow::current() const {
@@ -172,18 +160,6 @@ void MainWindow::setMode(Mode mode) {
 
 void MainWindow::updateEditOffered() {
     commands_->setEditOffered(mode() == Mode::None && document_->count() > 0);
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    // The zoom items act on the shown picture window, so they follow it. (The filter is
-    // taken off before the window goes, so the pointer is never read while it is destroyed.)
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::Show || type == QEvent::Hide) && watched == picture_)
-        commands_->setPictureShown(type == QEvent::Show);
-    if (type == QEvent::Resize && watched == mdi_->viewport())
-        if (PictureWindow* window = shownPictureWindow())
-            window->recentre();
-    return QMainWindow::eventFilter(watched, event);
 }
 
 bool MainWindow::historyOffered() const {
@@ -228,32 +204,6 @@ void MainWindow::buildMenus() {
             &RecentFiles::setAvailable);
 }
 
-// ---- View ----
-
-void MainWindow::ZoomIn() {
-    if (PictureWindow* w = shownPictureWindow())
-        w->zoomTo(ViewTransform::nextLevel(w->zoom(), ZoomStep::In));
-}
-
-void MainWindow::ZoomOut() {
-    if (PictureWindow* w = shownPictureWindow())
-        w->zoomTo(ViewTransform::nextLevel(w->zoom(), ZoomStep::Out));
-}
-
-void MainWindow::ActualSize() {
-    if (PictureWindow* w = shownPictureWindow())
-        w->zoomTo(Zoom{1, 1});
-}
-
-void MainWindow::FitToWindow() {
-    if (PictureWindow* w = shownPictureWindow())
-        w->zoomTo(w->fitLevel());
-}
-
-PictureWindow* MainWindow::shownPictureWindow() const {
-    return picture_ && picture_->isVisible() ? picture_.data() : nullptr;
-}
-
 void MainWindow::buildStrips() {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -263,32 +213,19 @@ void MainWindow::buildStrips() {
     toolbar_ = new Toolbar(state_, central);
     toolbar_->showInstruction = [this](const QString& text) { statusStrip_->setInstruction(text); };
     connect(toolbar_, &Toolbar::clicked, this, [this](ToolButton b) {
-        switch (b) {
-            case ToolButton::OpenFile:
-                OpenHotSpotFile();
-                break;
-            case ToolButton::Load:
-                LoadImageCommand();
-                break;
-            case ToolButton::SaveFile:
-                Save();
-                break;
-            case ToolButton::Create:
-                StartCreate();
-                break;
-            case ToolButton::Test:
-                StartTest();
-                break;
-            case ToolButton::Inspect:
-                StartInspect();
-                break;
-            case ToolButton::Help:
-                HelpCommand();
-                break;
-            case ToolButton::Edit:
-                StartEdit();
-                break;
-        }
+        const std::pair<ToolButton, void (MainWindow::*)()> routes[] = {
+            {ToolButton::OpenFile, &MainWindow::OpenHotSpotFile},
+            {ToolButton::Load, &MainWindow::LoadImageCommand},
+            {ToolButton::SaveFile, &MainWindow::saveCommand},
+            {ToolButton::Create, &MainWindow::StartCreate},
+            {ToolButton::Test, &MainWindow::StartTest},
+            {ToolButton::Inspect, &MainWindow::StartInspect},
+            {ToolButton::Help, &MainWindow::HelpCommand},
+            {ToolButton::Edit, &MainWindow::StartEdit},
+        };
+        for (const auto& [button, run] : routes)
+            if (button == b)
+                (this->*run)();
     });
     cmdOK_ = new QPushButton(QStringLiteral("OK"), toolbar_);
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));
@@ -303,19 +240,16 @@ void MainWindow::buildStrips() {
     cmdCancel_->hide();
     connect(cmdCancel_, &QPushButton::clicked, this, &MainWindow::CancelCommand);
 
-    mdi_ = new QMdiArea(central);
-    mdi_->setObjectName(QStringLiteral("mdiWorkspace"));
-    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    mdi_->setBackground(QApplication::palette().color(QPalette::Dark));
-    // The picture window is laid out again whenever the workspace changes size.
-    mdi_->viewport()->installEventFilter(this);
-
+    // The view is made after the strip whose labels it sets, and laid out above it.
     statusStrip_ = new StatusStrip(central);
     toolbar_->setFont(statusStrip_->font());
+    view_ = new PictureView(*document_, *statusStrip_, central);
+    connect(view_, &PictureView::windowMade, this, &MainWindow::connectPicture);
+    connect(view_, &PictureView::shownChanged, this,
+            [this](bool shown) { commands_->setPictureShown(shown); });
 
     layout->addWidget(toolbar_);
-    layout->addWidget(mdi_, 1);
+    layout->addWidget(view_->workspace(), 1);
     layout->addWidget(statusStrip_);
     setCentralWidget(central);
     resize(800, 600);
@@ -337,10 +271,6 @@ void MainWindow::startUp() {
         commands_->setMenuItem(c, false);
     setCaption(Q(state_.AppTitle));
     statusStrip_->setImageLabel(QString());
-}
-
-void MainWindow::setCaption(const QString& caption) {
-    setWindowTitle(caption);
 }
 
 // ---- Toolbar and menu state ----
@@ -434,43 +364,6 @@ void MainWindow::ShowHistory() {
 
 // ---- Picture window ----
 
-PictureWindow* MainWindow::ensurePictureWindow() {
-    if (!picture_) {
-        picture_ = new PictureWindow;
-        mdi_->addSubWindow(picture_, picture_->windowFlags());
-        picture_->hide();
-        picture_->installEventFilter(this);
-        // The box takes the document's area: the design size unless a file said otherwise.
-        const AreaSize area = document_->area();
-        picture_->pictureBox()->setBoxSize(area.width, area.height);
-        connectPicture(picture_);
-    }
-    return picture_;
-}
-
-PictureBox* MainWindow::pictureBox() const {
-    return picture_ ? picture_->pictureBox() : nullptr;
-}
-
-void MainWindow::showPicture(const QImage& picture) {
-    PictureBox* box = ensurePictureWindow()->pictureBox();
-    box->setPicture(picture);
-    if (box->autoSize() && !picture.isNull())
-        document_->setArea({picture.width(), picture.height()});
-}
-
-void MainWindow::pictureReplaced(const QImage& picture) {
-    // Load Image's picture, or the one before it when its step is undone; the area and the
-    // image path are the document's already.
-    PictureWindow* window = ensurePictureWindow();
-    window->pictureBox()->setPicture(picture);
-    window->setWindowTitle(QStringLiteral(" "));
-    statusStrip_->setImageLabel(QVImage::handleOf(window->pictureBox()->picture()) != 0
-                                    ? Q(Trim(document_->imagePath()))
-                                    : QString());
-    FitPictureWindow();
-}
-
 void MainWindow::connectPicture(PictureWindow* window) {
     PictureBox* box = window->pictureBox();
     connect(box, &PictureBox::pointerMoved, this,
@@ -483,32 +376,6 @@ void MainWindow::connectPicture(PictureWindow* window) {
             [this](const PointerInput& p) { current().doubleClicked(p); });
     connect(box, &PictureBox::pointerLeft, this, [this] { current().pointerLeft(); });
     box->keyHandler = [this](const KeyInput& k) { return current().keyPressed(k); };
-}
-
-void MainWindow::FitPictureWindow() {
-    // A new picture or area is shown at actual size, as the window is fitted to it.
-    PictureWindow* window = ensurePictureWindow();
-    window->pictureBox()->setZoom(Zoom{1, 1});
-    window->pictureBox()->setBoxSize(document_->area().width, document_->area().height);
-    window->fitTo(mdi_->viewport()->size());
-}
-
-void MainWindow::ClosePictureWindow() {
-    if (picture_) {
-        PictureWindow* window = picture_;
-        window->removeEventFilter(this);
-        mdi_->removeSubWindow(window);
-        delete window;
-    }
-    commands_->setPictureShown(false);
-    // A picture window made anew has the design size, and the area with it.
-    document_->setArea(Document::DESIGN_AREA);
-    statusStrip_->showPictureLabels();
-}
-
-void MainWindow::ClearPicture() {
-    if (PictureBox* box = pictureBox())
-        box->Clear();
 }
 
 PolygonCapture MainWindow::capture() {
@@ -541,40 +408,12 @@ void MainWindow::showFinishButtons(bool ok, bool cancel) {
     cmdCancel_->setVisible(cancel);
     cmdOK_->setVisible(ok);
 }
-void MainWindow::setEditorEnabled(bool enabled) {
-    setEnabled(enabled);
-}
+
 void MainWindow::processEvents() {
     QCoreApplication::processEvents();
 }
 
-// ---- Load Image and the blank area ----
-
-void MainWindow::LoadImageCommand() {
-    pictures_->LoadImageCommand();
-}
-void MainWindow::LoadImage() {
-    pictures_->LoadImage();
-}
-void MainWindow::LoadImageFile(const QString& path) {
-    pictures_->LoadImageFile(path);
-}
-void MainWindow::ShowSizeDialog() {
-    pictures_->ShowSizeDialog();
-}
-SizeDialog* MainWindow::sizeDialog() const {
-    return pictures_->sizeDialog();
-}
-
 // ---- Creation and testing ----
-
-void MainWindow::StartCreate() {
-    setMode(Mode::Create);
-}
-
-void MainWindow::CancelCommand() {
-    setMode(Mode::None);
-}
 
 void MainWindow::OkCommand() {
     if (mode() == Mode::Test || mode() == Mode::Edit) {
@@ -582,18 +421,6 @@ void MainWindow::OkCommand() {
         return;
     }
     createMode_->finish();
-}
-
-void MainWindow::StartTest() {
-    setMode(Mode::Test);
-}
-
-void MainWindow::StartInspect() {
-    setMode(Mode::Inspect);
-}
-
-void MainWindow::StartEdit() {
-    setMode(Mode::Edit);
 }
 
 // ---- Help and About ----
@@ -611,10 +438,6 @@ void MainWindow::AboutCommand() {
 }
 
 // ---- File commands ----
-
-void MainWindow::openFile(const QString& path) {
-    files_->openPath(path);
-}
 
 void MainWindow::openRecent(const QString& path) {
     if (!QFileInfo::exists(path)) {
@@ -675,18 +498,6 @@ void MainWindow::dropEvent(QDropEvent* event) {
         this, [this, path] { openFile(path); }, Qt::QueuedConnection);
 }
 
-void MainWindow::NewFile() {
-    files_->NewFile();
-}
-void MainWindow::OpenHotSpotFile() {
-    files_->OpenHotSpotFile();
-}
-bool MainWindow::Save() {
-    return files_->Save();
-}
-bool MainWindow::SaveFileAs() {
-    return files_->SaveFileAs();
-}
 void MainWindow::saveCommand() {
     Save();
 }
@@ -701,9 +512,6 @@ void MainWindow::importCommand() {
 }
 void MainWindow::quitCommand() {
     close();
-}
-void MainWindow::openRecovered(const RecoverySnapshot& snapshot) {
-    files_->openRecovered(snapshot);
 }
 
 // ---- Closing ----

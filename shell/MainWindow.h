@@ -2,7 +2,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 
 #include <QMainWindow>
 #include <QPointer>
@@ -11,6 +10,9 @@
 #include "editing/PolygonCapture.h"
 #include "shell/Actions.h"
 #include "shell/EditorState.h"
+#include "shell/FileCommands.h"
+#include "shell/PictureLoader.h"
+#include "shell/PictureView.h"
 #include "shell/ToolHost.h"
 
 class QAction;
@@ -20,7 +22,6 @@ class QSettings;
 class QImage;
 class QMdiArea;
 class QPushButton;
-class QUndoView;
 
 namespace hse {
 
@@ -29,26 +30,21 @@ class CreateMode;
 class Document;
 class EditMode;
 class EditorMode;
-class FileCommands;
-class FileDialogs;
-class HelpEngine;
 class HotSpotListWindow;
 class InspectMode;
-class MessageBoxes;
 class NewOptionsDialog;
 class PictureBox;
-class PictureLoader;
 class PictureWindow;
 class RecentFiles;
-class Regions;
 class SizeDialog;
 class StatusStrip;
 class Toolbar;
 
-// mdiHotSpot: the main window. It builds the strips, the menus and the picture window, and
-// routes every command and every picture event: to the file commands, the picture loading
-// steps, or the current mode. The document, the command state and the status strip are
-// objects of their own. It is the modes' host (ToolHost.h): they know it only as that.
+// mdiHotSpot: the main window. It builds the strips, the menus and the view, and routes
+// every command and every picture event: to the file commands, the picture loading, the view
+// or the current mode. The document, the command state, the status strip, the view and the
+// actions are objects of their own. It is the modes' host (ToolHost.h): they know it only as
+// that.
 class MainWindow : public QMainWindow, public ToolHost, private CaptureView {
     Q_OBJECT
 public:
@@ -71,16 +67,14 @@ public:
     QPushButton* cancelButton() const { return cmdCancel_; }
     // The main window's help topic: the current mode's.
     int helpTopic() const;
-    // The picture window while it exists.
-    PictureWindow* pictureWindow() const override;
-    PictureBox* pictureBox() const override;
-    QMdiArea* workspace() const { return mdi_; }
+    QMdiArea* workspace() const { return view_->workspace(); }
     HotSpotListWindow* listWindow() const;
-    // frmNewOptions, made on first use and kept, so it keeps its last choice.
     NewOptionsDialog* newOptions() override;
     EditMode* editMode() const { return editMode_; }
-    SizeDialog* sizeDialog() const;
+    SizeDialog* sizeDialog() const { return pictures_->sizeDialog(); }
     RecentFiles& recentFiles() const override { return *recent_; }
+    // The action of a menu command.
+    QAction* action(Action a) const { return actions_->action(a); }
     // Keeps the recent files in these settings from now on (and reads them now).
     void useSettings(QSettings* settings);
     // Takes the place and size the window had when the editor last ended, from the settings;
@@ -94,57 +88,56 @@ public:
     Mode mode() const override { return state_.CurrentMode; }
     // Whether Undo, Redo and the History window are offered in the current mode.
     bool historyOffered() const;
-    // Leaves the current mode and enters `mode`: the one way between modes.
     void setMode(Mode mode) override;
     void endModeForNewDocument() override;
 
     // Commands, as the menus and buttons run them.
-    void NewFile();
-    void OpenHotSpotFile();
-    bool Save();
-    bool SaveFileAs();
-    void LoadImageCommand();
-    void LoadImage();
+    void NewFile() { files_->NewFile(); }
+    void OpenHotSpotFile() { files_->OpenHotSpotFile(); }
+    bool Save() { return files_->Save(); }
+    bool SaveFileAs() { return files_->SaveFileAs(); }
+    void LoadImageCommand() { pictures_->LoadImageCommand(); }
+    void LoadImage() { pictures_->LoadImage(); }
     // Load Image's steps after its question, with the file already named.
-    void LoadImageFile(const QString& path);
+    void LoadImageFile(const QString& path) { pictures_->LoadImageFile(path); }
     // Opens a hotspot file or loads an image, whichever the file is.
-    void openFile(const QString& path);
-    void StartCreate();
-    void StartTest();
-    void StartInspect();
-    void StartEdit();
+    void openFile(const QString& path) { files_->openPath(path); }
+    void StartCreate() { setMode(Mode::Create); }
+    void StartTest() { setMode(Mode::Test); }
+    void StartInspect() { setMode(Mode::Inspect); }
+    void StartEdit() { setMode(Mode::Edit); }
     void HelpCommand();
     void AboutCommand();
     void OkCommand();
-    void CancelCommand();
+    void CancelCommand() { setMode(Mode::None); }
     void UndoCommand();
     void RedoCommand();
     void ShowHistory();
-    // The action of a menu command.
-    QAction* action(Action a) const;
     // A document from a recovery file, opened as Open opens a file, with unsaved changes.
-    void openRecovered(const RecoverySnapshot& snapshot);
-    void ZoomIn();
-    void ZoomOut();
-    void ActualSize();
-    void FitToWindow();
+    void openRecovered(const RecoverySnapshot& snapshot) { files_->openRecovered(snapshot); }
+    void ZoomIn() { view_->zoomIn(); }
+    void ZoomOut() { view_->zoomOut(); }
+    void ActualSize() { view_->actualSize(); }
+    void FitToWindow() { view_->fitToWindow(); }
 
     // Shared steps, as the host gives them.
     void SetButtonState(bool newState, ToolButton button) override;
     void SetToolbarState(bool on) override;
     void EmptyTableReaction() override;
     void ResetPolygon() override;
-    void FitPictureWindow() override;
-    void ClosePictureWindow() override;
-    void ShowSizeDialog();
-    void ClearPicture() override;
-    PictureWindow* ensurePictureWindow() override;
-    void showPicture(const QImage& picture) override;
-    void setCaption(const QString& caption) override;
+    void ShowSizeDialog() { pictures_->ShowSizeDialog(); }
+    PictureWindow* pictureWindow() const override { return view_->window(); }
+    PictureBox* pictureBox() const override { return view_->box(); }
+    PictureWindow* ensurePictureWindow() override { return view_->ensureWindow(); }
+    void showPicture(const QImage& picture) override { view_->showPicture(picture); }
+    void FitPictureWindow() override { view_->fit(); }
+    void ClosePictureWindow() override { view_->close(); }
+    void ClearPicture() override { view_->clearDrawings(); }
+    void setCaption(const QString& caption) override { setWindowTitle(caption); }
     PolygonCapture capture() override;
     void showFinishButtons(bool ok, bool cancel) override;
     void setOkEnabled(bool enabled) override;
-    void setEditorEnabled(bool enabled) override;
+    void setEditorEnabled(bool enabled) override { setEnabled(enabled); }
     QWidget* dialogParent() override { return this; }
 
 protected:
@@ -153,22 +146,19 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
-    void buildStrips();
-    PictureWindow* shownPictureWindow() const;
-    void startUp();
     void saveCommand();
     void saveAsCommand();
     void exportCommand();
     void importCommand();
     void quitCommand();
+    void buildStrips();
+    void startUp();
     EditorMode& current() const;
     void connectPicture(PictureWindow* window);
     void historyStepped();
-    void pictureReplaced(const QImage& picture);
     // Edit Hotspots, button and menu item: offered while idle with hotspots to edit.
     void updateEditOffered();
     void openRecent(const QString& path);
@@ -184,8 +174,8 @@ private:
     Services services_;
     EditorState state_;
     std::unique_ptr<Document> document_;
-    std::unique_ptr<CommandState> commands_;
     std::unique_ptr<ActionRegistry> actions_;
+    std::unique_ptr<CommandState> commands_;
     std::unique_ptr<PictureLoader> pictures_;
     std::unique_ptr<FileCommands> files_;
     std::array<std::unique_ptr<EditorMode>, MODE_COUNT> modes_;
@@ -194,12 +184,11 @@ private:
     EditMode* editMode_ = nullptr;
 
     Toolbar* toolbar_ = nullptr;
-    QMdiArea* mdi_ = nullptr;
+    PictureView* view_ = nullptr;
     StatusStrip* statusStrip_ = nullptr;
     QPushButton* cmdOK_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
 
-    QPointer<PictureWindow> picture_;
     QPointer<QWidget> history_;
     RecentFiles* recent_ = nullptr;
     QSettings* settings_ = nullptr;
