@@ -288,6 +288,18 @@ void FileCommands::OpenHotSpotPath(const QString& path) {
     openHotSpot(path);
 }
 
+void FileCommands::openRecent(const QString& path, RecentFiles& recent) {
+    if (!QFileInfo::exists(path)) {
+        recent.remove(path);
+        editor_.services().boxes.show(
+            QStringLiteral("File ") + path +
+                QStringLiteral(" not found. It was removed from the recent files."),
+            MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Open File"));
+        return;
+    }
+    OpenHotSpotPath(path);
+}
+
 bool FileCommands::isHotSpotPath(const QString& path) {
     if (path.endsWith(QLatin1String(".hsp"), Qt::CaseInsensitive))
         return true;

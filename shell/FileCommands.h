@@ -11,6 +11,7 @@ class QCloseEvent;
 namespace hse {
 
 class PictureLoader;
+class RecentFiles;
 class ToolHost;
 
 // The document-level commands of the File menu and the toolbar: New (with its options
@@ -27,6 +28,8 @@ public:
     void OpenHotSpotFile();
     // Open without the file dialog: the command line, recent files and drops name the file.
     void OpenHotSpotPath(const QString& path);
+    // A file chosen from the recent files; one that is no longer there leaves the list.
+    void openRecent(const QString& path, RecentFiles& recent);
     // Opens a hotspot file or loads an image, by the file's type: a hotspot file by its
     // extension or its signature, an image by the editor's image types. Anything else goes to
     // Open, which reports what it cannot read.

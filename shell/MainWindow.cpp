@@ -4,53 +4,33 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QKeySequence>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMdiArea>
-#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPalette>
 #include <QPushButton>
-#include <QScreen>
-#include <QSettings>
 #include <QUndoStack>
-#include <QUndoView>
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/AnsiText.h"
-#include "core/EditRules.h"
-#include "core/NumberText.h"
 #include "editing/Document.h"
-#include "platform/FileDialogs.h"
 #include "platform/HelpEngine.h"
-#include "platform/ImageDecoder.h"
 #include "platform/MessageBoxes.h"
-#include "platform/QVImage.h"
 #include "shell/AboutDialog.h"
-#include "shell/Actions.h"
 #include "shell/CommandState.h"
 #include "shell/EditMode.h"
 #include "shell/EditorModes.h"
-#include "shell/FileCommands.h"
+#include "shell/HistoryWindow.h"
 #include "shell/HotSpotListWindow.h"
 #include "shell/NewOptionsDialog.h"
 #include "shell/PictureBox.h"
-#include "shell/PictureLoader.h"
 #include "shell/PictureWindow.h"
 #include "shell/RecentFiles.h"
-#include "shell/SizeDialog.h"
 #include "shell/StatusStrip.h"
 #include "shell/Toolbar.h"
-#include "shell/WaitCursor.h"
+#include "shell/WindowPlacement.h"
 
 // The button pictures and the rest of the editor's resources live in this static library;
 // naming them here keeps the linker from dropping them.
@@ -66,17 +46,6 @@ constexpr int kTwips = 15;  // twips per pixel
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
-std::string S(const QString& s) {
-    return s.toStdString();
-}
-
-// A null surface for steps that draw while no picture window exists.
-class NoSurface : public DrawingSurface {
-public:
-    void InvertLine(HSPoint, HSPoint) override {}
-    void Clear() override {}
-    void SetPointer(PointerShape) override {}
-};
 
 }  // namespace
 
@@ -129,6 +98,9 @@ MainWindow::~MainWindow() {
 
 HotSpotListWindow* MainWindow::listWindow() const {
     return inspectMode_ ? inspectMode_->listWindow() : nullptr;
+}
+QWidget* MainWindow::historyWindow() const {
+    return history_;
 }
 NewOptionsDialog* MainWindow::newOptions() {
     if (!newOptions_)
@@ -199,7 +171,8 @@ void MainWindow::buildMenus() {
     for (const auto& [a, run] : routes)
         connect(action(a), &QAction::triggered, this, run);
     recent_ = new RecentFiles(actions_->recentFilesMenu(), this);
-    connect(recent_, &RecentFiles::chosen, this, &MainWindow::openRecent);
+    connect(recent_, &RecentFiles::chosen, this,
+            [this](const QString& path) { files_->openRecent(path, *recent_); });
     connect(action(Action::OpenFile), &QAction::enabledChanged, recent_,
             &RecentFiles::setAvailable);
 }
@@ -278,11 +251,9 @@ void MainWindow::startUp() {
 void MainWindow::SetButtonState(bool newState, ToolButton button) {
     commands_->setButton(button, newState);
 }
-
 void MainWindow::SetToolbarState(bool on) {
     commands_->setToolbarState(on, document_->count());
 }
-
 void MainWindow::EmptyTableReaction() {
     commands_->emptyTableReaction(listWindow());
 }
@@ -345,21 +316,10 @@ void MainWindow::historyStepped() {
 
 void MainWindow::ShowHistory() {
     if (!history_) {
-        history_ = new QWidget(this, Qt::Window);
-        history_->setObjectName(QStringLiteral("wndHistory"));
-        history_->setWindowTitle(QStringLiteral("History"));
-        auto* view = new QUndoView(document_->undoStack(), history_);
-        view->setObjectName(QStringLiteral("lstHistory"));
-        view->setEmptyLabel(QStringLiteral("<Start>"));
-        view->setAccessibleName(QStringLiteral("History"));
-        auto* layout = new QVBoxLayout(history_);
-        layout->addWidget(view);
-        history_->resize(320, 360);
+        history_ = new HistoryWindow(*document_->undoStack(), this);
         history_->setEnabled(historyOffered());
     }
-    history_->show();
-    history_->raise();
-    history_->activateWindow();
+    history_->bringUp();
 }
 
 // ---- Picture window ----
@@ -379,10 +339,7 @@ void MainWindow::connectPicture(PictureWindow* window) {
 }
 
 PolygonCapture MainWindow::capture() {
-    static NoSurface none;
-    PictureBox* box = pictureBox();
-    DrawingSurface& surface = box ? static_cast<DrawingSurface&>(*box) : none;
-    return PolygonCapture(state_, surface, *this, services_.boxes);
+    return PolygonCapture(state_, view_->surface(), *this, services_.boxes);
 }
 
 // CaptureView
@@ -439,41 +396,17 @@ void MainWindow::AboutCommand() {
 
 // ---- File commands ----
 
-void MainWindow::openRecent(const QString& path) {
-    if (!QFileInfo::exists(path)) {
-        recent_->remove(path);
-        services_.boxes.show(
-            QStringLiteral("File ") + path +
-                QStringLiteral(" not found. It was removed from the recent files."),
-            MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Open File"));
-        return;
-    }
-    files_->OpenHotSpotPath(path);
-}
-
 void MainWindow::useSettings(QSettings* settings) {
     settings_ = settings;
     recent_->useSettings(settings);
 }
 
-namespace {
-const QString kGeometryKey = QStringLiteral("mainWindow/geometry");
-}
-
 void MainWindow::restorePlacement() {
-    const QByteArray geometry =
-        settings_ ? settings_->value(kGeometryKey).toByteArray() : QByteArray();
-    if (!geometry.isEmpty() && restoreGeometry(geometry))
-        return;
-    // Without a window manager to maximise it, the window still fills the screen.
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
+    RestorePlacement(*this, settings_);
 }
 
 void MainWindow::rememberPlacement() const {
-    if (settings_)
-        settings_->setValue(kGeometryKey, saveGeometry());
+    RememberPlacement(*this, settings_);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -496,22 +429,6 @@ void MainWindow::dropEvent(QDropEvent* event) {
     // The drag's source waits for the drop to return; the file opens just after.
     QMetaObject::invokeMethod(
         this, [this, path] { openFile(path); }, Qt::QueuedConnection);
-}
-
-void MainWindow::saveCommand() {
-    Save();
-}
-void MainWindow::saveAsCommand() {
-    SaveFileAs();
-}
-void MainWindow::exportCommand() {
-    files_->ExportFile();
-}
-void MainWindow::importCommand() {
-    files_->ImportFile();
-}
-void MainWindow::quitCommand() {
-    close();
 }
 
 // ---- Closing ----

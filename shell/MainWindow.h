@@ -30,6 +30,7 @@ class CreateMode;
 class Document;
 class EditMode;
 class EditorMode;
+class HistoryWindow;
 class HotSpotListWindow;
 class InspectMode;
 class NewOptionsDialog;
@@ -83,7 +84,7 @@ public:
     // Remembers the window's place and size (and whether it is maximised) in the settings.
     void rememberPlacement() const;
     // The History window, once opened.
-    QWidget* historyWindow() const { return history_; }
+    QWidget* historyWindow() const;
 
     Mode mode() const override { return state_.CurrentMode; }
     // Whether Undo, Redo and the History window are offered in the current mode.
@@ -149,11 +150,11 @@ protected:
 
 private:
     void buildMenus();
-    void saveCommand();
-    void saveAsCommand();
-    void exportCommand();
-    void importCommand();
-    void quitCommand();
+    void saveCommand() { Save(); }
+    void saveAsCommand() { SaveFileAs(); }
+    void exportCommand() { files_->ExportFile(); }
+    void importCommand() { files_->ImportFile(); }
+    void quitCommand() { close(); }
     void buildStrips();
     void startUp();
     EditorMode& current() const;
@@ -161,7 +162,6 @@ private:
     void historyStepped();
     // Edit Hotspots, button and menu item: offered while idle with hotspots to edit.
     void updateEditOffered();
-    void openRecent(const QString& path);
 
     // CaptureView
     void setStartText(const QString& text) override;
@@ -189,7 +189,7 @@ private:
     QPushButton* cmdOK_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
 
-    QPointer<QWidget> history_;
+    QPointer<HistoryWindow> history_;
     RecentFiles* recent_ = nullptr;
     QSettings* settings_ = nullptr;
     NewOptionsDialog* newOptions_ = nullptr;

@@ -118,6 +118,20 @@ void PictureView::clearDrawings() {
         b->Clear();
 }
 
+DrawingSurface& PictureView::surface() {
+    // A null surface for steps that draw while no picture window exists.
+    class NoSurface : public DrawingSurface {
+    public:
+        void InvertLine(HSPoint, HSPoint) override {}
+        void Clear() override {}
+        void SetPointer(PointerShape) override {}
+    };
+    static NoSurface none;
+    if (PictureBox* b = box())
+        return *b;
+    return none;
+}
+
 void PictureView::zoomIn() {
     if (PictureWindow* w = shownWindow())
         w->zoomTo(ViewTransform::nextLevel(w->zoom(), ZoomStep::In));

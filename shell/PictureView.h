@@ -11,6 +11,7 @@ class QWidget;
 namespace hse {
 
 class Document;
+class DrawingSurface;
 class PictureBox;
 class PictureWindow;
 class StatusStrip;
@@ -40,6 +41,8 @@ public:
     void close();
     // Clears the picture box's drawings, when there is a picture box.
     void clearDrawings();
+    // Where the capture draws: the picture box, or nowhere while there is none.
+    DrawingSurface& surface();
 
     // The View menu: each acts on the shown window only.
     void zoomIn();

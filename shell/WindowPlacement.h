@@ -1,0 +1,15 @@
+#pragma once
+
+class QSettings;
+class QWidget;
+
+namespace hse {
+
+// A top-level window's place and size (and whether it is maximised), kept in the settings
+// from one run to the next.
+// Takes the kept placement; without settings, or with one that cannot be used, the window
+// fills the screen, maximised.
+void RestorePlacement(QWidget& window, const QSettings* settings);
+void RememberPlacement(const QWidget& window, QSettings* settings);
+
+}  // namespace hse
