@@ -42,7 +42,6 @@ namespace hse {
 
 namespace {
 
-constexpr int kTwips = 15;  // twips per pixel
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -58,17 +57,16 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     commands_ = std::make_unique<CommandState>(*toolbar_, *actions_);
     pictures_ = std::make_unique<PictureLoader>(*this);
     files_ = std::make_unique<FileCommands>(*this, *pictures_);
-    modes_[int(Mode::None)] = std::make_unique<IdleMode>(*this);
-    auto create = std::make_unique<CreateMode>(*this);
-    createMode_ = create.get();
-    modes_[int(Mode::Create)] = std::move(create);
-    modes_[int(Mode::Test)] = std::make_unique<TestMode>(*this);
-    auto inspect = std::make_unique<InspectMode>(*this);
-    inspectMode_ = inspect.get();
-    modes_[int(Mode::Inspect)] = std::move(inspect);
-    auto editing = std::make_unique<EditMode>(*this);
-    editMode_ = editing.get();
-    modes_[int(Mode::Edit)] = std::move(editing);
+    auto add = [this](auto mode) {
+        auto* held = mode.get();
+        modes_[int(held->mode())] = std::move(mode);
+        return held;
+    };
+    add(std::make_unique<IdleMode>(*this));
+    createMode_ = add(std::make_unique<CreateMode>(*this));
+    add(std::make_unique<TestMode>(*this));
+    inspectMode_ = add(std::make_unique<InspectMode>(*this));
+    editMode_ = add(std::make_unique<EditMode>(*this));
 
     QUndoStack* stack = document_->undoStack();
     auto update = [this] { commands_->updateHistoryItems(*document_->undoStack()); };
@@ -200,22 +198,16 @@ void MainWindow::buildStrips() {
             if (button == b)
                 (this->*run)();
     });
-    cmdOK_ = new QPushButton(QStringLiteral("OK"), toolbar_);
-    cmdOK_->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK_->setGeometry(7800 / kTwips, 45 / kTwips, 1455 / kTwips, 375 / kTwips);
-    cmdOK_->setFocusPolicy(Qt::NoFocus);
-    cmdOK_->hide();
+    toolbar_->addFinishButtons();
+    cmdOK_ = toolbar_->okButton();
+    cmdCancel_ = toolbar_->cancelButton();
     connect(cmdOK_, &QPushButton::clicked, this, &MainWindow::OkCommand);
-    cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), toolbar_);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel_->setGeometry(7800 / kTwips, 405 / kTwips, 1455 / kTwips, 375 / kTwips);
-    cmdCancel_->setFocusPolicy(Qt::NoFocus);
-    cmdCancel_->hide();
     connect(cmdCancel_, &QPushButton::clicked, this, &MainWindow::CancelCommand);
 
     // The view is made after the strip whose labels it sets, and laid out above it.
     statusStrip_ = new StatusStrip(central);
     toolbar_->setFont(statusStrip_->font());
+    captureStatus_ = std::make_unique<CaptureStatus>(*statusStrip_, *cmdOK_);
     view_ = new PictureView(*document_, *statusStrip_, central);
     connect(view_, &PictureView::windowMade, this, &MainWindow::connectPicture);
     connect(view_, &PictureView::shownChanged, this,
@@ -339,35 +331,15 @@ void MainWindow::connectPicture(PictureWindow* window) {
 }
 
 PolygonCapture MainWindow::capture() {
-    return PolygonCapture(state_, view_->surface(), *this, services_.boxes);
+    return PolygonCapture(state_, view_->surface(), *captureStatus_, services_.boxes);
 }
 
-// CaptureView
-void MainWindow::setStartText(const QString& text) {
-    statusStrip_->setStartPoint(text);
-}
-void MainWindow::setPositionText(const QString& text) {
-    statusStrip_->setPosition(text);
-}
-void MainWindow::setPointsText(const QString& text) {
-    statusStrip_->setPointCount(text);
-}
-void MainWindow::setConnectText(const QString& text) {
-    statusStrip_->setConnection(text);
-}
-bool MainWindow::isOkEnabled() const {
-    return cmdOK_->isEnabled();
-}
 void MainWindow::setOkEnabled(bool enabled) {
     cmdOK_->setEnabled(enabled);
 }
 void MainWindow::showFinishButtons(bool ok, bool cancel) {
     cmdCancel_->setVisible(cancel);
     cmdOK_->setVisible(ok);
-}
-
-void MainWindow::processEvents() {
-    QCoreApplication::processEvents();
 }
 
 // ---- Creation and testing ----

@@ -9,6 +9,7 @@
 #include "core/RecoveryFile.h"
 #include "editing/PolygonCapture.h"
 #include "shell/Actions.h"
+#include "shell/CaptureStatus.h"
 #include "shell/EditorState.h"
 #include "shell/FileCommands.h"
 #include "shell/PictureLoader.h"
@@ -46,7 +47,7 @@ class Toolbar;
 // or the current mode. The document, the command state, the status strip, the view and the
 // actions are objects of their own. It is the modes' host (ToolHost.h): they know it only as
 // that.
-class MainWindow : public QMainWindow, public ToolHost, private CaptureView {
+class MainWindow : public QMainWindow, public ToolHost {
     Q_OBJECT
 public:
     static constexpr int TOPIC_CONTENTS = HelpTopic::CONTENTS;
@@ -163,14 +164,6 @@ private:
     // Edit Hotspots, button and menu item: offered while idle with hotspots to edit.
     void updateEditOffered();
 
-    // CaptureView
-    void setStartText(const QString& text) override;
-    void setPositionText(const QString& text) override;
-    void setPointsText(const QString& text) override;
-    void setConnectText(const QString& text) override;
-    bool isOkEnabled() const override;
-    void processEvents() override;
-
     Services services_;
     EditorState state_;
     std::unique_ptr<Document> document_;
@@ -178,6 +171,7 @@ private:
     std::unique_ptr<CommandState> commands_;
     std::unique_ptr<PictureLoader> pictures_;
     std::unique_ptr<FileCommands> files_;
+    std::unique_ptr<CaptureStatus> captureStatus_;
     std::array<std::unique_ptr<EditorMode>, MODE_COUNT> modes_;
     CreateMode* createMode_ = nullptr;
     InspectMode* inspectMode_ = nullptr;

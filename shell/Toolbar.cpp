@@ -1,6 +1,7 @@
 #include "shell/Toolbar.h"
 
 #include <QEvent>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "platform/QVImage.h"
@@ -81,6 +82,20 @@ void Toolbar::SetButtonState(bool newState, ToolButton which) {
     t->setIcon(temp_->icon());
     b->setEnabled(newState);
     slot = newState;
+}
+
+void Toolbar::addFinishButtons() {
+    auto add = [this](const QString& caption, const char* name, int top) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(7800 / kTwipsPerPixel, top / kTwipsPerPixel, 1455 / kTwipsPerPixel,
+                       375 / kTwipsPerPixel);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->hide();
+        return b;
+    };
+    cmdOK_ = add(QStringLiteral("OK"), "cmdOK", 45);
+    cmdCancel_ = add(QStringLiteral("Cancel"), "cmdCancel", 405);
 }
 
 void Toolbar::layOut() {

@@ -8,6 +8,7 @@
 
 #include "shell/EditorState.h"
 
+class QPushButton;
 class QToolButton;
 
 namespace hse {
@@ -41,6 +42,12 @@ public:
     // Puts the background behind the buttons and over the whole strip.
     void layOut();
 
+    // cmdOK and cmdCancel at the strip's right end, hidden until a mode shows them; they lie
+    // over everything made before them.
+    void addFinishButtons();
+    QPushButton* okButton() const { return cmdOK_; }
+    QPushButton* cancelButton() const { return cmdCancel_; }
+
     // Shows an instruction text; set by the owner.
     std::function<void(const QString&)> showInstruction;
 
@@ -60,6 +67,8 @@ private:
     std::array<QToolButton*, TOOL_BUTTON_COUNT> twins_{};
     QToolButton* temp_ = nullptr;
     QVImage* background_ = nullptr;
+    QPushButton* cmdOK_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
 };
 
 }  // namespace hse
