@@ -29,6 +29,15 @@ struct EditorState : CaptureState {
     std::string imageFolder;
 
     bool& buttonState(ToolButton b) { return ButtonState[static_cast<int>(b)]; }
+
+    // ResetPolygon: a new capture starts with no points, drawing.
+    void resetPolygon() {
+        LastPoint = -1;
+        SelectedIndex = 0;
+        MouseX = 0;
+        MouseY = 0;
+        Drawing = true;
+    }
 };
 
 }  // namespace hse

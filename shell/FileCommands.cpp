@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QRadioButton>
+#include <QUrl>
 
 #include "core/AnsiText.h"
 #include "core/AtomicFile.h"
@@ -298,6 +300,13 @@ void FileCommands::openRecent(const QString& path, RecentFiles& recent) {
         return;
     }
     OpenHotSpotPath(path);
+}
+
+std::optional<QString> FileCommands::droppedFile(const QMimeData* data) {
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return std::nullopt;
+    return urls.constFirst().toLocalFile();
 }
 
 bool FileCommands::isHotSpotPath(const QString& path) {

@@ -7,6 +7,7 @@
 #include "core/RecoveryFile.h"
 
 class QCloseEvent;
+class QMimeData;
 
 namespace hse {
 
@@ -35,6 +36,8 @@ public:
     // Open, which reports what it cannot read.
     void openPath(const QString& path);
     static bool isHotSpotPath(const QString& path);
+    // The one local file a drag carries, if it carries that.
+    static std::optional<QString> droppedFile(const QMimeData* data);
     static bool isImagePath(const QString& path);
     bool Save();
     bool SaveFileAs();

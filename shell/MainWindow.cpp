@@ -9,10 +9,8 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPushButton>
 #include <QUndoStack>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "editing/Document.h"
@@ -30,7 +28,6 @@
 #include "shell/RecentFiles.h"
 #include "shell/StatusStrip.h"
 #include "shell/Toolbar.h"
-#include "shell/WindowPlacement.h"
 
 // The button pictures and the rest of the editor's resources live in this static library;
 // naming them here keeps the linker from dropping them.
@@ -39,14 +36,6 @@ static void InitEditorResources() {
 }
 
 namespace hse {
-
-namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-}  // namespace
 
 MainWindow::MainWindow(Services services, QWidget* parent)
     : QMainWindow(parent), services_(services), document_(std::make_unique<Document>()) {
@@ -224,7 +213,7 @@ void MainWindow::startUp() {
     state_.ButtonState.fill(true);
     document_->setModified(false);
     state_.AppTitle = "Quorvel Hotspot Editor";
-    setCaption(Q(state_.AppTitle));
+    setCaption(QString::fromStdString(state_.AppTitle));
     statusStrip_->setImageLabel(QString());
     QCoreApplication::processEvents();
     SetButtonState(false, ToolButton::SaveFile);
@@ -234,28 +223,17 @@ void MainWindow::startUp() {
     for (Command c :
          {Command::SaveFile, Command::SaveAs, Command::Inspect, Command::Test, Command::Create})
         commands_->setMenuItem(c, false);
-    setCaption(Q(state_.AppTitle));
+    setCaption(QString::fromStdString(state_.AppTitle));
     statusStrip_->setImageLabel(QString());
 }
 
 // ---- Toolbar and menu state ----
 
-void MainWindow::SetButtonState(bool newState, ToolButton button) {
-    commands_->setButton(button, newState);
-}
 void MainWindow::SetToolbarState(bool on) {
     commands_->setToolbarState(on, document_->count());
 }
 void MainWindow::EmptyTableReaction() {
     commands_->emptyTableReaction(listWindow());
-}
-
-void MainWindow::ResetPolygon() {
-    state_.LastPoint = -1;
-    state_.SelectedIndex = 0;
-    state_.MouseX = 0;
-    state_.MouseY = 0;
-    state_.Drawing = true;
 }
 
 bool MainWindow::event(QEvent* event) {
@@ -334,14 +312,6 @@ PolygonCapture MainWindow::capture() {
     return PolygonCapture(state_, view_->surface(), *captureStatus_, services_.boxes);
 }
 
-void MainWindow::setOkEnabled(bool enabled) {
-    cmdOK_->setEnabled(enabled);
-}
-void MainWindow::showFinishButtons(bool ok, bool cancel) {
-    cmdCancel_->setVisible(cancel);
-    cmdOK_->setVisible(ok);
-}
-
 // ---- Creation and testing ----
 
 void MainWindow::OkCommand() {
@@ -368,36 +338,22 @@ void MainWindow::AboutCommand() {
 
 // ---- File commands ----
 
-void MainWindow::useSettings(QSettings* settings) {
-    settings_ = settings;
-    recent_->useSettings(settings);
-}
-
-void MainWindow::restorePlacement() {
-    RestorePlacement(*this, settings_);
-}
-
-void MainWindow::rememberPlacement() const {
-    RememberPlacement(*this, settings_);
-}
-
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() != 1 || !urls.constFirst().isLocalFile() || !isEnabled())
+    const std::optional<QString> path = FileCommands::droppedFile(event->mimeData());
+    if (!path || !isEnabled())
         return;
     // A drop is Open or Load Image, so it is taken only while that command is on.
-    const QString path = urls.constFirst().toLocalFile();
-    const bool image = !FileCommands::isHotSpotPath(path) && FileCommands::isImagePath(path);
+    const bool image = !FileCommands::isHotSpotPath(*path) && FileCommands::isImagePath(*path);
     if (action(image ? Action::LoadImage : Action::OpenFile)->isEnabled())
         event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+    const std::optional<QString> dropped = FileCommands::droppedFile(event->mimeData());
+    if (!dropped)
         return;
     event->acceptProposedAction();
-    const QString path = urls.constFirst().toLocalFile();
+    const QString path = *dropped;
     // The drag's source waits for the drop to return; the file opens just after.
     QMetaObject::invokeMethod(
         this, [this, path] { openFile(path); }, Qt::QueuedConnection);

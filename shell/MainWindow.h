@@ -5,16 +5,20 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QPushButton>
 
 #include "core/RecoveryFile.h"
 #include "editing/PolygonCapture.h"
 #include "shell/Actions.h"
 #include "shell/CaptureStatus.h"
+#include "shell/CommandState.h"
 #include "shell/EditorState.h"
 #include "shell/FileCommands.h"
 #include "shell/PictureLoader.h"
 #include "shell/PictureView.h"
+#include "shell/RecentFiles.h"
 #include "shell/ToolHost.h"
+#include "shell/WindowPlacement.h"
 
 class QAction;
 class QDragEnterEvent;
@@ -78,12 +82,15 @@ public:
     // The action of a menu command.
     QAction* action(Action a) const { return actions_->action(a); }
     // Keeps the recent files in these settings from now on (and reads them now).
-    void useSettings(QSettings* settings);
+    void useSettings(QSettings* settings) {
+        settings_ = settings;
+        recent_->useSettings(settings);
+    }
     // Takes the place and size the window had when the editor last ended, from the settings;
     // without one, or with one that cannot be used, the window fills the screen, maximised.
-    void restorePlacement();
+    void restorePlacement() { RestorePlacement(*this, settings_); }
     // Remembers the window's place and size (and whether it is maximised) in the settings.
-    void rememberPlacement() const;
+    void rememberPlacement() const { RememberPlacement(*this, settings_); }
     // The History window, once opened.
     QWidget* historyWindow() const;
 
@@ -123,10 +130,12 @@ public:
     void FitToWindow() { view_->fitToWindow(); }
 
     // Shared steps, as the host gives them.
-    void SetButtonState(bool newState, ToolButton button) override;
+    void SetButtonState(bool newState, ToolButton button) override {
+        commands_->setButton(button, newState);
+    }
     void SetToolbarState(bool on) override;
     void EmptyTableReaction() override;
-    void ResetPolygon() override;
+    void ResetPolygon() override { state_.resetPolygon(); }
     void ShowSizeDialog() { pictures_->ShowSizeDialog(); }
     PictureWindow* pictureWindow() const override { return view_->window(); }
     PictureBox* pictureBox() const override { return view_->box(); }
@@ -137,8 +146,11 @@ public:
     void ClearPicture() override { view_->clearDrawings(); }
     void setCaption(const QString& caption) override { setWindowTitle(caption); }
     PolygonCapture capture() override;
-    void showFinishButtons(bool ok, bool cancel) override;
-    void setOkEnabled(bool enabled) override;
+    void showFinishButtons(bool ok, bool cancel) override {
+        cmdCancel_->setVisible(cancel);
+        cmdOK_->setVisible(ok);
+    }
+    void setOkEnabled(bool enabled) override { cmdOK_->setEnabled(enabled); }
     void setEditorEnabled(bool enabled) override { setEnabled(enabled); }
     QWidget* dialogParent() override { return this; }
 
