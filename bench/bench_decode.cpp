@@ -28,8 +28,8 @@
 
 #include "BenchFixtures.h"
 #include "BenchSupport.h"
-#include "platform/ImageDecoder.h"
-#include "platform/PictureBuffer.h"
+#include "imaging/ImageDecoder.h"
+#include "imaging/PictureBuffer.h"
 #include "platform/QVImage.h"
 
 namespace {

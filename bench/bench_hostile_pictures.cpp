@@ -23,7 +23,7 @@
 
 #include "BenchFixtures.h"
 #include "BenchSupport.h"
-#include "platform/ImageDecoder.h"
+#include "imaging/ImageDecoder.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/ImageDecoder.h"
+#include "imaging/ImageDecoder.h"
 
 namespace {
 

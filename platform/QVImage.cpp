@@ -4,7 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "platform/ImageDecoder.h"
+#include "imaging/ImageDecoder.h"
 
 namespace hse {
 

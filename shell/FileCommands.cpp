@@ -17,7 +17,7 @@
 #include "formats/CoreDocument.h"
 #include "formats/ExchangeFormat.h"
 #include "platform/FileDialogs.h"
-#include "platform/ImageDecoder.h"
+#include "imaging/ImageDecoder.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QVImage.h"
 #include "shell/CommandState.h"

@@ -11,7 +11,7 @@
 #include "core/NumberText.h"
 #include "editing/Document.h"
 #include "platform/FileDialogs.h"
-#include "platform/ImageDecoder.h"
+#include "imaging/ImageDecoder.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QVImage.h"
 #include "shell/CommandState.h"

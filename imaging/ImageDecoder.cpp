@@ -1,4 +1,4 @@
-#include "platform/ImageDecoder.h"
+#include "imaging/ImageDecoder.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -16,11 +16,11 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/DecodeErrors.h"
-#include "platform/GraphicsMagick.h"
-#include "platform/ImageDecoderChecks.h"
-#include "platform/PictureBuffer.h"
-#include "platform/TargaFile.h"
+#include "imaging/DecodeErrors.h"
+#include "imaging/GraphicsMagick.h"
+#include "imaging/ImageDecoderChecks.h"
+#include "imaging/PictureBuffer.h"
+#include "imaging/TargaFile.h"
 
 namespace hse {
 

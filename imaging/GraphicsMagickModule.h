@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/GraphicsMagick.h"
+#include "imaging/GraphicsMagick.h"
 
 namespace hse {
 

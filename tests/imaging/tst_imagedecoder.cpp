@@ -17,9 +17,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/GraphicsMagick.h"
-#include "platform/ImageDecoder.h"
-#include "platform/ImageDecoderChecks.h"
+#include "imaging/GraphicsMagick.h"
+#include "imaging/ImageDecoder.h"
+#include "imaging/ImageDecoderChecks.h"
 
 using namespace hse;
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/ImageDecoder.h"
+#include "imaging/ImageDecoder.h"
 
 namespace hse {
 

@@ -3,7 +3,7 @@
 #include <QSize>
 #include <QString>
 
-#include "platform/ImageDecoder.h"
+#include "imaging/ImageDecoder.h"
 
 namespace hse {
 

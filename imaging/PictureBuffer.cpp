@@ -1,4 +1,4 @@
-#include "platform/PictureBuffer.h"
+#include "imaging/PictureBuffer.h"
 
 #include <sys/mman.h>
 

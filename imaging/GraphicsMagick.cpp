@@ -1,4 +1,4 @@
-#include "platform/GraphicsMagick.h"
+#include "imaging/GraphicsMagick.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "platform/AppPaths.h"
-#include "platform/GraphicsMagickModule.h"
+#include "imaging/GraphicsMagickModule.h"
 
 namespace hse {
 

@@ -1,7 +1,7 @@
 // The module that holds everything of GraphicsMagick: the editor loads it when a picture first
 // needs the library, so that starting the editor never loads GraphicsMagick and the many
 // libraries it brings.
-#include "platform/GraphicsMagickModule.h"
+#include "imaging/GraphicsMagickModule.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -23,8 +23,8 @@
 
 #include <magick/api.h>
 
-#include "platform/DecodeErrors.h"
-#include "platform/PictureBuffer.h"
+#include "imaging/DecodeErrors.h"
+#include "imaging/PictureBuffer.h"
 
 namespace hse {
 

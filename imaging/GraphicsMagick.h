@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/ImageDecoder.h"
+#include "imaging/ImageDecoder.h"
 
 namespace hse {
 

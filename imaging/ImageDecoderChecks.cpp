@@ -1,12 +1,12 @@
-#include "platform/ImageDecoderChecks.h"
+#include "imaging/ImageDecoderChecks.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "platform/DecodeErrors.h"
-#include "platform/ImageDecoder.h"
-#include "platform/TargaFile.h"
+#include "imaging/DecodeErrors.h"
+#include "imaging/ImageDecoder.h"
+#include "imaging/TargaFile.h"
 
 namespace hse {
 

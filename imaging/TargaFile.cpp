@@ -1,12 +1,12 @@
-#include "platform/TargaFile.h"
+#include "imaging/TargaFile.h"
 
 #include <QImage>
 #include <QRgb>
 #include <QSize>
 #include <QString>
 
-#include "platform/DecodeErrors.h"
-#include "platform/PictureBuffer.h"
+#include "imaging/DecodeErrors.h"
+#include "imaging/PictureBuffer.h"
 
 namespace hse {
 
