@@ -8,8 +8,8 @@
 
 #include <mutex>
 
-#include "platform/AppPaths.h"
 #include "imaging/GraphicsMagickModule.h"
+#include "platform/AppPaths.h"
 
 namespace hse {
 
