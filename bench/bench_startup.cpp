@@ -5,6 +5,9 @@
 // when Xvfb is installed, on a virtual X server with a window manager (openbox, when present),
 // each on an idle machine and with one core kept busy by a spinning child process.
 // Budget: the editor at most 1.1 times the reference.
+// With HSE_BASELINE_EDITOR naming another build of the editor (an earlier version, say), that
+// program is started in turn with the other two and the run also reports the editor against
+// it (vs_baseline), so a change's cost at start-up is measured in one run.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -209,22 +212,30 @@ void BM_StartupToShownWindow(benchmark::State& state, Platform platform, Load lo
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    // One start of each first, untimed, so both find their libraries in the page cache.
+    const char* baseline = std::getenv("HSE_BASELINE_EDITOR");
+    if (baseline != nullptr && *baseline == '\0')
+        baseline = nullptr;
+    // One start of each first, untimed, so each finds its libraries in the page cache.
     timeToShown(HSE_EDITOR_PATH, env);
     timeToShown(HSE_REFERENCE_PATH, env);
+    if (baseline)
+        timeToShown(baseline, env);
 
     for (auto _ : state) {
-        std::vector<double> editor, reference;
+        std::vector<double> editor, reference, earlier;
         for (int run = 0; run < kRuns; ++run) {
             const std::optional<double> r = timeToShown(HSE_REFERENCE_PATH, env);
             const std::optional<double> e = timeToShown(HSE_EDITOR_PATH, env);
-            if (!r || !e) {
+            const std::optional<double> b =
+                baseline ? timeToShown(baseline, env) : std::optional<double>(0.0);
+            if (!r || !e || !b) {
                 stop(spinner);
                 state.SkipWithError("a program did not report its window");
                 return;
             }
             reference.push_back(*r);
             editor.push_back(*e);
+            earlier.push_back(*b);
         }
         const double e = Median(editor), r = Median(reference);
         state.SetIterationTime(e / 1000.0);
@@ -232,6 +243,10 @@ void BM_StartupToShownWindow(benchmark::State& state, Platform platform, Load lo
         state.counters["reference_ms"] = r;
         state.counters["ratio"] = e / r;
         state.counters["budget"] = kBudget;
+        if (baseline) {
+            state.counters["baseline_ms"] = Median(earlier);
+            state.counters["vs_baseline"] = e / Median(earlier);
+        }
     }
     if (spinner > 0) {
         kill(spinner, SIGKILL);
