@@ -4,10 +4,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QUndoStack>
 
 #include "core/AnsiText.h"
 #include "core/HotSpotTable.h"
 #include "core/Polygon.h"
+#include "core/PolygonEdit.h"
+#include "editing/Document.h"
 #include "shell/HotSpotListWindow.h"
 #include "support/EditorFixture.h"
 #include "support/HotSpots.h"
@@ -63,6 +66,8 @@ private slots:
     void changeOnOneHotSpotRunsEmptyTableReaction();
     void doubleClickKeepsLineSelected();
     void f1OpensInspectorTopic();
+    void listFollowsEachChangeLineByLine_data();
+    void listFollowsEachChangeLineByLine();
 };
 
 void TestInspector::opensWithMainWindowLocked() {
@@ -212,6 +217,58 @@ void TestInspector::f1OpensInspectorTopic() {
     Inspecting e({Square("A", 10, 0)});
     QTest::keyClick(e.list(), Qt::Key_F1);
     QCOMPARE(e.help.topics, QList<int>{80});
+}
+
+// The list window follows the document's changes one line at a time; whatever the change,
+// its lines are the table's names in table order and no line is left current, as a list
+// filled afresh has it.
+void TestInspector::listFollowsEachChangeLineByLine_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("add in the middle") << "add" << QStringList{"Apple", "Kiwi", "Mango", "Zebra"};
+    QTest::newRow("delete") << "delete" << QStringList{"Apple", "Zebra"};
+    QTest::newRow("rename to the end") << "rename far" << QStringList{"Apple", "Zebra", "Zulu"};
+    QTest::newRow("rename to the front")
+        << "rename front" << QStringList{"Aardvark", "Apple", "Zebra"};
+    QTest::newRow("rename in place") << "rename near" << QStringList{"Apple", "Melon", "Zebra"};
+    QTest::newRow("points only") << "move" << QStringList{"Apple", "Mango", "Zebra"};
+    QTest::newRow("remove all") << "clear" << QStringList{};
+    QTest::newRow("remove all undone") << "clear undone" << QStringList{"Apple", "Mango", "Zebra"};
+}
+
+void TestInspector::listFollowsEachChangeLineByLine() {
+    QFETCH(QString, step);
+    QFETCH(QStringList, names);
+    Inspecting e({Square("Mango", 10, 0), Square("Zebra", 50, 1), Square("Apple", 90, 2)});
+    e.clickLine(1);
+    QCOMPARE(e.list()->list()->currentRow(), 1);
+    Document& doc = e.document();
+    const HotSpotKey mango = doc.keyAt(1);
+    HotSpotType h = doc.hotSpot(mango);
+    if (step == "add") {
+        doc.addHotSpot(Square("Kiwi", 120, 3));
+    } else if (step == "delete") {
+        doc.deleteHotSpot(mango);
+    } else if (step.startsWith("rename")) {
+        h.Name = FixedField(step == "rename far"     ? "Zulu"
+                            : step == "rename front" ? "Aardvark"
+                                                     : "Melon",
+                            NAME_CHARS);
+        doc.changeHotSpot(mango, h);
+    } else if (step == "move") {
+        MovePolygon(h, 2, 0, 200, 60);
+        doc.changeHotSpot(mango, h);
+    } else {
+        doc.clearHotSpots();
+        if (step == "clear undone")
+            doc.undoStack()->undo();
+    }
+    QStringList shown;
+    for (const QString& line : e.lines())
+        shown << line.trimmed();
+    QCOMPARE(shown, names);
+    QCOMPARE(e.list()->list()->currentRow(), -1);
+    QVERIFY(e.list()->list()->selectedItems().isEmpty());
 }
 
 QTEST_MAIN(TestInspector)
