@@ -23,7 +23,12 @@
 #include <string>
 #include <vector>
 
+#include <xcb/xcb.h>
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <qguiapplication_platform.h>
 #include <QMdiArea>
 #include <QScrollBar>
 
@@ -219,6 +224,66 @@ BENCHMARK(BM_PointerMoveInCreateAt8x)
     ->MinTime(3)
     ->Unit(benchmark::kMicrosecond);
 
+// A move of the real pointer, as a user's hand makes it: the X server warps the pointer and
+// sends the motion to the program, which draws the band, repaints and flushes to the server.
+// The band runs from a point near the left of the visible picture to one near its right, the
+// argument's per mille of the visible height lower. Needs --xvfb.
+void BM_PointerMoveThroughServer(benchmark::State& state) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!xserver.running() || !x11) {
+        state.SkipWithError("needs --xvfb");
+        return;
+    }
+    Editor& e = TheEditor();
+    xcb_connection_t* connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const QRect visible = e.box->visibleRegion().boundingRect();
+    const QPoint start = visible.topLeft() + QPoint(visible.width() / 10, visible.height() / 10);
+    const QPoint end(visible.left() + visible.width() * 9 / 10,
+                     start.y() + int(visible.height() * state.range(0) / 1000 * 8 / 10));
+    int moves = 0;
+    const auto counter = QObject::connect(e.box, &PictureBox::pointerMoved, [&] { ++moves; });
+    // Puts the pointer on a point of the box and waits for the program to take the motion and
+    // paint what it drew.
+    const auto pointTo = [&](QPoint at) {
+        const QPoint global = e.box->mapToGlobal(at);
+        const int before = moves;
+        xcb_warp_pointer(connection, XCB_NONE, root, 0, 0, 0, 0, std::int16_t(global.x()),
+                         std::int16_t(global.y()));
+        xcb_flush(connection);
+        QElapsedTimer waited;
+        waited.start();
+        while (moves == before && waited.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return moves != before;
+    };
+    e.window->StartCreate();
+    pointTo(start);
+    e.send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    e.send(QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::processEvents();
+    const XServerClock server;
+    int i = 0;
+    for (auto _ : state) {
+        if (!pointTo(end + QPoint(0, 1 + i++ % 16))) {
+            state.SkipWithError("the motion did not arrive");
+            break;
+        }
+    }
+    server.report(state);
+    QObject::disconnect(counter);
+    e.window->CancelCommand();
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_PointerMoveThroughServer)
+    ->Arg(0)
+    ->Arg(1000)
+    ->MeasureProcessCPUTime()
+    ->MinTime(3)
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_RepaintVisiblePicture(benchmark::State& state) {
     Editor& e = TheEditor();
     const QRect visible = e.box->visibleRegion().boundingRect();
@@ -233,7 +298,9 @@ class Summary : public bench::FigureReporter {
 public:
     void printSummary() const override {
         std::printf("\n");
-        for (const char* run : {"BM_PointerMoveInCreate/0/min_time:3.000/process_time",
+        for (const char* run : {"BM_PointerMoveThroughServer/0/min_time:3.000/process_time",
+                                "BM_PointerMoveThroughServer/1000/min_time:3.000/process_time",
+                                "BM_PointerMoveInCreate/0/min_time:3.000/process_time",
                                 "BM_PointerMoveInCreate/1000/min_time:3.000/process_time",
                                 "BM_PointerMoveInCreateAt8x/0/min_time:3.000/process_time",
                                 "BM_PointerMoveInCreateAt8x/400/min_time:3.000/process_time"}) {

@@ -8,7 +8,7 @@ packages=(
   libgraphicsmagick1-dev fonts-urw-base35
   libjpeg62-turbo-dev libbenchmark-dev zlib1g-dev
   nlohmann-json3-dev rapidjson-dev libmodest-dev scdoc
-  xvfb xauth openbox
+  xvfb xauth openbox libxcb1-dev
   desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev
 )
 
