@@ -28,8 +28,8 @@
 #include "editing/InvertLayer.h"
 #include "editing/ViewTransform.h"
 #include "platform/Regions.h"
-#include "platform/ScriptedMessageBoxes.h"
 #include "shell/PictureRenderer.h"
+#include "support/ScriptedMessageBoxes.h"
 
 // Every allocation of the program (Qt's images included) goes through these, so a benchmark
 // can tell the most memory held at once while it ran.
