@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPoint>
 
@@ -110,12 +109,12 @@ void PictureRenderer::paint(QPainter& painter, const QImage& picture, const QRec
     const QRect area = rect & QRect(0, 0, layer_.width(), layer_.height());
     if (area.isEmpty())
         return;
-    const QPaintEngine* engine = painter.paintEngine();
-    if (engine && engine->hasFeature(QPaintEngine::RasterOpModes) && painter.opacity() == 1.0) {
+    if (painter.opacity() == 1.0) {
         paintActualSize(painter, picture, area, background);
         return;
     }
-    // A painter without raster operations gets the composed pixels in strips of an image.
+    // A painter with an opacity of its own gets the composed pixels in strips of an image, so
+    // that what it draws is the finished picture, drawn once.
     const int stripRows = std::clamp(StripPixels / area.width(), 1, area.height());
     QImage& strip = scratch(strip_, QSize(area.width(), stripRows), QImage::Format_RGB32);
     if (strip.isNull())
@@ -142,19 +141,20 @@ void PictureRenderer::paintActualSize(QPainter& painter, const QImage& picture, 
         painter.fillRect(area, QColor(background.rgb()));
     if (!shown.isEmpty())
         painter.drawImage(shown.topLeft(), picture, shown);
-    invertMask(painter, area);
+    invertMask(painter, picture, area, background);
     painter.setCompositionMode(mode);
 }
 
-void PictureRenderer::invertMask(QPainter& painter, const QRect& area) const {
+void PictureRenderer::invertMask(QPainter& painter, const QImage& picture, const QRect& area,
+                                 const QColor& background) const {
     if (layer_.isEmpty())
         return;
     constexpr int Shift = InvertLayer::TileShift;
     constexpr int Side = InvertLayer::TileSide;
-    // At most this many tiles go into one mask image.
+    // At most this many tiles go into one box.
     constexpr int MaxRunTiles = StripPixels / (Side * Side);
+    const bool opaque = !picture.isNull() && picture.format() == QImage::Format_RGB32;
     const int firstX = area.left() >> Shift, lastX = area.right() >> Shift;
-    bool xorSet = false;
     for (int ty = area.top() >> Shift; ty <= area.bottom() >> Shift; ++ty) {
         const int top = std::max(area.top(), ty << Shift);
         const int bottom = std::min(area.bottom(), (ty << Shift) + Side - 1);
@@ -183,36 +183,45 @@ void PictureRenderer::invertMask(QPainter& painter, const QRect& area) const {
                     maxX = std::max(maxX, tileLeft + Side - 1 - std::countl_zero(bits));
                 }
             }
-            if (minY <= maxY) {
-                // White where a pixel is set and black elsewhere: XOR with white inverts the
-                // colour, with black leaves it; Qt's raster operations keep the alpha opaque.
-                const QRect box(QPoint(minX, minY), QPoint(maxX, maxY));
-                QImage& mask = scratch(mask_, box.size(), QImage::Format_RGB32);
-                if (mask.isNull())
-                    return;
-                for (int y = box.top(); y <= box.bottom(); ++y) {
-                    auto* line = reinterpret_cast<std::uint32_t*>(mask.scanLine(y - box.top()));
-                    std::fill(line, line + box.width(), 0xff000000u);
-                    for (int t = box.left() >> Shift; t <= box.right() >> Shift; ++t) {
-                        const int tileLeft = t << Shift;
-                        const int lo = std::max(box.left(), tileLeft) - tileLeft;
-                        const int hi = std::min(box.right(), tileLeft + Side - 1) - tileLeft;
-                        std::uint64_t bits = layer_.tileRow(t, y);
-                        bits &= (~std::uint64_t(0) << lo) & (~std::uint64_t(0) >> (Side - 1 - hi));
-                        const int offset = tileLeft - box.left();
-                        while (bits) {
-                            line[offset + std::countr_zero(bits)] = 0xffffffffu;
-                            bits &= bits - 1;
-                        }
+            tx = end;
+            if (minY > maxY)
+                continue;
+            // The box composed again in an image of our own, its set pixels inverted there,
+            // and drawn over what the painter drew.
+            const QRect box(QPoint(minX, minY), QPoint(maxX, maxY));
+            QImage& composed = scratch(box_, box.size(), QImage::Format_RGB32);
+            if (composed.isNull())
+                return;
+            if (opaque && picture.rect().contains(box)) {
+                for (int y = box.top(); y <= box.bottom(); ++y)
+                    std::memcpy(composed.scanLine(y - box.top()),
+                                reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y)) +
+                                    box.left(),
+                                std::size_t(box.width()) * 4);
+            } else {
+                QPainter onBox(&composed);
+                onBox.translate(-box.topLeft());
+                const QRect shown = picture.isNull() ? QRect() : box & picture.rect();
+                onBox.fillRect(box, QColor(background.rgb()));
+                if (!shown.isEmpty())
+                    onBox.drawImage(shown.topLeft(), picture, shown);
+            }
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                auto* line = reinterpret_cast<std::uint32_t*>(composed.scanLine(y - box.top()));
+                for (int t = box.left() >> Shift; t <= box.right() >> Shift; ++t) {
+                    const int tileLeft = t << Shift;
+                    const int lo = std::max(box.left(), tileLeft) - tileLeft;
+                    const int hi = std::min(box.right(), tileLeft + Side - 1) - tileLeft;
+                    std::uint64_t bits = layer_.tileRow(t, y);
+                    bits &= (~std::uint64_t(0) << lo) & (~std::uint64_t(0) >> (Side - 1 - hi));
+                    const int offset = tileLeft - box.left();
+                    while (bits) {
+                        line[offset + std::countr_zero(bits)] ^= InvertMask;
+                        bits &= bits - 1;
                     }
                 }
-                if (!xorSet) {
-                    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-                    xorSet = true;
-                }
-                painter.drawImage(box.topLeft(), mask, QRect(QPoint(0, 0), box.size()));
             }
-            tx = end;
+            painter.drawImage(box.topLeft(), composed, QRect(QPoint(0, 0), box.size()));
         }
     }
 }

@@ -17,8 +17,12 @@ namespace hse {
 // Paints the picture box: the picture, or the background where there is none, with an invert
 // layer's drawing over it, at 1x or through a zoomed view.
 //
-// At 1x Qt's painter draws the picture over the background and inverts the layer's pixels with
-// its XOR raster operation, drawing the mask of each run of used tiles as an image of our own.
+// At 1x Qt's painter draws the picture over the background; then, for each run of the layer's
+// used tiles, the box around their set pixels is composed again in an image of our own (the
+// picture's pixels copied, or drawn over the background by Qt's painter where the picture is
+// translucent or missing), its set pixels are inverted there, and Qt's painter draws the box.
+// Inverting through the painter's XOR raster operation instead measured about twice as slow
+// over a window full of outlines, as Qt has no fast path for raster operations on images.
 //
 // Zoomed, the screen pixels are sampled into a strip image of our own (at most 1 MiB), because
 // each screen pixel must show exactly the picture pixels ViewTransform maps it to, so that a
@@ -47,11 +51,12 @@ public:
                const ViewTransform& view, const QColor& background) const;
 
 private:
-    // The 1x paint on a painter that has raster operations.
+    // The 1x paint of area on a painter that draws at full opacity.
     void paintActualSize(QPainter& painter, const QImage& picture, const QRect& area,
                          const QColor& background) const;
-    // Inverts the layer's pixels in area through the painter's XOR raster operation.
-    void invertMask(QPainter& painter, const QRect& area) const;
+    // Draws again, with the layer's pixels inverted, the boxes of area around those pixels.
+    void invertMask(QPainter& painter, const QImage& picture, const QRect& area,
+                    const QColor& background) const;
     void paintZoomed(QPainter& painter, const QImage& picture, const QRect& area,
                      const ViewTransform& view, const QColor& background) const;
     // Writes the picture sampled at the view's zoom, over background, for the content
@@ -65,9 +70,9 @@ private:
     static QImage& scratch(QImage& image, QSize size, QImage::Format format);
 
     const InvertLayer& layer_;
-    // The tile mask of invertMask, the strip of a zoomed paint and the premultiplied samples
-    // of a translucent picture, kept between paints.
-    mutable QImage mask_;
+    // The box of invertMask, the strip of a zoomed paint and the premultiplied samples of a
+    // translucent picture, kept between paints.
+    mutable QImage box_;
     mutable QImage strip_;
     mutable QImage samples_;
     // The zoomed picture below 1x, and what it was made from.

@@ -82,6 +82,8 @@ private slots:
     void downscaleAveragesFinePatterns_data();
     void downscaleAveragesFinePatterns();
     void keptDownscaleFollowsPictureAndView();
+    void translucentPainterDrawsTheFinishedPicture_data();
+    void translucentPainterDrawsTheFinishedPicture();
 };
 
 // A 300x200 layer: tiles end at x = 63, 127, 191, 255 and y = 63, 127, 191.
@@ -360,6 +362,47 @@ void TestPictureRenderer::keptDownscaleFollowsPictureAndView() {
     QCOMPARE(again(Qt::blue), fresh(Qt::blue));
     view.setZoom(Zoom{1, 2});
     QCOMPARE(again(Qt::blue), fresh(Qt::blue));
+}
+
+void TestPictureRenderer::translucentPainterDrawsTheFinishedPicture_data() {
+    QTest::addColumn<QImage>("picture");
+    QTest::newRow("opaque") << Pattern(300, 200, QImage::Format_RGB32);
+    QTest::newRow("translucent") << Pattern(300, 200, QImage::Format_ARGB32_Premultiplied);
+}
+
+// A painter with an opacity of its own lays the finished picture, inverted pixels and all,
+// once over what it paints on: the inverted pixels are not drawn over a half-drawn picture.
+void TestPictureRenderer::translucentPainterDrawsTheFinishedPicture() {
+    QFETCH(QImage, picture);
+    InvertLayer layer;
+    layer.resize(300, 200);
+    layer.invertSegment({0, 0}, {299, 199});
+    layer.invertSegment({0, 100}, {299, 100});
+    const PictureRenderer renderer(layer);
+    const QColor grey(0xd4, 0xd0, 0xc8);
+    const QRect rect(20, 10, 250, 170);
+
+    QImage finished(300, 200, QImage::Format_RGB32);
+    finished.fill(qRgb(1, 2, 3));
+    {
+        QPainter p(&finished);
+        renderer.paint(p, picture, rect, grey);
+    }
+    QImage expected(300, 200, QImage::Format_RGB32);
+    expected.fill(Qt::black);
+    {
+        QPainter p(&expected);
+        p.setOpacity(0.5);
+        p.drawImage(rect.topLeft(), finished, rect);
+    }
+    QImage got(300, 200, QImage::Format_RGB32);
+    got.fill(Qt::black);
+    {
+        QPainter p(&got);
+        p.setOpacity(0.5);
+        renderer.paint(p, picture, rect, grey);
+    }
+    QVERIFY2(got == expected, qPrintable(FirstDifference(got, expected)));
 }
 
 QTEST_MAIN(TestPictureRenderer)
