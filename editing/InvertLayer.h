@@ -65,14 +65,12 @@ public:
     // (tx * TileSide .. + TileSide - 1, ty * TileSide .. + TileSide - 1).
     static constexpr int TileShift = 6;
     static constexpr int TileSide = 1 << TileShift;
-    int tilesX() const { return tilesX_; }
-    int tilesY() const { return tilesY_; }
     // Whether any pixel of the tile is set (false outside the layer).
     bool tileUsed(int tx, int ty) const {
         return tx >= 0 && ty >= 0 && tx < tilesX_ && ty < tilesY_ &&
                table_[std::size_t(ty) * tilesX_ + tx] != 0;
     }
-    // Bit i is the pixel (tx * TileSide + i, y); y is a row of the layer.
+    // Bit i is the pixel (tx * TileSide + i, y), for a tile column tx and a row y of the layer.
     std::uint64_t tileRow(int tx, int y) const {
         const std::uint32_t entry = table_[std::size_t(y >> TileShift) * tilesX_ + tx];
         return entry == 0 ? 0 : tiles_[entry - 1]->rows[y & (TileSide - 1)];
