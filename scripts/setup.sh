@@ -11,7 +11,7 @@ packages=(
   libjpeg62-turbo-dev libbenchmark-dev zlib1g-dev
   nlohmann-json3-dev libxml2-dev scdoc bash-completion
   libopencv-imgproc-dev
-  xvfb xauth openbox
+  xvfb xauth openbox libxcb1-dev
   desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev file
 )
 

@@ -124,7 +124,7 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     const QColor background = palette().color(QPalette::Base);
     const QRect content(-view_.offset(), view_.contentSize());
     for (const QRect& r : event->region()) {
-        layer_.paint(painter, picture_, r, view_, background);
+        renderer_.paint(painter, picture_, r, view_, background);
         // Beside the picture (a box wider than the zoomed area) shows the background.
         for (const QRect& rest : QRegion(r).subtracted(content))
             painter.fillRect(rest, background);
