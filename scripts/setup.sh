@@ -9,7 +9,8 @@ packages=(
   libjpeg62-turbo-dev libbenchmark-dev zlib1g-dev
   nlohmann-json3-dev rapidjson-dev libmodest-dev scdoc
   xvfb xauth openbox
-  desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev
+  desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev lintian file
+  python3-dev pybind11-dev python3-pytest python3-numpy python3-setuptools python3-pip
 )
 
 missing=()
