@@ -115,9 +115,12 @@ py::array_t<int32_t> HitArray(const hsp::Document& doc, const py::array_t<T>& po
 py::object HitMany(const hsp::Document& doc, const py::object& points, bool countDisabled) {
     const hsp::Disabled rule = DisabledRule(countDisabled);
     // A NumPy array (or anything with its array interface) is read in one pass; its integer
-    // coordinates as integers, all others as floats.
-    if (py::isinstance<py::array>(points)) {
-        const auto array = py::reinterpret_borrow<py::array>(points);
+    // coordinates as integers, all others as floats. NumPy is imported only for such an
+    // object, so the module works without it.
+    if (py::hasattr(points, "__array_interface__")) {
+        const auto array = py::array::ensure(points);
+        if (!array)
+            throw py::error_already_set();
         if (array.dtype().kind() == 'i' || array.dtype().kind() == 'u' ||
             array.dtype().kind() == 'b')
             return HitArray(doc, py::array_t<int64_t, py::array::forcecast>(array), rule);
