@@ -39,8 +39,7 @@ void RaiseError(const hsp::Status& status) {
     error.attr("message") = status.message;
     error.attr("offset") = status.offset;
     error.attr("field") = status.field.empty() ? py::object(py::none()) : py::str(status.field);
-    error.attr("hotspot") =
-        status.hotspot < 0 ? py::object(py::none()) : py::int_(status.hotspot);
+    error.attr("hotspot") = status.hotspot < 0 ? py::object(py::none()) : py::int_(status.hotspot);
     PyErr_SetObject(errorClass, error.ptr());
 }
 
@@ -152,8 +151,8 @@ hsp::Hotspot MakeHotspot(std::string name, int id, int priority, py::object enab
     h.id = id;
     h.priority = priority;
     // True and False, or the stored word itself (0 disabled, any other value enabled).
-    h.enabled = py::isinstance<py::bool_>(enabled) ? (enabled.cast<bool>() ? 1 : 0)
-                                                   : enabled.cast<int>();
+    h.enabled =
+        py::isinstance<py::bool_>(enabled) ? (enabled.cast<bool>() ? 1 : 0) : enabled.cast<int>();
     for (const py::handle item : points) {
         const auto pair = py::reinterpret_borrow<py::sequence>(item);
         if (!py::isinstance<py::sequence>(item) || py::len(pair) != 2)
@@ -188,9 +187,10 @@ hsp::Document Open(const py::object& source) {
 }  // namespace
 
 PYBIND11_MODULE(hsp, m) {
-    m.doc() = "Read, build and write hotspot files (.hsp) and find the hotspot under a pixel.\n\n"
-              "A hotspot file holds named polygons over a picture, each with an ID, a priority\n"
-              "that decides which polygon wins where they overlap, and an enabled flag.";
+    m.doc() =
+        "Read, build and write hotspot files (.hsp) and find the hotspot under a pixel.\n\n"
+        "A hotspot file holds named polygons over a picture, each with an ID, a priority\n"
+        "that decides which polygon wins where they overlap, and an enabled flag.";
 
     errorClass = PyErr_NewExceptionWithDoc(
         "hsp.Error",
@@ -227,7 +227,10 @@ PYBIND11_MODULE(hsp, m) {
         .def_property_readonly("points", &PointPairs,
                                "The stored points, as a list of (x, y) tuples. A polygon closed "
                                "in the editor ends with a copy of its first point.")
-        .def("__eq__", [](const hsp::Hotspot& a, const hsp::Hotspot& b) { return a == b; })
+        .def("__eq__",
+             [](const hsp::Hotspot& a, const py::object& b) {
+                 return py::isinstance<hsp::Hotspot>(b) && a == b.cast<const hsp::Hotspot&>();
+             })
         .def("__repr__", [](const hsp::Hotspot& h) {
             return "Hotspot(" + py::repr(py::str(h.name)).cast<std::string>() +
                    ", id=" + std::to_string(h.id) + ", priority=" + std::to_string(h.priority) +
@@ -272,13 +275,11 @@ PYBIND11_MODULE(hsp, m) {
             },
             "The bytes save writes: what hsp.open reads back.")
         .def_property_readonly("width", &hsp::Document::width, "The picture's width in pixels.")
-        .def_property_readonly("height", &hsp::Document::height,
-                               "The picture's height in pixels.")
+        .def_property_readonly("height", &hsp::Document::height, "The picture's height in pixels.")
         .def_property_readonly("image_path", &hsp::Document::imagePath,
                                "The picture's path, '' when there is none.")
         .def_property_readonly(
-            "hotspots",
-            [](const hsp::Document& doc) { return doc.hotspots(); },
+            "hotspots", [](const hsp::Document& doc) { return doc.hotspots(); },
             "The hotspots in table order, as a list.")
         .def("__len__", &hsp::Document::count)
         .def(
@@ -325,8 +326,7 @@ PYBIND11_MODULE(hsp, m) {
              "int32 back, or any iterable of (x, y) pairs, which gives a list.")
         .def("__repr__", [](const hsp::Document& doc) {
             return "<hsp.Document " + std::to_string(doc.width()) + "x" +
-                   std::to_string(doc.height()) + ", " + std::to_string(doc.count()) +
-                   " hotspots>";
+                   std::to_string(doc.height()) + ", " + std::to_string(doc.count()) + " hotspots>";
         });
 
     m.def("open", &Open, py::arg("source"),

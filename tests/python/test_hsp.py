@@ -35,7 +35,7 @@ def test_open_reads_a_file_from_a_path_or_its_bytes(source):
     [spot] = list(doc)
     assert spot.name == "A" and spot.enabled and spot.priority == 1
     assert all(isinstance(p, tuple) and len(p) == 2 for p in spot.points)
-    assert doc[0] == spot == doc[-1] and doc.hotspots == [spot]
+    assert doc[0] == spot == doc[-1] and doc.hotspots == [spot] and spot != None
     with pytest.raises(IndexError):
         doc[1]
 
