@@ -12,7 +12,8 @@ packages=(
   nlohmann-json3-dev libxml2-dev scdoc bash-completion
   libopencv-imgproc-dev
   xvfb xauth openbox libxcb1-dev
-  desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev file
+  desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev lintian file
+  python3-dev pybind11-dev python3-pytest python3-numpy python3-setuptools python3-pip
 )
 
 missing=()

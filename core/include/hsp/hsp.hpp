@@ -42,7 +42,9 @@ struct Status {
 struct Point {
     int32_t x = 0;
     int32_t y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
+    // Written out rather than defaulted, so that the header compiles as C++17 too.
+    friend bool operator==(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
+    friend bool operator!=(const Point& a, const Point& b) { return !(a == b); }
 };
 
 // One hotspot as the file stores it. The points are the stored ones: a polygon closed in the
@@ -55,7 +57,11 @@ struct Hotspot {
     std::vector<Point> points;
 
     bool isEnabled() const { return enabled != 0; }
-    friend bool operator==(const Hotspot&, const Hotspot&) = default;
+    friend bool operator==(const Hotspot& a, const Hotspot& b) {
+        return a.name == b.name && a.id == b.id && a.priority == b.priority &&
+               a.enabled == b.enabled && a.points == b.points;
+    }
+    friend bool operator!=(const Hotspot& a, const Hotspot& b) { return !(a == b); }
 };
 
 // Whether a hit test lets disabled hotspots win. By default they do not.
