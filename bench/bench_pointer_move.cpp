@@ -25,10 +25,10 @@
 
 #include <xcb/xcb.h>
 
+#include <qguiapplication_platform.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <qguiapplication_platform.h>
 #include <QMdiArea>
 #include <QScrollBar>
 
