@@ -4,6 +4,7 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 
 #include "core/AnsiText.h"
 #include "core/FileErrors.h"
@@ -68,8 +69,12 @@ struct Document::Data {
     hse::HotSpotDocument table;
     std::string imagePath;
     std::vector<Hotspot> hotspots;
-    mutable std::once_flag indexBuilt;
-    mutable std::atomic<bool> indexReady{false};  // spares call_once's cost on every hit
+    // The index is built by the first hit under the mutex; the state, read without it, spares
+    // later hits the lock. No exception leaves the build: without room for the index, hits
+    // answer by the linear rule.
+    enum IndexState { IndexNotBuilt, IndexReady, IndexUnavailable };
+    mutable std::mutex indexMutex;
+    mutable std::atomic<int> indexState{IndexNotBuilt};
     mutable hse::HotSpotIndex index;
 
     explicit Data(hse::HotSpotDocument t) : table(std::move(t)) {
@@ -248,15 +253,24 @@ const std::vector<Hotspot>& Document::hotspots() const {
 }
 
 int Document::hit(int32_t x, int32_t y, Disabled disabled) const {
-    try {
-        if (!data_->indexReady.load(std::memory_order_acquire))
-            std::call_once(data_->indexBuilt, [this] {
+    int state = data_->indexState.load(std::memory_order_acquire);
+    if (state == Data::IndexNotBuilt) {
+        const std::lock_guard<std::mutex> lock(data_->indexMutex);
+        state = data_->indexState.load(std::memory_order_relaxed);
+        if (state == Data::IndexNotBuilt) {
+            try {
                 data_->index = hse::HotSpotIndex(data_->table.HotSpots);
-                data_->indexReady.store(true, std::memory_order_release);
-            });
-    } catch (const std::bad_alloc&) {
-        return hitLinear(x, y, disabled);  // no room for the index: the same answer, slower
+                state = Data::IndexReady;
+            } catch (const std::bad_alloc&) {
+                state = Data::IndexUnavailable;
+            } catch (const std::length_error&) {
+                state = Data::IndexUnavailable;
+            }
+            data_->indexState.store(state, std::memory_order_release);
+        }
     }
+    if (state == Data::IndexUnavailable)
+        return hitLinear(x, y, disabled);  // no room for the index: the same answer, slower
     return data_->index.find(x, y, Core(disabled));
 }
 
