@@ -45,22 +45,19 @@ bool Counts(const HotSpotType& h, DisabledHotSpots disabled) {
 }  // namespace
 
 int UsablePoints(const HotSpotType& h) {
-    return std::clamp<int>(h.NumPoints, 0, MAX_POINTS + 1);
+    return std::clamp<int>(h.NumPoints, 0, MAX_RECORD_POINTS);
 }
 
 int FindHotSpotLinear(const std::vector<HotSpotType>& hotSpots, int x, int y,
                       DisabledHotSpots disabled) {
-    int best = -1;
-    int bestPriority = NEVER_WINS_PRIORITY;
+    HitWinner winner;
     for (int i = 0; i < int(hotSpots.size()); ++i) {
         const HotSpotType& h = hotSpots[std::size_t(i)];
-        if (h.Priority < bestPriority && Counts(h, disabled) &&
-            PolygonContainsPixel(h.Points.data(), UsablePoints(h), x, y)) {
-            best = i;
-            bestPriority = h.Priority;
-        }
+        if (winner.wouldWin(h.Priority) && Counts(h, disabled) &&
+            PolygonContainsPixel(h.Points.data(), UsablePoints(h), x, y))
+            winner.offer(i, h.Priority);
     }
-    return best;
+    return winner.winner();
 }
 
 namespace {
@@ -77,14 +74,11 @@ HotSpotIndex::HotSpotIndex(const std::vector<HotSpotType>& hotSpots) {
     std::vector<Spot> spots_;  // in the order they win
     // The hotspots that can win, in the order they win: priority, then table order.
     std::vector<int> order;
-    for (int i = 0; i < int(hotSpots.size()); ++i) {
-        const HotSpotType& h = hotSpots[std::size_t(i)];
-        if (UsablePoints(h) >= 3 && h.Priority < NEVER_WINS_PRIORITY)
+    for (int i = 0; i < int(hotSpots.size()); ++i)
+        if (UsablePoints(hotSpots[std::size_t(i)]) >= MIN_AREA_POINTS)
             order.push_back(i);
-    }
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return hotSpots[std::size_t(a)].Priority < hotSpots[std::size_t(b)].Priority;
-    });
+    SortInWinOrder(
+        order, [&](int i) { return hotSpots[std::size_t(i)].Priority; }, NeverWinning::Excluded);
     if (order.empty())
         return;
 

@@ -3,17 +3,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/HitRule.h"
 #include "core/HotSpotTypes.h"
 
 namespace hse {
 
-// Which hotspot a pixel falls in, for programs that ask often. The rule is Test mode's: among
-// the hotspots whose polygon contains the pixel (even-odd rule, a pixel on the outline
-// included, fewer than three points never), the lowest Priority wins, the first in table
-// order on a tie, and a Priority of NEVER_WINS_PRIORITY or more never wins. A record's
-// NumPoints is taken within 0..MAX_POINTS + 1.
-
-inline constexpr int NEVER_WINS_PRIORITY = 999;
+// Which hotspot a pixel falls in, for programs that ask often. The rule is Test mode's (see
+// HitRule.h) among the hotspots whose polygon contains the pixel (even-odd rule, a pixel on
+// the outline included, fewer than three points never). A record's NumPoints is taken within
+// 0..MAX_RECORD_POINTS.
 
 // Whether hotspots whose Enabled is 0 take part. Test mode counts them.
 enum class DisabledHotSpots { Ignored, Counted };

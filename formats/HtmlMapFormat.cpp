@@ -304,7 +304,7 @@ hsp::Status ReadArea(const AreaText& t, std::size_t k, std::vector<double>& c, h
         if (c.size() < 6)
             return Refusal(at, "a poly needs at least three points, coords has " +
                                    std::to_string(c.size() / 2));
-        if (c.size() / 2 > 101)
+        if (c.size() / 2 > std::size_t(hsp::MAX_RECORD_POINTS))
             return Refusal(
                 at, std::to_string(c.size() / 2) + " points are more than the 101 a record holds",
                 hsp::ERR_INDEX_OUT_OF_RANGE);

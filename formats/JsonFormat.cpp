@@ -98,7 +98,7 @@ hsp::Status ReadHotspot(const json& value, const std::string& pointer, hsp::Hots
         return Refusal(in.where(), "missing member \"points\"");
     if (!points->is_array())
         return Refusal(in.where("points"), "expected an array of [x, y] pairs");
-    if (points->size() > 101)
+    if (points->size() > std::size_t(hsp::MAX_RECORD_POINTS))
         return Refusal(
             in.where("points"),
             std::to_string(points->size()) + " points are more than the 101 a record holds",
@@ -158,7 +158,7 @@ std::optional<hsp::Status> ReadSoundJson(std::string_view text, hsp::Document& o
         const auto* enabled = FindMember(r.members, "enabled");
         if (!name || name->type != Type::String || !Fits16(id) || !Fits16(priority) || !enabled ||
             (enabled->type != Type::Boolean && !Fits16(enabled)) || !r.hasPoints ||
-            !r.wholePoints || r.points.size() > 101)
+            !r.wholePoints || r.points.size() > std::size_t(hsp::MAX_RECORD_POINTS))
             return std::nullopt;
         hsp::Hotspot& h = hotspots[i];
         h.name = name->text;

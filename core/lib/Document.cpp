@@ -8,6 +8,7 @@
 
 #include "core/AnsiText.h"
 #include "core/FileErrors.h"
+#include "core/HitRule.h"
 #include "core/HotSpotFile.h"
 #include "core/HotSpotHit.h"
 #include "core/HotSpotTable.h"
@@ -170,7 +171,7 @@ Status Document::create(int width, int height, const std::string& imagePath,
                 if (!Fits16(value))
                     return fail(ERR_OVERFLOW, field,
                                 std::to_string(value) + " is outside -32768..32767");
-            if (v.points.size() > std::size_t(hse::MAX_POINTS + 1))
+            if (v.points.size() > std::size_t(hse::MAX_RECORD_POINTS))
                 return fail(ERR_INDEX_OUT_OF_RANGE, "points",
                             std::to_string(v.points.size()) +
                                 " points are more than the 101 a record holds");
@@ -276,6 +277,17 @@ int Document::hit(int32_t x, int32_t y, Disabled disabled) const {
 
 int Document::hitLinear(int32_t x, int32_t y, Disabled disabled) const {
     return hse::FindHotSpotLinear(data_->table.HotSpots, x, y, Core(disabled));
+}
+
+std::vector<int> winOrder(const std::vector<Hotspot>& hotspots) {
+    std::vector<int> order;
+    for (int i = 0; i < int(hotspots.size()); ++i)
+        if (hotspots[std::size_t(i)].points.size() >= std::size_t(MIN_AREA_POINTS))
+            order.push_back(i);
+    hse::SortInWinOrder(
+        order, [&](int i) { return hotspots[std::size_t(i)].priority; },
+        hse::NeverWinning::Excluded);
+    return order;
 }
 
 const char* errorText(int error) {
