@@ -109,7 +109,9 @@ public:
     // polygon contains the pixel (even-odd rule; a pixel on the outline belongs to it; fewer
     // than three points contain nothing) the lowest priority wins, the first in table order on
     // a tie; a priority of 999 or more never wins. A spatial index is built on the first call
-    // and kept for the document's lifetime; calls from several threads are safe.
+    // and kept for the document's lifetime, its size bounded by the hotspots' edges (without
+    // memory for it, the answer comes from the linear rule); calls from several threads are
+    // safe.
     int hit(int32_t x, int32_t y, Disabled disabled = Disabled::Ignored) const;
     // The same answer, found by testing every hotspot in turn (for comparison).
     int hitLinear(int32_t x, int32_t y, Disabled disabled = Disabled::Ignored) const;
