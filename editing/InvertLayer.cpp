@@ -414,6 +414,23 @@ void InvertLayer::invertSegment(HSPoint a, HSPoint b, QRegion* dirty) {
 void InvertLayer::invertSegment(HSPoint a, HSPoint b, const ViewTransform& view,
                                 const QRect& visible, QRegion* widgetDirty) {
     if (view.isActualSize() || !widgetDirty) {
+        // Once what is dirty is one rectangle holding the segment's box, or would become one
+        // when the segment is added (as it does while a whole table's outlines are drawn),
+        // the segment's pixels need not be gathered.
+        const int dirtyRects = widgetDirty ? widgetDirty->rectCount() : 0;
+        if (dirtyRects == 1 || dirtyRects > MaxDirtyRects) {
+            const auto clampX = [&](int x) { return std::clamp(x, -1, width_); };
+            const auto clampY = [&](int y) { return std::clamp(y, -1, height_); };
+            const QRect box(QPoint(clampX(std::min(a.X, b.X)), clampY(std::min(a.Y, b.Y))),
+                            QPoint(clampX(std::max(a.X, b.X)), clampY(std::max(a.Y, b.Y))));
+            const QRect shown = box.translated(-view.offset()) & visible;
+            if (!shown.isEmpty() && widgetDirty->boundingRect().contains(shown)) {
+                if (dirtyRects > 1)
+                    *widgetDirty = QRegion(widgetDirty->boundingRect());
+                invertSegment(a, b, nullptr);
+                return;
+            }
+        }
         QRegion dirty;
         invertSegment(a, b, widgetDirty ? &dirty : nullptr);
         if (widgetDirty && !dirty.isEmpty()) {
@@ -726,7 +743,9 @@ void InvertLayer::paintZoomed(QPainter& painter, const QImage& picture, const QR
     const OverlayMapper mapper(view, std::max(width_, height_));
     std::vector<Segment> shown;
     static const std::vector<Segment> none;
-    for (const Segment& seg : target == Target::Screen ? drawnSegments() : none) {
+    // Every segment recorded, repeats not yet settled included: a segment recorded twice
+    // inverts the same screen pixels twice below, which leaves them as they were.
+    for (const Segment& seg : target == Target::Screen ? segments_ : none) {
         if (std::max(seg.a.X, seg.b.X) < pictureArea.left() ||
             std::min(seg.a.X, seg.b.X) > pictureArea.right() ||
             std::max(seg.a.Y, seg.b.Y) < pictureArea.top() ||
