@@ -12,7 +12,7 @@ file(REMOVE_RECURSE ${PREFIX} ${EXAMPLE_BUILD})
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --component hsp)
 
 file(GLOB_RECURSE installed RELATIVE ${PREFIX} ${PREFIX}/*)
-foreach(expected include/hsp/hsp.h include/hsp/hsp.hpp include/hsp/version.h libhsp.so.1
+foreach(expected include/hsp/hsp.h include/hsp/hsp.hpp include/hsp/version.h include/hsp/limits.h libhsp.so.1
         HspConfig.cmake HspConfigVersion.cmake HspTargets.cmake hsp.pc bin/hsp hsp.1)
   set(found FALSE)
   foreach(file ${installed})
