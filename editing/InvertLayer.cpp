@@ -1,6 +1,7 @@
 #include "editing/InvertLayer.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include <QPoint>
 #include <QVarLengthArray>
@@ -88,32 +89,55 @@ bool XMajor(HSPoint a, HSPoint b) {
 
 }  // namespace
 
-std::size_t InvertLayer::SegmentHash::operator()(const Segment& s) const {
-    std::uint64_t h = (std::uint64_t(std::uint32_t(s.a.X)) << 32) | std::uint32_t(s.a.Y);
-    h ^= ((std::uint64_t(std::uint32_t(s.b.X)) << 32) | std::uint32_t(s.b.Y)) *
-         0x9E3779B97F4A7C15ull;
-    h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ull;
-    return std::size_t(h ^ (h >> 32));
+bool InvertLayer::besideLayer(HSPoint a, HSPoint b) const {
+    // A segment's pixels lie within the box of its ends.
+    return (a.X < 0 && b.X < 0) || (a.Y < 0 && b.Y < 0) || (a.X >= width_ && b.X >= width_) ||
+           (a.Y >= height_ && b.Y >= height_);
 }
 
-void InvertLayer::toggleSegment(HSPoint a, HSPoint b) {
+void InvertLayer::toggleSegment(HSPoint a, HSPoint b, bool erasing) {
     if (a == b)
         return;
     const Segment seg{a, b};
-    const auto it = segmentSlots_.find(seg);
-    if (it == segmentSlots_.end()) {
-        segmentSlots_.emplace(seg, std::uint32_t(segments_.size()));
-        segments_.push_back(seg);
+    // Drawn again right after (a rubber band taken back): the two cancel at once.
+    if (segments_.size() > settled_ && segments_.back() == seg) {
+        segments_.pop_back();
         return;
     }
-    const std::uint32_t slot = it->second;
-    segmentSlots_.erase(it);
-    if (slot + 1 != segments_.size()) {
-        segments_[slot] = segments_.back();
-        segmentSlots_[segments_[slot]] = slot;
+    segments_.push_back(seg);
+    erasing_ += erasing ? 1 : 0;
+    const std::size_t recent = segments_.size() - settled_;
+    if (erasing_ > recent / 4 + 1024 || recent > 2 * settled_ + (std::size_t(1) << 22))
+        settleSegments();
+}
+
+void InvertLayer::settleSegments() const {
+    if (settled_ == segments_.size())
+        return;
+    const auto before = [](const Segment& l, const Segment& r) {
+        return std::tie(l.a.X, l.a.Y, l.b.X, l.b.Y) < std::tie(r.a.X, r.a.Y, r.b.X, r.b.Y);
+    };
+    const auto middle = segments_.begin() + std::ptrdiff_t(settled_);
+    std::sort(middle, segments_.end(), before);
+    std::inplace_merge(segments_.begin(), middle, segments_.end(), before);
+    // Of each run of equal segments, one stays when the run is odd.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < segments_.size();) {
+        std::size_t j = i + 1;
+        while (j < segments_.size() && segments_[j] == segments_[i])
+            ++j;
+        if ((j - i) % 2 == 1)
+            segments_[kept++] = segments_[i];
+        i = j;
     }
-    segments_.pop_back();
+    segments_.resize(kept);
+    settled_ = kept;
+    erasing_ = 0;
+}
+
+const std::vector<InvertLayer::Segment>& InvertLayer::segments() const {
+    settleSegments();
+    return segments_;
 }
 
 void InvertLayer::resize(int width, int height) {
@@ -126,7 +150,8 @@ void InvertLayer::resize(int width, int height) {
     std::vector<std::uint32_t>().swap(freeSlots_);
     setPixels_ = 0;
     std::vector<Segment>().swap(segments_);
-    decltype(segmentSlots_)().swap(segmentSlots_);
+    settled_ = 0;
+    erasing_ = 0;
 }
 
 QRect InvertLayer::tileRect(std::uint32_t tileNo) const {
@@ -135,7 +160,7 @@ QRect InvertLayer::tileRect(std::uint32_t tileNo) const {
     return QRect(left, top, std::min(TileSide, width_ - left), std::min(TileSide, height_ - top));
 }
 
-void InvertLayer::togglePixel(int x, int y) {
+bool InvertLayer::togglePixel(int x, int y) {
     const std::uint32_t tileNo = std::uint32_t((y >> TileShift) * tilesX_ + (x >> TileShift));
     std::uint32_t& entry = table_[tileNo];
     if (entry == 0) {
@@ -157,34 +182,32 @@ void InvertLayer::togglePixel(int x, int y) {
     if (row & bit) {
         ++tile.setPixels;
         ++setPixels_;
-    } else {
-        --setPixels_;
-        if (--tile.setPixels == 0) {
-            // Empty again: keep the memory for the next tile touched, but drop it from the table.
-            freeSlots_.push_back(entry - 1);
-            entry = 0;
-        }
+        return true;
     }
+    --setPixels_;
+    if (--tile.setPixels == 0) {
+        // Empty again: keep the memory for the next tile touched, but drop it from the table.
+        freeSlots_.push_back(entry - 1);
+        entry = 0;
+    }
+    return false;
 }
 
 void InvertLayer::invertSegment(HSPoint a, HSPoint b, QRegion* dirty) {
-    // A segment's pixels lie within the box of its ends, so one wholly beside the layer has
-    // nothing to toggle.
-    if ((a.X < 0 && b.X < 0) || (a.Y < 0 && b.Y < 0) || (a.X >= width_ && b.X >= width_) ||
-        (a.Y >= height_ && b.Y >= height_))
+    if (besideLayer(a, b))
         return;
-    toggleSegment(a, b);
-
     RunCollector runs(XMajor(a, b));
+    int turnedOn = 0, turnedOff = 0;
     ForEachSegmentPixel(a, b, [&](int x, int y) {
         if (x < 0 || y < 0 || x >= width_ || y >= height_) {
             runs.close();
             return;
         }
-        togglePixel(x, y);
+        ++(togglePixel(x, y) ? turnedOn : turnedOff);
         if (dirty)
             runs.add(x, y);
     });
+    toggleSegment(a, b, turnedOff > turnedOn);
     if (dirty)
         runs.addTo(*dirty);
 }
@@ -192,6 +215,23 @@ void InvertLayer::invertSegment(HSPoint a, HSPoint b, QRegion* dirty) {
 void InvertLayer::invertSegment(HSPoint a, HSPoint b, const ViewTransform& view,
                                 const QRect& visible, QRegion* widgetDirty) {
     if (view.isActualSize() || !widgetDirty) {
+        // Once what is dirty is one rectangle holding the segment's box, or would become one
+        // when the segment is added (as it does while a whole table's outlines are drawn),
+        // the segment's pixels need not be gathered.
+        const int dirtyRects = widgetDirty ? widgetDirty->rectCount() : 0;
+        if (dirtyRects == 1 || dirtyRects > MaxDirtyRects) {
+            const auto clampX = [&](int x) { return std::clamp(x, -1, width_); };
+            const auto clampY = [&](int y) { return std::clamp(y, -1, height_); };
+            const QRect box(QPoint(clampX(std::min(a.X, b.X)), clampY(std::min(a.Y, b.Y))),
+                            QPoint(clampX(std::max(a.X, b.X)), clampY(std::max(a.Y, b.Y))));
+            const QRect shown = box.translated(-view.offset()) & visible;
+            if (!shown.isEmpty() && widgetDirty->boundingRect().contains(shown)) {
+                if (dirtyRects > 1)
+                    *widgetDirty = QRegion(widgetDirty->boundingRect());
+                invertSegment(a, b, nullptr);
+                return;
+            }
+        }
         QRegion dirty;
         invertSegment(a, b, widgetDirty ? &dirty : nullptr);
         if (widgetDirty && !dirty.isEmpty()) {
@@ -200,10 +240,9 @@ void InvertLayer::invertSegment(HSPoint a, HSPoint b, const ViewTransform& view,
         }
         return;
     }
-    const int before = segmentCount();
+    if (a == b || besideLayer(a, b))
+        return;  // nothing is drawn, and nothing shows
     invertSegment(a, b, nullptr);
-    if (segmentCount() == before)
-        return;  // beside the layer, or of zero length: nothing shows
     ViewTransform v = view;
     v.setPictureSize(QSize(width_, height_));
     const QRect shown = (visible & QRect(-v.offset(), v.contentSize())).translated(v.offset());
@@ -227,7 +266,8 @@ void InvertLayer::clear(QRegion* dirty) {
     std::vector<std::uint32_t>().swap(freeSlots_);
     setPixels_ = 0;
     std::vector<Segment>().swap(segments_);
-    decltype(segmentSlots_)().swap(segmentSlots_);
+    settled_ = 0;
+    erasing_ = 0;
     if (!dirty || used.empty())
         return;
     // Row by row, left to right: each tile's rectangle then extends the region at its end.
@@ -273,9 +313,7 @@ bool InvertLayer::isEmpty() const {
 std::size_t InvertLayer::memoryBytes() const {
     return sizeof(*this) + table_.capacity() * sizeof(std::uint32_t) +
            tiles_.capacity() * sizeof(std::unique_ptr<Tile>) + tiles_.size() * sizeof(Tile) +
-           freeSlots_.capacity() * sizeof(std::uint32_t) + segments_.capacity() * sizeof(Segment) +
-           segmentSlots_.bucket_count() * sizeof(void*) +
-           segmentSlots_.size() * (sizeof(Segment) + sizeof(std::uint32_t) + 2 * sizeof(void*));
+           freeSlots_.capacity() * sizeof(std::uint32_t) + segments_.capacity() * sizeof(Segment);
 }
 
 }  // namespace hse

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include <QRect>
@@ -51,7 +50,7 @@ public:
     // The same for a zoomed view: adds the visible part of the picture when anything was drawn.
     void clear(const ViewTransform& view, const QRect& visible, QRegion* widgetDirty);
     // Segments currently drawn (each drawn an odd number of times, none of zero length).
-    int segmentCount() const { return int(segments_.size()); }
+    int segmentCount() const { return int(segments().size()); }
 
     bool isSet(int x, int y) const;
     bool isEmpty() const;
@@ -80,8 +79,13 @@ public:
         HSPoint a, b;
         friend bool operator==(const Segment&, const Segment&) = default;
     };
-    // The segments drawn an odd number of times, in no particular order.
-    const std::vector<Segment>& segments() const { return segments_; }
+    // The segments drawn an odd number of times, each once, in no particular order.
+    const std::vector<Segment>& segments() const;
+    // Every segment recorded since the layer was last cleared, in no particular order, with
+    // the repeats not yet cancelled: a segment listed an even number of times is not drawn.
+    // Inverting the pixels of each listed segment in turn gives the same result as for
+    // segments(), without the cost of cancelling the repeats first.
+    const std::vector<Segment>& recordedSegments() const { return segments_; }
 
 private:
     // One 64x64 block of the layer: bit i of rows[y] is the pixel (left + i, top + y).
@@ -91,12 +95,16 @@ private:
         std::uint32_t tileNo = 0;  // its entry in table_
     };
 
-    struct SegmentHash {
-        std::size_t operator()(const Segment& s) const;
-    };
-
-    void togglePixel(int x, int y);
-    void toggleSegment(HSPoint a, HSPoint b);
+    // Whether the segment lies wholly beside the layer, with no pixel to toggle.
+    bool besideLayer(HSPoint a, HSPoint b) const;
+    // Toggles the pixel; true when it is set afterwards.
+    bool togglePixel(int x, int y);
+    // Records the segment as drawn once more; `erasing` when drawing it turned off more
+    // pixels than it turned on, as drawing a segment the second time does.
+    void toggleSegment(HSPoint a, HSPoint b, bool erasing);
+    // Cancels the segments recorded an even number of times, so that segments_ holds each
+    // drawn segment once, in order.
+    void settleSegments() const;
     QRect tileRect(std::uint32_t tileNo) const;
 
     int width_ = 0;
@@ -109,9 +117,14 @@ private:
     std::vector<std::unique_ptr<Tile>> tiles_;
     std::vector<std::uint32_t> freeSlots_;
     std::size_t setPixels_ = 0;
-    // The segments drawn an odd number of times, and where each stands in segments_.
-    std::vector<Segment> segments_;
-    std::unordered_map<Segment, std::uint32_t, SegmentHash> segmentSlots_;
+    // Every segment drawn, in two parts: the first settled_ are settled (sorted, each once),
+    // the rest are recorded as drawn since, and may repeat a segment or one of the settled
+    // part. A table's outlines (millions of segments at once) are recorded in one pass over
+    // memory instead of a hash lookup each; the record is settled when the segments are
+    // needed, or once it holds many likely repeats, or twice the settled part and 4 Mi more.
+    mutable std::vector<Segment> segments_;
+    mutable std::size_t settled_ = 0;
+    mutable std::size_t erasing_ = 0;  // segments recorded since that were likely repeats
 };
 
 namespace detail {

@@ -55,16 +55,7 @@ void SuffixRepeatedNames(std::vector<hsp::Hotspot>& hotspots, const std::vector<
 }
 
 std::vector<int> WinOrder(const std::vector<hsp::Hotspot>& hotspots) {
-    std::vector<int> order;
-    for (int i = 0; i < int(hotspots.size()); ++i) {
-        const hsp::Hotspot& h = hotspots[std::size_t(i)];
-        if (h.priority < 999 && h.points.size() >= 3)
-            order.push_back(i);
-    }
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return hotspots[std::size_t(a)].priority < hotspots[std::size_t(b)].priority;
-    });
-    return order;
+    return hsp::winOrder(hotspots);
 }
 
 bool MarkupCarries(std::string_view text) {

@@ -135,7 +135,7 @@ hsp::Status ReadArea(const AreaText& t, std::size_t k, std::vector<double>& c, h
         if (c.size() < 6)
             return Refusal(at, "a poly needs at least three points, coords has " +
                                    std::to_string(c.size() / 2));
-        if (c.size() / 2 > 101)
+        if (c.size() / 2 > std::size_t(hsp::MAX_RECORD_POINTS))
             return Refusal(
                 at, std::to_string(c.size() / 2) + " points are more than the 101 a record holds",
                 hsp::ERR_INDEX_OUT_OF_RANGE);
@@ -549,7 +549,7 @@ hsp::Status ReadHtmlMap(std::string_view html, hsp::Document& out) {
     long long maxX = 0, maxY = 0;  // the area the points need
     {
         std::vector<double> c;
-        c.reserve(2 * 101);
+        c.reserve(2 * std::size_t(hsp::MAX_RECORD_POINTS));
         for (std::size_t k = 0; k < texts.size(); ++k) {
             HSE_RETURN_IF_FAILED(ReadArea(texts[k], k, c, hotspots[k], where[k]));
             for (const hsp::Point& p : hotspots[k].points) {

@@ -96,7 +96,7 @@ hsp::Status ReadHotspot(const json& value, const std::string& pointer, hsp::Hots
         return Refusal(in.where(), "missing member \"points\"");
     if (!points->is_array())
         return Refusal(in.where("points"), "expected an array of [x, y] pairs");
-    if (points->size() > 101)
+    if (points->size() > std::size_t(hsp::MAX_RECORD_POINTS))
         return Refusal(
             in.where("points"),
             std::to_string(points->size()) + " points are more than the 101 a record holds",
@@ -185,7 +185,7 @@ hsp::Status ReadJson(std::string_view text, hsp::Document& out) {
         return Refusal("/", "missing member \"hotspots\"");
     if (!list->is_array())
         return Refusal("/hotspots", "expected an array");
-    if (list->size() > 32767)
+    if (list->size() > std::size_t(hsp::MAX_HOTSPOTS))
         return Refusal(
             "/hotspots",
             std::to_string(list->size()) + " hotspots are more than the 32767 a file holds",

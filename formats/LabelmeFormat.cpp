@@ -63,7 +63,7 @@ hsp::Status MakeShape(const std::string& type, std::vector<hsp::Point> points,
     }
     if (points.front() != points.back())
         points.push_back(points.front());
-    if (points.size() > 101)
+    if (points.size() > std::size_t(hsp::MAX_RECORD_POINTS))
         return Refusal(at,
                        std::to_string(given) +
                            " points are more than the 100 a record holds with its closing "

@@ -416,11 +416,13 @@ void PictureRenderer::paintZoomed(QPainter& painter, const QImage& picture, cons
             copy = nullptr;
     }
 
-    // The segments that can show, mapped to content coordinates once for every strip.
+    // The segments that can show, mapped to content coordinates once for every strip. Every
+    // segment recorded, repeats not yet cancelled included: a segment recorded twice inverts
+    // the same screen pixels twice below, which leaves them as they were.
     const QRect pictureArea = view.widgetRectToPicture(area).adjusted(-1, -1, 1, 1);
     const OverlayMapper mapper(view, std::max(layer_.width(), layer_.height()));
     std::vector<InvertLayer::Segment> shown;
-    for (const InvertLayer::Segment& seg : layer_.segments()) {
+    for (const InvertLayer::Segment& seg : layer_.recordedSegments()) {
         if (std::max(seg.a.X, seg.b.X) < pictureArea.left() ||
             std::min(seg.a.X, seg.b.X) > pictureArea.right() ||
             std::max(seg.a.Y, seg.b.Y) < pictureArea.top() ||

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,8 @@ private slots:
     void downscaleAveragesFinePatterns_data();
     void downscaleAveragesFinePatterns();
     void keptDownscaleFollowsPictureAndView();
+    void segmentsDrawnAgainCancel_data();
+    void segmentsDrawnAgainCancel();
     void translucentPainterDrawsTheFinishedPicture_data();
     void translucentPainterDrawsTheFinishedPicture();
 };
@@ -362,6 +365,57 @@ void TestPictureRenderer::keptDownscaleFollowsPictureAndView() {
     QCOMPARE(again(Qt::blue), fresh(Qt::blue));
     view.setZoom(Zoom{1, 2});
     QCOMPARE(again(Qt::blue), fresh(Qt::blue));
+}
+
+void TestPictureRenderer::segmentsDrawnAgainCancel_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("reversed");
+    QTest::addColumn<int>("kept");
+    // Enough segments for the layer to settle what it records while they are drawn again.
+    QTest::newRow("a few, again in the same order") << 12 << false << 0;
+    QTest::newRow("a few, again backwards") << 12 << true << 0;
+    QTest::newRow("many, again in the same order") << 6000 << false << 0;
+    QTest::newRow("many, again backwards") << 6000 << true << 0;
+    QTest::newRow("many, again but the last 100") << 6000 << false << 100;
+}
+
+// Segments drawn a second time are no longer drawn, whatever came between: a zoomed view
+// shows only those drawn once, as a layer that never held the others does.
+void TestPictureRenderer::segmentsDrawnAgainCancel() {
+    QFETCH(int, count);
+    QFETCH(bool, reversed);
+    QFETCH(int, kept);
+    std::vector<std::pair<HSPoint, HSPoint>> segments;
+    for (int i = 0; i < count; ++i)
+        segments.push_back({{i % 300, (i / 300) % 200}, {(i * 53 + 7) % 300, (i * 29 + 3) % 200}});
+    InvertLayer layer, expected;
+    layer.resize(300, 200);
+    expected.resize(300, 200);
+    for (const auto& [a, b] : segments)
+        layer.invertSegment(a, b);
+    std::vector<std::pair<HSPoint, HSPoint>> again(segments.begin(), segments.end() - kept);
+    if (reversed)
+        std::reverse(again.begin(), again.end());
+    for (const auto& [a, b] : again)
+        layer.invertSegment(a, b);
+    int drawnOnce = 0;
+    for (auto it = segments.end() - kept; it != segments.end(); ++it) {
+        expected.invertSegment(it->first, it->second);
+        drawnOnce += it->first == it->second ? 0 : 1;
+    }
+    QCOMPARE(layer.segmentCount(), drawnOnce);
+    QCOMPARE(layer.isEmpty(), kept == 0);
+
+    const QImage picture = Pattern(300, 200, QImage::Format_RGB32);
+    ViewTransform view;
+    view.setPictureSize(QSize(300, 200));
+    view.setZoom(Zoom{3, 2});
+    const QSize canvasSize(450, 300);
+    const QRect rect(QPoint(0, 0), canvasSize);
+    const QRgb sentinel = qRgb(1, 2, 3);
+    const QImage got = PaintView(layer, picture, view, rect, canvasSize, sentinel);
+    const QImage want = PaintView(expected, picture, view, rect, canvasSize, sentinel);
+    QVERIFY2(got == want, qPrintable(FirstDifference(got, want)));
 }
 
 void TestPictureRenderer::translucentPainterDrawsTheFinishedPicture_data() {
