@@ -136,7 +136,7 @@ const char* const IMPORT_USAGE =
     "standard input, -o - standard output (not a terminal). Input larger than 64 MiB, and\n"
     "input that is not sound, is refused and nothing is written. A polygon of more points\n"
     "than a hotspot holds (101 with the closing copy of the first) is refused too, unless\n"
-    "--simplify brings it down to 100 points, keeping those that follow its shape closest;\n"
+    "--simplify brings it down to 100 of its points, those that keep its shape best;\n"
     "what was simplified, and how far the outlines moved, goes to standard error.\n"
     "\n"
     "Options:\n"
