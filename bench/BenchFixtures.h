@@ -13,11 +13,11 @@
 
 #include "core/HotSpotTable.h"
 #include "platform/Regions.h"
-#include "platform/ScriptedFileDialogs.h"
-#include "platform/ScriptedHelpEngine.h"
-#include "platform/ScriptedMessageBoxes.h"
 #include "shell/MainWindow.h"
 #include "shell/PictureBox.h"
+#include "support/ScriptedFileDialogs.h"
+#include "support/ScriptedHelpEngine.h"
+#include "support/ScriptedMessageBoxes.h"
 
 namespace hse::bench {
 

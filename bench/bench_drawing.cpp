@@ -19,6 +19,7 @@
 #include "BenchSupport.h"
 #include "core/HotSpotTypes.h"
 #include "editing/InvertLayer.h"
+#include "shell/PictureRenderer.h"
 
 using namespace hse;
 
@@ -37,10 +38,11 @@ const QImage& Picture() {
 
 // What a paint event does with the dirty region: one composed rectangle after another.
 void Repaint(const InvertLayer& layer, QImage& window, const QRegion& dirty) {
+    const PictureRenderer renderer(layer);
     QPainter painter(&window);
     painter.translate(-View.topLeft());
     for (const QRect& r : dirty)
-        layer.paint(painter, Picture(), r, Background);
+        renderer.paint(painter, Picture(), r, Background);
 }
 
 // A pointer move in Create mode: the band from the last point to the pointer is erased and

@@ -23,10 +23,10 @@
 #include "core/HotSpotTable.h"
 #include "editing/Document.h"
 #include "platform/Regions.h"
-#include "platform/ScriptedFileDialogs.h"
-#include "platform/ScriptedHelpEngine.h"
-#include "platform/ScriptedMessageBoxes.h"
 #include "shell/MainWindow.h"
+#include "support/ScriptedFileDialogs.h"
+#include "support/ScriptedHelpEngine.h"
+#include "support/ScriptedMessageBoxes.h"
 
 using namespace hse;
 

@@ -14,7 +14,7 @@
 #include "core/HotSpotTypes.h"
 #include "editing/HotSpotTesting.h"
 #include "platform/Regions.h"
-#include "platform/ScriptedMessageBoxes.h"
+#include "support/ScriptedMessageBoxes.h"
 
 using namespace hse;
 

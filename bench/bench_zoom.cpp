@@ -28,7 +28,8 @@
 #include "editing/InvertLayer.h"
 #include "editing/ViewTransform.h"
 #include "platform/Regions.h"
-#include "platform/ScriptedMessageBoxes.h"
+#include "shell/PictureRenderer.h"
+#include "support/ScriptedMessageBoxes.h"
 
 // Every allocation of the program (Qt's images included) goes through these, so a benchmark
 // can tell the most memory held at once while it ran.
@@ -153,10 +154,11 @@ void BM_ZoomedRepaint(benchmark::State& state) {
     surface.InvertLine({1000, 1000}, {5000, 3100});
     QImage window(Viewport, QImage::Format_RGB32);
     const QRect all(QPoint(0, 0), Viewport);
+    const PictureRenderer renderer(layer);
 
     auto repaint = [&] {
         QPainter painter(&window);
-        layer.paint(painter, Picture(), all, view, Background);
+        renderer.paint(painter, Picture(), all, view, Background);
     };
     repaint();
     const long long before = heldBytes.load();
@@ -182,12 +184,13 @@ void BM_FirstRepaintBelowOne(benchmark::State& state) {
     layer.resize(PictureWidth, PictureHeight);
     QImage window(Viewport, QImage::Format_RGB32);
     const QRect all(QPoint(0, 0), Viewport);
+    const PictureRenderer renderer(layer);
     bool other = false;
     const long long before = heldBytes.load();
     peakBytes = before;
     for (auto _ : state) {
         QPainter painter(&window);
-        layer.paint(painter, Picture(), all, view, other ? Qt::white : Background);
+        renderer.paint(painter, Picture(), all, view, other ? Qt::white : Background);
         other = !other;
     }
     state.counters["peak_bytes"] =
@@ -273,9 +276,10 @@ void BM_VertexDrag(benchmark::State& state) {
     DrawPolygon(surface, h.Points.data(), h.NumPoints - 1, false);
     drawHandle(h.Points[v]);
     QImage window(Viewport, QImage::Format_RGB32);
+    const PictureRenderer renderer(layer);
     {
         QPainter painter(&window);
-        layer.paint(painter, Picture(), QRect(QPoint(0, 0), Viewport), view, Background);
+        renderer.paint(painter, Picture(), QRect(QPoint(0, 0), Viewport), view, Background);
     }
 
     const HSPoint origin = h.Points[v];
@@ -292,7 +296,7 @@ void BM_VertexDrag(benchmark::State& state) {
         drawEdges();
         QPainter painter(&window);
         for (const QRect& r : surface.dirty) {
-            layer.paint(painter, Picture(), r, view, Background);
+            renderer.paint(painter, Picture(), r, view, Background);
             pixels += double(r.width()) * r.height();
         }
     }

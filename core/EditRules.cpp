@@ -8,7 +8,7 @@ namespace hse {
 
 std::optional<int> PriorityFromText(const std::string& text) {
     const double priority = RoundHalfEven(TextValue(Trim(text)));
-    if (!(priority >= 1 && priority <= 100))
+    if (!(priority >= MIN_PRIORITY && priority <= MAX_PRIORITY))
         return std::nullopt;
     return static_cast<int>(priority);
 }

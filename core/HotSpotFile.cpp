@@ -26,12 +26,10 @@ constexpr std::size_t SIGNATURE_BYTES = 7;
 constexpr std::size_t HEADER_BYTES = SIGNATURE_BYTES + 4 * 2 + IMAGE_PATH_CHARS;
 constexpr std::size_t RECORD_FIXED_BYTES = NAME_CHARS + 4 * 2;
 constexpr std::size_t POINT_BYTES = 4;
-constexpr int RECORD_POINTS = MAX_POINTS + 1;
-constexpr int MAX_COUNT = std::numeric_limits<int16_t>::max();
 // Nothing a reader uses can lie beyond this many bytes: the most records the count can
 // announce, each with the most points.
 constexpr std::size_t MAX_USED_BYTES =
-    HEADER_BYTES + MAX_COUNT * (RECORD_FIXED_BYTES + RECORD_POINTS * POINT_BYTES);
+    HEADER_BYTES + MAX_HOTSPOTS * (RECORD_FIXED_BYTES + MAX_RECORD_POINTS * POINT_BYTES);
 
 static_assert(HEADER_BYTES == 271 && RECORD_FIXED_BYTES == 40);
 
@@ -169,17 +167,17 @@ std::string HotSpotFileBytes(const HotSpotDocument& doc, std::vector<int>& error
     };
 
     int count = doc.NumHotSpots();
-    if (count > MAX_COUNT) {
+    if (count > MAX_HOTSPOTS) {
         // Only as many records as the count field can announce are written.
         errors.push_back(ERR_OVERFLOW);
-        count = MAX_COUNT;
+        count = MAX_HOTSPOTS;
     }
 
     std::size_t size = HEADER_BYTES;
     for (int i = 0; i < count; ++i)
         size += RECORD_FIXED_BYTES +
                 static_cast<std::size_t>(std::clamp<int>(
-                    doc.HotSpots[static_cast<std::size_t>(i)].NumPoints, 0, RECORD_POINTS)) *
+                    doc.HotSpots[static_cast<std::size_t>(i)].NumPoints, 0, MAX_RECORD_POINTS)) *
                     POINT_BYTES;
     std::string image;
     image.reserve(size);
@@ -197,9 +195,9 @@ std::string HotSpotFileBytes(const HotSpotDocument& doc, std::vector<int>& error
         Put16(image, h.Priority);
         Put16(image, h.Enabled);
         int16_t numPoints = h.NumPoints;
-        if (numPoints < 0 || numPoints > RECORD_POINTS) {
+        if (numPoints < 0 || numPoints > MAX_RECORD_POINTS) {
             errors.push_back(ERR_INDEX_OUT_OF_RANGE);
-            numPoints = static_cast<int16_t>(std::clamp<int>(numPoints, 0, RECORD_POINTS));
+            numPoints = static_cast<int16_t>(std::clamp<int>(numPoints, 0, MAX_RECORD_POINTS));
         }
         Put16(image, numPoints);
         const std::size_t at = image.size();
@@ -310,12 +308,12 @@ int ParseHotSpotFile(HotSpotDocument& doc, std::string_view data, ReadFailure* f
         const std::size_t numPointsOffset = in.offset();
         in.int16(h.NumPoints);
         const int16_t numPoints = h.NumPoints;
-        if (numPoints < 0 || numPoints > RECORD_POINTS) {
+        if (numPoints < 0 || numPoints > MAX_RECORD_POINTS) {
             doc.HotSpots.pop_back();
             return Fail(failure, ERR_INDEX_OUT_OF_RANGE, numPointsOffset,
                         RecordField(i, "NumPoints"),
                         "the point count is " + std::to_string(numPoints) + ", outside 0.." +
-                            std::to_string(RECORD_POINTS));
+                            std::to_string(MAX_RECORD_POINTS));
         }
         if (!in.has(static_cast<std::size_t>(numPoints) * POINT_BYTES)) {
             doc.HotSpots.pop_back();

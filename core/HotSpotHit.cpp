@@ -11,9 +11,8 @@ namespace hse {
 
 namespace {
 
-// Grid size: about one cell per edge, and never more entries than this many in all.
+// Grid size: about one cell per edge, and never more cells than this.
 constexpr int64_t MAX_CELLS = int64_t(1) << 20;
-constexpr int64_t MAX_ENTRIES = int64_t(1) << 22;
 // Pixels around an edge whose cells count as crossed by it: more than the pixel within which
 // its drawn pixels lie, so rounding in the sums below never misses a cell.
 constexpr int64_t MARGIN = 2;
@@ -46,22 +45,19 @@ bool Counts(const HotSpotType& h, DisabledHotSpots disabled) {
 }  // namespace
 
 int UsablePoints(const HotSpotType& h) {
-    return std::clamp<int>(h.NumPoints, 0, MAX_POINTS + 1);
+    return std::clamp<int>(h.NumPoints, 0, MAX_RECORD_POINTS);
 }
 
 int FindHotSpotLinear(const std::vector<HotSpotType>& hotSpots, int x, int y,
                       DisabledHotSpots disabled) {
-    int best = -1;
-    int bestPriority = NEVER_WINS_PRIORITY;
+    HitWinner winner;
     for (int i = 0; i < int(hotSpots.size()); ++i) {
         const HotSpotType& h = hotSpots[std::size_t(i)];
-        if (h.Priority < bestPriority && Counts(h, disabled) &&
-            PolygonContainsPixel(h.Points.data(), UsablePoints(h), x, y)) {
-            best = i;
-            bestPriority = h.Priority;
-        }
+        if (winner.wouldWin(h.Priority) && Counts(h, disabled) &&
+            PolygonContainsPixel(h.Points.data(), UsablePoints(h), x, y))
+            winner.offer(i, h.Priority);
     }
-    return best;
+    return winner.winner();
 }
 
 namespace {
@@ -78,14 +74,11 @@ HotSpotIndex::HotSpotIndex(const std::vector<HotSpotType>& hotSpots) {
     std::vector<Spot> spots_;  // in the order they win
     // The hotspots that can win, in the order they win: priority, then table order.
     std::vector<int> order;
-    for (int i = 0; i < int(hotSpots.size()); ++i) {
-        const HotSpotType& h = hotSpots[std::size_t(i)];
-        if (UsablePoints(h) >= 3 && h.Priority < NEVER_WINS_PRIORITY)
+    for (int i = 0; i < int(hotSpots.size()); ++i)
+        if (UsablePoints(hotSpots[std::size_t(i)]) >= MIN_AREA_POINTS)
             order.push_back(i);
-    }
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return hotSpots[std::size_t(a)].Priority < hotSpots[std::size_t(b)].Priority;
-    });
+    SortInWinOrder(
+        order, [&](int i) { return hotSpots[std::size_t(i)].Priority; }, NeverWinning::Excluded);
     if (order.empty())
         return;
 
@@ -98,6 +91,8 @@ HotSpotIndex::HotSpotIndex(const std::vector<HotSpotType>& hotSpots) {
         boxes.push_back(BoxOf(h.Points.data(), n));
         edges += n;
     }
+    edgeCount_ = std::size_t(edges);
+    const int64_t budget = int64_t(SlotBudget(edgeCount_));
     Box all = boxes[0];
     for (const Box& b : boxes)
         all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1),
@@ -111,18 +106,73 @@ HotSpotIndex::HotSpotIndex(const std::vector<HotSpotType>& hotSpots) {
         return ((b.x1 - originX_) / cellSide_ - (b.x0 - originX_) / cellSide_ + 1) *
                ((b.y1 - originY_) / cellSide_ - (b.y0 - originY_) / cellSide_ + 1);
     };
+    const auto cellOf = [&](int64_t d) { return detail::FloorDiv<int64_t>(d, cellSide_); };
+    // Calls f(row, first column, last column) for each grid row of the box b that the edge
+    // from a to e comes within MARGIN pixels of, with the columns of the cells it comes that
+    // near in that row, until f returns false. A cell no edge comes that near holds no edge
+    // pixel (those lie within a pixel of their segment) and no outline passes through it.
+    const auto ForEachNearRow = [&](HSPoint a, HSPoint e, const Box& b, auto&& f) {
+        const int64_t c0 = (b.x0 - originX_) / cellSide_, c1 = (b.x1 - originX_) / cellSide_;
+        const int64_t r0 = (b.y0 - originY_) / cellSide_, r1 = (b.y1 - originY_) / cellSide_;
+        const int64_t ylo = std::min(a.Y, e.Y), yhi = std::max(a.Y, e.Y);
+        const int64_t rs = std::max(r0, cellOf(ylo - MARGIN - originY_));
+        const int64_t re = std::min(r1, cellOf(yhi + MARGIN - originY_));
+        for (int64_t r = rs; r <= re; ++r) {
+            // The part of the segment within the row's pixels, grown by the margin.
+            const double y0 = std::max<double>(ylo, originY_ + r * cellSide_ - MARGIN);
+            const double y1 = std::min<double>(yhi, originY_ + (r + 1) * cellSide_ - 1 + MARGIN);
+            double xa = std::min(a.X, e.X), xb = std::max(a.X, e.X);
+            if (a.Y != e.Y) {
+                const double slope = (double(e.X) - a.X) / (double(e.Y) - a.Y);
+                xa = a.X + (y0 - a.Y) * slope;
+                xb = a.X + (y1 - a.Y) * slope;
+                if (xa > xb)
+                    std::swap(xa, xb);
+            }
+            const int64_t cs = std::max(c0, cellOf(int64_t(std::floor(xa)) - MARGIN - originX_));
+            const int64_t ce = std::min(c1, cellOf(int64_t(std::ceil(xb)) + MARGIN - originX_));
+            if (!f(r, cs, ce))
+                return;
+        }
+    };
+    // Whether a grid of the current cell side stays within the budget: the cells of every
+    // box (an entry each at most, and the work of deciding them) and the cells each edge
+    // comes near (a copy of the edge each). Counting stops as soon as the budget is passed,
+    // so a grid too fine for the file costs no more than the budget to reject.
+    const auto fits = [&] {
+        if (columns_ * rows_ > MAX_CELLS)
+            return false;
+        int64_t used = 0;
+        for (const Box& b : boxes)
+            if ((used += cellsOf(b)) > budget)
+                return false;
+        for (std::size_t s = 0; s < spots_.size(); ++s) {
+            const HotSpotType& h = hotSpots[std::size_t(spots_[s].tableIndex)];
+            const int n = UsablePoints(h);
+            for (int i = 0, j = n - 1; i < n; j = i++) {
+                bool over = false;
+                ForEachNearRow(h.Points[std::size_t(i)], h.Points[std::size_t(j)], boxes[s],
+                               [&](int64_t, int64_t cs, int64_t ce) {
+                                   used += ce - cs + 1;
+                                   over = used > budget;
+                                   return !over;
+                               });
+                if (over)
+                    return false;
+            }
+        }
+        return true;
+    };
+    // A grid too fine for the file gives way to coarser ones; one cell holding every hotspot
+    // whole always fits, and tests hotspot by hotspot in the order they win.
     for (;;) {
         columns_ = (all.x1 - all.x0) / cellSide_ + 1;
         rows_ = (all.y1 - all.y0) / cellSide_ + 1;
-        int64_t entries = 0;
-        for (const Box& b : boxes)
-            entries += cellsOf(b);
-        if (columns_ * rows_ <= MAX_CELLS && entries <= MAX_ENTRIES)
+        if ((columns_ == 1 && rows_ == 1) || fits())
             break;
         cellSide_ *= 2;
     }
 
-    const auto cellOf = [&](int64_t d) { return detail::FloorDiv<int64_t>(d, cellSide_); };
     // Row parities fit one word per cell; taller cells test the whole polygon.
     const bool rowParities = cellSide_ <= 64;
 
@@ -157,31 +207,12 @@ HotSpotIndex::HotSpotIndex(const std::vector<HotSpotType>& hotSpots) {
         // answers; any other cell holds no edge pixel (those lie within a pixel of their
         // segment) and no outline passes through it, so one pixel of it answers for all.
         marks.clear();
-        for (int i = 0, j = pointCount - 1; i < pointCount; j = i++) {
-            const HSPoint a = pts[i], e = pts[j];
-            const int64_t ylo = std::min(a.Y, e.Y), yhi = std::max(a.Y, e.Y);
-            const int64_t rs = std::max(r0, cellOf(ylo - MARGIN - originY_));
-            const int64_t re = std::min(r1, cellOf(yhi + MARGIN - originY_));
-            for (int64_t r = rs; r <= re; ++r) {
-                // The part of the segment within the row's pixels, grown by the margin.
-                const double y0 = std::max<double>(ylo, originY_ + r * cellSide_ - MARGIN);
-                const double y1 =
-                    std::min<double>(yhi, originY_ + (r + 1) * cellSide_ - 1 + MARGIN);
-                double xa = std::min(a.X, e.X), xb = std::max(a.X, e.X);
-                if (a.Y != e.Y) {
-                    const double slope = (double(e.X) - a.X) / (double(e.Y) - a.Y);
-                    xa = a.X + (y0 - a.Y) * slope;
-                    xb = a.X + (y1 - a.Y) * slope;
-                    if (xa > xb)
-                        std::swap(xa, xb);
-                }
-                const int64_t cs =
-                    std::max(c0, cellOf(int64_t(std::floor(xa)) - MARGIN - originX_));
-                const int64_t ce = std::min(c1, cellOf(int64_t(std::ceil(xb)) + MARGIN - originX_));
+        for (int i = 0, j = pointCount - 1; i < pointCount; j = i++)
+            ForEachNearRow(pts[i], pts[j], b, [&](int64_t r, int64_t cs, int64_t ce) {
                 for (int64_t c = cs; c <= ce; ++c)
                     marks.emplace_back(uint32_t((r - r0) * w + (c - c0)), uint32_t(i));
-            }
-        }
+                return true;
+            });
         // The edges near each cell of the box, cell by cell.
         markStart.assign(std::size_t(w * h + 1), 0);
         for (const auto& [cell, edge] : marks)

@@ -4,14 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Limits.h"
+
 namespace hse {
 
-// Most points a user can capture for one polygon; closing adds a copy of the first point.
-inline constexpr int MAX_POINTS = 100;
-
-// Characters of a hotspot name and of an image path, as stored in memory and in files.
-inline constexpr int NAME_CHARS = 32;
-inline constexpr int IMAGE_PATH_CHARS = 256;
+using namespace hsp::limits;
 
 // One vertex, in pixels of the drawing area, origin at its top-left corner.
 struct HSPoint {
@@ -28,7 +25,7 @@ struct HotSpotType {
     int16_t Priority = 0;
     int16_t Enabled = 0;  // 1 enabled, 0 disabled: the check box value
     std::string Name = std::string(NAME_CHARS, ' ');
-    std::array<HSPoint, MAX_POINTS + 1> Points{};
+    std::array<HSPoint, MAX_RECORD_POINTS> Points{};
     friend bool operator==(const HotSpotType&, const HotSpotType&) = default;
 };
 

@@ -1,5 +1,8 @@
 #include "core/Polygon.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <cstdlib>
 
 namespace hse {
@@ -39,6 +42,14 @@ bool PolygonContainsPixel(const HSPoint* points, int count, int x, int y) {
         }
     }
     return inside;
+}
+
+double DistanceToSegment(double x, double y, HSPoint a, HSPoint b) {
+    const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
+    const double qx = x - a.X, qy = y - a.Y;
+    const double length2 = dx * dx + dy * dy;
+    const double t = length2 > 0 ? std::clamp((qx * dx + qy * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(qx - t * dx, qy - t * dy);
 }
 
 }  // namespace hse

@@ -23,6 +23,9 @@ bool SegmentHasPixel(HSPoint a, HSPoint b, int x, int y);
 // fewer than three points has no area and contains nothing.
 bool PolygonContainsPixel(const HSPoint* points, int count, int x, int y);
 
+// The distance from (x, y) to the segment from a to b, in pixels.
+double DistanceToSegment(double x, double y, HSPoint a, HSPoint b);
+
 // The smallest box holding a run of points, its edges included.
 struct PointBox {
     int left, top, right, bottom;

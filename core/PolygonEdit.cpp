@@ -16,9 +16,6 @@ namespace {
 constexpr int Int16Min = std::numeric_limits<int16_t>::min();
 constexpr int Int16Max = std::numeric_limits<int16_t>::max();
 
-// A priority at which a hotspot never wins a hit test.
-constexpr int NeverWinningPriority = 999;
-
 int StoredPoints(const HotSpotType& h) {
     return std::clamp<int>(h.NumPoints, 0, MAX_RECORD_POINTS);
 }
@@ -202,17 +199,13 @@ std::vector<int> HotSpotsAtPixel(const std::vector<HotSpotType>& hotSpots, int x
     std::vector<int> found;
     for (int i = 0; i < int(hotSpots.size()); ++i) {
         const HotSpotType& h = hotSpots[i];
-        if (neverWinning == NeverWinning::Excluded && h.Priority >= NeverWinningPriority)
+        if (neverWinning == NeverWinning::Excluded && !CanWin(h.Priority))
             continue;
         if (HoldsPixel(h, x, y))
             found.push_back(i);
     }
-    // Hotspots that can win come first, by priority; within one priority, table order.
-    std::stable_sort(found.begin(), found.end(), [&](int l, int r) {
-        const int pl = hotSpots[l].Priority, pr = hotSpots[r].Priority;
-        const bool nl = pl >= NeverWinningPriority, nr = pr >= NeverWinningPriority;
-        return nl != nr ? nr : pl < pr;
-    });
+    SortInWinOrder(
+        found, [&](int i) { return hotSpots[std::size_t(i)].Priority; }, neverWinning);
     return found;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/HitRule.h"
 #include "core/HotSpotTable.h"
 #include "core/HotSpotTypes.h"
 
@@ -23,10 +24,8 @@ namespace hse {
 // 0..height-1. Distances (handle size, snap distance) are in picture pixels too: the caller
 // divides its screen distances by the zoom factor.
 
-// Most points a record holds: MAX_POINTS vertices and the closing copy.
-inline constexpr int MAX_RECORD_POINTS = MAX_POINTS + 1;
 // Fewest vertices a hotspot keeps when one is removed: below three it has no area.
-inline constexpr int MIN_VERTICES = 3;
+inline constexpr int MIN_VERTICES = MIN_AREA_POINTS;
 
 // Whether the record's last point is a copy of its first (and it has more than one point).
 bool HasClosingCopy(const HotSpotType& h);
@@ -78,13 +77,11 @@ HSPoint MovePolygon(HotSpotType& h, int dx, int dy, int width, int height);
 // Whether the area of h holds pixel (x, y): the pixels the hit test counts as h's.
 bool HoldsPixel(const HotSpotType& h, int x, int y);
 
-// The hotspots whose area holds pixel (x, y), in the order a click picks them: lowest
-// Priority first, equal priorities in table order. The first of them is the hit test's
-// answer. A Priority of 999 or more never wins a hit test; with NeverWinning::Last such
-// hotspots follow the others (so they can still be reached by clicking again), with
-// NeverWinning::Excluded they are left out, so the list is empty exactly when the hit test
-// finds nothing.
-enum class NeverWinning { Last, Excluded };
+// The hotspots whose area holds pixel (x, y), in the order a click picks them (the hit rule's
+// order, HitRule.h). The first of them is the hit test's answer. With NeverWinning::Last the
+// hotspots that never win follow the others (so they can still be reached by clicking
+// again), with NeverWinning::Excluded they are left out, so the list is empty exactly when
+// the hit test finds nothing.
 std::vector<int> HotSpotsAtPixel(const std::vector<HotSpotType>& hotSpots, int x, int y,
                                  NeverWinning neverWinning);
 

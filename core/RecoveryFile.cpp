@@ -22,7 +22,6 @@ namespace {
 constexpr char SIGNATURE[] = "HSE-RCV1";
 constexpr std::size_t SIGNATURE_BYTES = 8;
 constexpr std::size_t PREAMBLE_BYTES = SIGNATURE_BYTES + 4 + 4;
-constexpr int RECORD_POINTS = MAX_POINTS + 1;
 // Far more than any document needs; a length beyond it is damage, not data.
 constexpr std::size_t MAX_FILE_BYTES = std::size_t(1) << 30;
 
@@ -48,7 +47,7 @@ private:
 };
 
 int16_t StoredPoints(const HotSpotType& h) {
-    return static_cast<int16_t>(std::clamp<int>(h.NumPoints, 0, RECORD_POINTS));
+    return static_cast<int16_t>(std::clamp<int>(h.NumPoints, 0, MAX_RECORD_POINTS));
 }
 
 uint32_t Crc32(std::string_view bytes) {
@@ -198,7 +197,7 @@ int ParseRecoveryFile(std::string_view bytes, RecoverySnapshot& out) {
     doc.HotSpots.resize(count);
     for (HotSpotType& h : doc.HotSpots) {
         if (!in.text(h.Name) || !in.get(h.ID) || !in.get(h.Priority) || !in.get(h.Enabled) ||
-            !in.get(h.NumPoints) || h.NumPoints < 0 || h.NumPoints > RECORD_POINTS)
+            !in.get(h.NumPoints) || h.NumPoints < 0 || h.NumPoints > MAX_RECORD_POINTS)
             return ERR_BAD_FILE_FORMAT;
         for (int j = 0; j < h.NumPoints; ++j) {
             HSPoint& p = h.Points[static_cast<std::size_t>(j)];

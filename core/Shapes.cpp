@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/Polygon.h"
 #include "core/PolygonEdit.h"
 
 namespace hse {
@@ -15,14 +16,6 @@ constexpr double PI = 3.14159265358979323846;
 int Round(double v) {
     // Far outside the 16-bit area anyway: kept within int before rounding.
     return int(std::lround(std::clamp(v, -1e9, 1e9)));
-}
-
-double DistanceToSegment(double px, double py, HSPoint a, HSPoint b) {
-    const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
-    const double qx = px - a.X, qy = py - a.Y;
-    const double length2 = dx * dx + dy * dy;
-    const double t = length2 > 0 ? std::clamp((qx * dx + qy * dy) / length2, 0.0, 1.0) : 0.0;
-    return std::hypot(qx - t * dx, qy - t * dy);
 }
 
 struct Ellipse {

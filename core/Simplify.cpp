@@ -5,18 +5,11 @@
 #include <cstddef>
 #include <queue>
 
+#include "core/Polygon.h"
+
 namespace hse {
 
 namespace {
-
-double DistanceToSegment(HSPoint p, HSPoint a, HSPoint b) {
-    const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
-    const double px = double(p.X) - a.X, py = double(p.Y) - a.Y;
-    const double length2 = dx * dx + dy * dy;
-    double t = length2 > 0 ? (px * dx + py * dy) / length2 : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(px - t * dx, py - t * dy);
-}
 
 // A run of the outline between two kept vertices, with the original point furthest from the
 // straight edge that now stands for it.
@@ -45,7 +38,8 @@ SimplifiedOutline SimplifyOutline(const std::vector<HSPoint>& outline, int maxPo
     auto span = [&](std::size_t from, std::size_t to) {
         Span s{from, to, from, -1.0};
         for (std::size_t i = from + 1; i < to; ++i) {
-            const double d = DistanceToSegment(points[i % n], points[from % n], points[to % n]);
+            const double d = DistanceToSegment(points[i % n].X, points[i % n].Y, points[from % n],
+                                               points[to % n]);
             if (d > s.distance) {
                 s.distance = d;
                 s.furthest = i;

@@ -1,5 +1,7 @@
 #include "editing/HotSpotTesting.h"
 
+#include "core/HitRule.h"
+#include "core/HotSpotHit.h"
 #include "core/NumberText.h"
 
 namespace hse {
@@ -27,23 +29,17 @@ int HitTest(const std::vector<HotSpotType>& hotSpots, double x, double y, Region
             MessageBoxes& boxes) {
     const int px = int(RoundHalfEven(x));
     const int py = int(RoundHalfEven(y));
-    int best = -1;
-    int bestPriority = 999;
+    HitWinner winner;
     for (int i = 0; i < int(hotSpots.size()); ++i) {
         const HotSpotType& h = hotSpots[i];
-        const int count =
-            h.NumPoints < 0 ? 0 : (h.NumPoints > MAX_POINTS + 1 ? MAX_POINTS + 1 : h.NumPoints);
-        RegionHandle region = regions.CreatePolygonRgn(h.Points.data(), count, ALTERNATE);
+        RegionHandle region = regions.CreatePolygonRgn(h.Points.data(), UsablePoints(h), ALTERNATE);
         if (region == 0 || region == 1)
             continue;
-        const bool inside = regions.PtInRegion(region, px, py);
-        if (inside && h.Priority < bestPriority) {
-            best = i;
-            bestPriority = h.Priority;
-        }
+        if (regions.PtInRegion(region, px, py))
+            winner.offer(i, h.Priority);
         DeleteRegion(regions, boxes, region);
     }
-    return best;
+    return winner.winner();
 }
 
 }  // namespace hse

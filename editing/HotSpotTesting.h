@@ -16,10 +16,9 @@ void DrawPolygon(DrawingSurface& surface, const HSPoint* points, int last, bool 
 // Frees region and sets it to 0. A failed delete is reported as "Unable to Delete Region".
 void DeleteRegion(Regions& regions, MessageBoxes& boxes, RegionHandle& region);
 
-// The index of the hotspot that a click on pixel (x, y) finds, or -1 for none: among the
-// hotspots whose area holds the pixel, the lowest Priority wins and equal priorities go to
-// the one first in table order. Disabled hotspots count too; a Priority of 999 or more never
-// wins. x and y are rounded half to even.
+// The index of the hotspot that a click on pixel (x, y) finds, or -1 for none: the hit rule
+// (HitRule.h) among the hotspots whose region holds the pixel, a region made for every entry
+// in turn. Disabled hotspots count too. x and y are rounded half to even.
 int HitTest(const std::vector<HotSpotType>& hotSpots, double x, double y, Regions& regions,
             MessageBoxes& boxes);
 

@@ -127,14 +127,15 @@ std::string WriteExchangeFormat(ExchangeFormat format, const hsp::Document& doc,
     return {};
 }
 
-hsp::Status ReadExchangeFormat(ExchangeFormat format, std::string_view text, hsp::Document& out) {
+hsp::Status ReadExchangeFormat(ExchangeFormat format, std::string_view text, hsp::Document& out,
+                               SimplifiedPolygons* simplified) {
     switch (format) {
         case ExchangeFormat::Html:
-            return ReadHtmlMap(text, out);
+            return ReadHtmlMap(text, out, simplified);
         case ExchangeFormat::Json:
-            return ReadJson(text, out);
+            return ReadJson(text, out, simplified);
         case ExchangeFormat::Labelme:
-            return ReadLabelme(text, out);
+            return ReadLabelme(text, out, simplified);
         case ExchangeFormat::Svg:
             break;
     }

@@ -6,6 +6,8 @@
 
 #include <hsp/hsp.hpp>
 
+#include "formats/SimplifiedPolygon.h"
+
 namespace hse {
 
 // The formats hotspots travel in besides .hsp, and one entry point to write and read each.
@@ -34,7 +36,11 @@ std::string WriteExchangeFormat(ExchangeFormat format, const hsp::Document& doc)
 std::string WriteExchangeFormat(ExchangeFormat format, const hsp::Document& doc,
                                 const std::string& imagePath);
 
-// Reads text of the format (one CanRead accepts) into out.
-hsp::Status ReadExchangeFormat(ExchangeFormat format, std::string_view text, hsp::Document& out);
+// Reads text of the format (one CanRead accepts) into out. A polygon of more points than a
+// hotspot record holds is refused; given a list, it is simplified to fit the record instead
+// and listed there (see SimplifiedPolygon), while everything else the reader refuses stays
+// refused. The list is filled only when the read succeeds, and is empty when nothing needed it.
+hsp::Status ReadExchangeFormat(ExchangeFormat format, std::string_view text, hsp::Document& out,
+                               SimplifiedPolygons* simplified = nullptr);
 
 }  // namespace hse

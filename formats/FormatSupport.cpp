@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <unordered_set>
 
+#include "core/HotSpotTypes.h"
+#include "core/Simplify.h"
+
 namespace hse::formats {
 
 hsp::Status Refusal(const std::string& where, const std::string& what, int error) {
@@ -33,6 +36,27 @@ hsp::Status Build(int width, int height, const std::string& imagePath,
     return {};
 }
 
+void SimplifyLongPolygon(std::vector<hsp::Point>& points, Closing closing, hsp::Status refusal,
+                         SimplifiedPolygons& simplified) {
+    const bool closed =
+        closing == Closing::Closed || (!points.empty() && points.front() == points.back());
+    std::vector<HSPoint> outline(points.size());
+    std::transform(points.begin(), points.end(), outline.begin(), [](const hsp::Point& p) {
+        return HSPoint{p.x, p.y};
+    });
+    const SimplifiedOutline fitted = SimplifyOutline(outline, MAX_POINTS);
+    SimplifiedPolygon& listed = simplified.emplace_back();
+    listed.error = fitted.error;
+    listed.refusal = std::move(refusal);
+    listed.points.swap(points);
+    points.clear();
+    points.reserve(fitted.points.size() + 1);
+    for (const HSPoint& p : fitted.points)
+        points.push_back({p.X, p.Y});
+    if (closed && !points.empty())
+        points.push_back(points.front());
+}
+
 void SuffixRepeatedNames(std::vector<hsp::Hotspot>& hotspots, const std::vector<bool>& kept) {
     std::unordered_set<std::string> taken(hotspots.size());
     for (const hsp::Hotspot& h : hotspots)
@@ -55,16 +79,7 @@ void SuffixRepeatedNames(std::vector<hsp::Hotspot>& hotspots, const std::vector<
 }
 
 std::vector<int> WinOrder(const std::vector<hsp::Hotspot>& hotspots) {
-    std::vector<int> order;
-    for (int i = 0; i < int(hotspots.size()); ++i) {
-        const hsp::Hotspot& h = hotspots[std::size_t(i)];
-        if (h.priority < 999 && h.points.size() >= 3)
-            order.push_back(i);
-    }
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return hotspots[std::size_t(a)].priority < hotspots[std::size_t(b)].priority;
-    });
-    return order;
+    return hsp::winOrder(hotspots);
 }
 
 bool MarkupCarries(std::string_view text) {

@@ -12,6 +12,8 @@
 #include <hsp/hsp.hpp>
 #include <nlohmann/json.hpp>
 
+#include "formats/SimplifiedPolygon.h"
+
 // Returns the Status of expr from the enclosing function when it is a failure.
 #define HSE_RETURN_IF_FAILED(expr)    \
     do {                              \
@@ -33,6 +35,16 @@ hsp::Status Refusal(const std::string& where, const std::string& what,
 hsp::Status Build(int width, int height, const std::string& imagePath,
                   const std::vector<hsp::Hotspot>& hotspots, hsp::Order order,
                   const std::vector<std::string>& where, hsp::Document& out);
+
+// Whether a polygon simplified to fit a record ends with a copy of its first point again.
+enum class Closing { AsGiven, Closed };
+
+// Brings points, a polygon of more points than a record holds, within MAX_POINTS vertices by
+// SimplifyOutline, the copy of its first point at the end where `closing` asks for one (AsGiven:
+// where points ends with one), and lists it in simplified with the refusal a reader that does
+// not simplify gives it.
+void SimplifyLongPolygon(std::vector<hsp::Point>& points, Closing closing, hsp::Status refusal,
+                         SimplifiedPolygons& simplified);
 
 // Makes repeated names unique by appending " 2", " 3", ... to the later ones, except those
 // marked in kept, whose names the input gave as they are to be.

@@ -103,9 +103,10 @@ struct AreaText {
 };
 
 // Makes the hotspot of the area k (counting from 0), or refuses it; `at` names the element.
-// c is room for the coords, kept from one area to the next.
+// c is room for the coords, kept from one area to the next. A poly of more points than a record
+// holds is refused, or simplified and listed where simplified is given.
 hsp::Status ReadArea(const AreaText& t, std::size_t k, std::vector<double>& c, hsp::Hotspot& h,
-                     std::string& at) {
+                     std::string& at, SimplifiedPolygons* simplified) {
     at = "line " + std::to_string(t.line) + ", <area> " + std::to_string(k + 1);
     const auto shapeText = t.shape;
     const std::string shape = Lower(shapeText.value_or("rect"));
@@ -128,6 +129,7 @@ hsp::Status ReadArea(const AreaText& t, std::size_t k, std::vector<double>& c, h
         return true;
     };
     bool added = true;
+    std::optional<hsp::Status> tooLong;
     if (shape == "poly" || shape == "polygon") {
         if (c.size() % 2 != 0)
             return Refusal(at, "coords of a poly holds an odd number of values (" +
@@ -135,10 +137,13 @@ hsp::Status ReadArea(const AreaText& t, std::size_t k, std::vector<double>& c, h
         if (c.size() < 6)
             return Refusal(at, "a poly needs at least three points, coords has " +
                                    std::to_string(c.size() / 2));
-        if (c.size() / 2 > 101)
-            return Refusal(
+        if (c.size() / 2 > std::size_t(hsp::MAX_RECORD_POINTS)) {
+            tooLong = Refusal(
                 at, std::to_string(c.size() / 2) + " points are more than the 101 a record holds",
                 hsp::ERR_INDEX_OUT_OF_RANGE);
+            if (!simplified)
+                return *tooLong;
+        }
         h.points.reserve(c.size() / 2);
         for (std::size_t j = 0; added && j < c.size(); j += 2)
             added = add(c[j], c[j + 1]);
@@ -166,6 +171,9 @@ hsp::Status ReadArea(const AreaText& t, std::size_t k, std::vector<double>& c, h
     if (!added)
         return Refusal(at + ", point " + std::to_string(h.points.size() + 1), problem,
                        hsp::ERR_OVERFLOW);
+    if (tooLong)
+        formats::SimplifyLongPolygon(h.points, formats::Closing::AsGiven, std::move(*tooLong),
+                                     *simplified);
     const std::string alt = t.alt.value_or(""), title = t.title.value_or("");
     h.name = t.name           ? formats::PercentDecoded(*t.name)
              : !alt.empty()   ? alt
@@ -451,9 +459,9 @@ std::string WriteHtmlMap(const hsp::Document& doc, const std::string& imagePath)
     std::string out =
         "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Hotspots</title>\n"
         "</head>\n<body>\n";
-    out += "<img src=\"" + EscapeMarkup(imagePath) + "\" width=\"" +
-           std::to_string(doc.width()) + "\" height=\"" + std::to_string(doc.height()) +
-           "\" usemap=\"#" + MAP_NAME + "\" alt=\"\"";
+    out += "<img src=\"" + EscapeMarkup(imagePath) + "\" width=\"" + std::to_string(doc.width()) +
+           "\" height=\"" + std::to_string(doc.height()) + "\" usemap=\"#" + MAP_NAME +
+           "\" alt=\"\"";
     // A path that markup cannot carry as it is goes beside src in a form it can.
     if (!formats::MarkupCarries(imagePath)) {
         out += " data-path=\"";
@@ -502,7 +510,7 @@ std::string WriteHtmlMap(const hsp::Document& doc, const std::string& imagePath)
     return out;
 }
 
-hsp::Status ReadHtmlMap(std::string_view html, hsp::Document& out) {
+hsp::Status ReadHtmlMap(std::string_view html, hsp::Document& out, SimplifiedPolygons* simplified) {
     // The parser would read the rest of a page as Latin-1 from the first byte that is not
     // UTF-8; a browser reads each such byte as U+FFFD, and so does this reader.
     std::string repaired;
@@ -547,11 +555,13 @@ hsp::Status ReadHtmlMap(std::string_view html, hsp::Document& out) {
     std::vector<hsp::Hotspot> hotspots(texts.size());
     std::vector<std::string> where(texts.size());
     long long maxX = 0, maxY = 0;  // the area the points need
+    SimplifiedPolygons found;
     {
         std::vector<double> c;
-        c.reserve(2 * 101);
+        c.reserve(2 * std::size_t(hsp::MAX_RECORD_POINTS));
         for (std::size_t k = 0; k < texts.size(); ++k) {
-            HSE_RETURN_IF_FAILED(ReadArea(texts[k], k, c, hotspots[k], where[k]));
+            HSE_RETURN_IF_FAILED(
+                ReadArea(texts[k], k, c, hotspots[k], where[k], simplified ? &found : nullptr));
             for (const hsp::Point& p : hotspots[k].points) {
                 maxX = std::max<long long>(maxX, p.x + 1);
                 maxY = std::max<long long>(maxY, p.y + 1);
@@ -602,9 +612,12 @@ hsp::Status ReadHtmlMap(std::string_view html, hsp::Document& out) {
     const auto side = [](long long v) {
         return int(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
     };
-    return formats::Build(side(width ? *width : std::min<long long>(maxX, 32767)),
-                          side(height ? *height : std::min<long long>(maxY, 32767)), imagePath,
-                          hotspots, order, where, out);
+    HSE_RETURN_IF_FAILED(formats::Build(side(width ? *width : std::min<long long>(maxX, 32767)),
+                                        side(height ? *height : std::min<long long>(maxY, 32767)),
+                                        imagePath, hotspots, order, where, out));
+    if (simplified)
+        *simplified = std::move(found);
+    return {};
 }
 
 }  // namespace hse

@@ -5,6 +5,8 @@
 
 #include <hsp/hsp.hpp>
 
+#include "formats/SimplifiedPolygon.h"
+
 namespace hse {
 
 // An HTML page with the picture and an image map: one <area shape="poly"> per enabled hotspot
@@ -18,8 +20,11 @@ std::string WriteHtmlMap(const hsp::Document& doc, const std::string& imagePath)
 // Reads the <area> elements of the first <map> of an HTML page (parsed as a browser does):
 // shapes poly, rect and circle (a circle becomes a polygon that stays within half a pixel of
 // it, see docs/formats.md). Names come from alt, else title; ID and priority from data-id and
-// data-priority, else from the area's position. Errors name the line and the element.
-hsp::Status ReadHtmlMap(std::string_view html, hsp::Document& out);
+// data-priority, else from the area's position. Errors name the line and the element. Given a
+// list, a poly of more points than a record holds is simplified to fit and listed there (see
+// SimplifiedPolygon) instead of refused; the list is filled only when the read succeeds.
+hsp::Status ReadHtmlMap(std::string_view html, hsp::Document& out,
+                        SimplifiedPolygons* simplified = nullptr);
 
 // Vertices of a circle as ReadHtmlMap makes them: the fewest (8 to 100) whose chords stay
 // within half a pixel of the circle, before rounding to whole pixels.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 
 #include "formats/FormatSupport.h"
 
@@ -81,7 +82,10 @@ private:
     std::string pointer_;
 };
 
-hsp::Status ReadHotspot(const json& value, const std::string& pointer, hsp::Hotspot& h) {
+// Reads one hotspot; a polygon of more points than a record holds is refused, or simplified and
+// listed where simplified is given.
+hsp::Status ReadHotspot(const json& value, const std::string& pointer, hsp::Hotspot& h,
+                        SimplifiedPolygons* simplified) {
     const ObjectReader in(value, pointer);
     HSE_RETURN_IF_FAILED(in.check({"name", "id", "priority", "enabled", "points"}));
     HSE_RETURN_IF_FAILED(in.text("name", h.name, true));
@@ -96,11 +100,15 @@ hsp::Status ReadHotspot(const json& value, const std::string& pointer, hsp::Hots
         return Refusal(in.where(), "missing member \"points\"");
     if (!points->is_array())
         return Refusal(in.where("points"), "expected an array of [x, y] pairs");
-    if (points->size() > 101)
-        return Refusal(
-            in.where("points"),
-            std::to_string(points->size()) + " points are more than the 101 a record holds",
-            hsp::ERR_INDEX_OUT_OF_RANGE);
+    std::optional<hsp::Status> tooLong;
+    if (points->size() > std::size_t(hsp::MAX_RECORD_POINTS)) {
+        tooLong =
+            Refusal(in.where("points"),
+                    std::to_string(points->size()) + " points are more than the 101 a record holds",
+                    hsp::ERR_INDEX_OUT_OF_RANGE);
+        if (!simplified)
+            return *tooLong;
+    }
     // The point's pointer is made only for a refusal: most files have none.
     const auto at = [&](std::size_t j) { return in.where("points") + "/" + std::to_string(j); };
     h.points.reserve(points->size());
@@ -116,6 +124,9 @@ hsp::Status ReadHotspot(const json& value, const std::string& pointer, hsp::Hots
                            hsp::ERR_OVERFLOW);
         h.points.push_back(point);
     }
+    if (tooLong)
+        formats::SimplifyLongPolygon(h.points, formats::Closing::AsGiven, std::move(*tooLong),
+                                     *simplified);
     return {};
 }
 
@@ -163,7 +174,7 @@ std::string WriteJson(const hsp::Document& doc, const std::string& imagePath) {
     return out;
 }
 
-hsp::Status ReadJson(std::string_view text, hsp::Document& out) {
+hsp::Status ReadJson(std::string_view text, hsp::Document& out, SimplifiedPolygons* simplified) {
     json root;
     HSE_RETURN_IF_FAILED(formats::ParseJson(text, root));
     const ObjectReader in(root, "");
@@ -185,18 +196,24 @@ hsp::Status ReadJson(std::string_view text, hsp::Document& out) {
         return Refusal("/", "missing member \"hotspots\"");
     if (!list->is_array())
         return Refusal("/hotspots", "expected an array");
-    if (list->size() > 32767)
+    if (list->size() > std::size_t(hsp::MAX_HOTSPOTS))
         return Refusal(
             "/hotspots",
             std::to_string(list->size()) + " hotspots are more than the 32767 a file holds",
             hsp::ERR_OVERFLOW);
     std::vector<hsp::Hotspot> hotspots(list->size());
     std::vector<std::string> where(list->size());
+    SimplifiedPolygons found;
     for (std::size_t i = 0; i < list->size(); ++i) {
         where[i] = "/hotspots/" + std::to_string(i);
-        HSE_RETURN_IF_FAILED(ReadHotspot((*list)[i], where[i], hotspots[i]));
+        HSE_RETURN_IF_FAILED(
+            ReadHotspot((*list)[i], where[i], hotspots[i], simplified ? &found : nullptr));
     }
-    return formats::Build(width, height, image, hotspots, hsp::Order::AsGiven, where, out);
+    HSE_RETURN_IF_FAILED(
+        formats::Build(width, height, image, hotspots, hsp::Order::AsGiven, where, out));
+    if (simplified)
+        *simplified = std::move(found);
+    return {};
 }
 
 }  // namespace hse

@@ -5,6 +5,8 @@
 
 #include <hsp/hsp.hpp>
 
+#include "formats/SimplifiedPolygon.h"
+
 namespace hse {
 
 // Our own JSON form of a hotspot file (formats/hotspots.schema.json, docs/formats.md). It holds
@@ -15,6 +17,10 @@ std::string WriteJson(const hsp::Document& doc, const std::string& imagePath);
 
 // Reads our JSON form. Errors name the line and column of a syntax error, or the member (as a
 // JSON pointer, "/hotspots/2/points/5") that is missing, of the wrong type or out of range.
-hsp::Status ReadJson(std::string_view text, hsp::Document& out);
+// Given a list, a hotspot of more points than a record holds is simplified to fit it and listed
+// there (see SimplifiedPolygon) instead of refused; the list is filled only when the read
+// succeeds.
+hsp::Status ReadJson(std::string_view text, hsp::Document& out,
+                     SimplifiedPolygons* simplified = nullptr);
 
 }  // namespace hse

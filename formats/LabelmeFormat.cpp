@@ -53,22 +53,31 @@ hsp::Status CheckShape(const std::string& type, std::size_t points, const std::s
 }
 
 // The hotspot's outline from a checked shape's points: a rectangle's four corners, closed by a
-// copy of the first point.
+// copy of the first point. A polygon of more points than a record holds is refused, or
+// simplified and listed where simplified is given.
 hsp::Status MakeShape(const std::string& type, std::vector<hsp::Point> points,
-                      const std::string& at, hsp::Hotspot& h) {
+                      const std::string& at, hsp::Hotspot& h, SimplifiedPolygons* simplified) {
     const std::size_t given = points.size();
     if (type == "rectangle") {
         const hsp::Point a = points[0], b = points[1];
         points = {a, {b.x, a.y}, b, {a.x, b.y}};
     }
-    if (points.front() != points.back())
+    const bool closedAsGiven = points.front() == points.back();
+    if (!closedAsGiven)
         points.push_back(points.front());
-    if (points.size() > 101)
-        return Refusal(at,
-                       std::to_string(given) +
-                           " points are more than the 100 a record holds with its closing "
-                           "copy of the first",
-                       hsp::ERR_INDEX_OUT_OF_RANGE);
+    if (points.size() > std::size_t(hsp::MAX_RECORD_POINTS)) {
+        hsp::Status refusal = Refusal(at,
+                                      std::to_string(given) +
+                                          " points are more than the 100 a record holds with its "
+                                          "closing copy of the first",
+                                      hsp::ERR_INDEX_OUT_OF_RANGE);
+        if (!simplified)
+            return refusal;
+        if (!closedAsGiven)
+            points.pop_back();  // listed as the file gives them
+        formats::SimplifyLongPolygon(points, formats::Closing::Closed, std::move(refusal),
+                                     *simplified);
+    }
     h.points = std::move(points);
     return {};
 }
@@ -96,7 +105,8 @@ hsp::Status MakeCircle(double cx, double cy, double x, double y, const std::stri
     return {};
 }
 
-hsp::Status ReadShape(const json& shape, const std::string& at, hsp::Hotspot& h) {
+hsp::Status ReadShape(const json& shape, const std::string& at, hsp::Hotspot& h,
+                      SimplifiedPolygons* simplified) {
     if (!shape.is_object())
         return Refusal(at, "expected an object");
     const auto label = shape.find("label");
@@ -131,12 +141,12 @@ hsp::Status ReadShape(const json& shape, const std::string& at, hsp::Hotspot& h)
             return Refusal(at + "/points/" + std::to_string(j), formats::ToPoint(x, y, points[j]),
                            hsp::ERR_OVERFLOW);
     }
-    return MakeShape(type, std::move(points), at, h);
+    return MakeShape(type, std::move(points), at, h, simplified);
 }
 
 }  // namespace
 
-hsp::Status ReadLabelme(std::string_view text, hsp::Document& out) {
+hsp::Status ReadLabelme(std::string_view text, hsp::Document& out, SimplifiedPolygons* simplified) {
     json root;
     HSE_RETURN_IF_FAILED(formats::ParseJson(text, root));
     if (!root.is_object())
@@ -153,15 +163,21 @@ hsp::Status ReadLabelme(std::string_view text, hsp::Document& out) {
 
     std::vector<hsp::Hotspot> hotspots(shapes->size());
     std::vector<std::string> where(shapes->size());
+    SimplifiedPolygons found;
     for (std::size_t i = 0; i < shapes->size(); ++i) {
         where[i] = "/shapes/" + std::to_string(i);
-        HSE_RETURN_IF_FAILED(ReadShape((*shapes)[i], where[i], hotspots[i]));
+        HSE_RETURN_IF_FAILED(
+            ReadShape((*shapes)[i], where[i], hotspots[i], simplified ? &found : nullptr));
         hotspots[i].id = int(i);
         hotspots[i].priority = 1;
         hotspots[i].enabled = 1;
     }
     formats::SuffixRepeatedNames(hotspots);
-    return formats::Build(width, height, imagePath, hotspots, hsp::Order::ByName, where, out);
+    HSE_RETURN_IF_FAILED(
+        formats::Build(width, height, imagePath, hotspots, hsp::Order::ByName, where, out));
+    if (simplified)
+        *simplified = std::move(found);
+    return {};
 }
 
 }  // namespace hse

@@ -1,6 +1,8 @@
 // libFuzzer target for the exchange format readers: the first byte picks HTML, JSON or
 // labelme, the rest is the text. Any text must read without touching memory outside a
-// buffer; a document that reads must give bytes that read back to the same document.
+// buffer; a document that reads must give bytes that read back to the same document. A reading
+// that simplifies long polygons reads what the plain one reads, to the same document, and
+// otherwise fails or lists what it simplified, each within a record.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -17,8 +19,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                                                hse::ExchangeFormat::Labelme};
     const hse::ExchangeFormat format = FORMATS[data[0] % 3];
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    hsp::Document doc;
-    if (!hse::ReadExchangeFormat(format, text, doc).ok())
+    hsp::Document doc, fitted;
+    hse::SimplifiedPolygons simplified;
+    const bool read = hse::ReadExchangeFormat(format, text, doc).ok();
+    const bool readFitted = hse::ReadExchangeFormat(format, text, fitted, &simplified).ok();
+    if (read && (!readFitted || !simplified.empty() || fitted.hotspots() != doc.hotspots()))
+        std::abort();
+    if (readFitted && !read && simplified.empty())
+        std::abort();
+    for (const hse::SimplifiedPolygon& p : simplified)
+        if (p.refusal.error != hsp::ERR_INDEX_OUT_OF_RANGE || p.points.size() <= 100)
+            std::abort();
+    if (readFitted)
+        for (const hsp::Hotspot& h : fitted.hotspots())
+            if (h.points.size() > 101)
+                std::abort();
+    if (!read)
         return 0;
     std::string bytes;
     hsp::Document back;

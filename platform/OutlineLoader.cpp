@@ -22,16 +22,17 @@ OutlineEngineLoad LoadOutlineEngineFrom(const QStringList& folders) {
         return {nullptr, QStringLiteral("The outline tools need the module %1, which was not found "
                                         "beside the program (looked in %2).")
                              .arg(name, folders.join(QStringLiteral(", ")))};
-    // Never unloaded: OpenCV keeps threads and state of its own.
-    auto* library = new QLibrary(file);
-    library->setLoadHints(QLibrary::PreventUnloadHint);
-    if (!library->load())
+    // The library stays loaded once this object is gone (OpenCV keeps threads and state of its
+    // own): QLibrary unloads only when asked to.
+    QLibrary library(file);
+    library.setLoadHints(QLibrary::PreventUnloadHint);
+    if (!library.load())
         // The loader's text names the library that is missing, as in
         // "libopencv_imgproc.so.406: cannot open shared object file".
         return {nullptr, QStringLiteral("The outline tools need OpenCV's image processing "
                                         "library, which could not be loaded: %1")
-                             .arg(library->errorString())};
-    const auto entry = reinterpret_cast<outline::EngineEntry>(library->resolve("hseOutlineEngine"));
+                             .arg(library.errorString())};
+    const auto entry = reinterpret_cast<outline::EngineEntry>(library.resolve("hseOutlineEngine"));
     const outline::Engine* engine = entry != nullptr ? entry(outline::ENGINE_VERSION) : nullptr;
     if (engine == nullptr)
         return {nullptr,

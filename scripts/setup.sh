@@ -11,8 +11,9 @@ packages=(
   libjpeg62-turbo-dev libbenchmark-dev zlib1g-dev
   nlohmann-json3-dev libxml2-dev scdoc bash-completion
   libopencv-imgproc-dev
-  xvfb xauth openbox
-  desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev file
+  xvfb xauth openbox libxcb1-dev
+  desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev lintian file
+  python3-dev pybind11-dev python3-pytest python3-numpy python3-setuptools python3-pip python3-venv
 )
 
 missing=()

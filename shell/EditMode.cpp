@@ -25,7 +25,7 @@ namespace hse {
 namespace {
 
 // The table holds at most this many hotspots.
-constexpr int kMostHotSpots = 100;
+constexpr int kMostHotSpots = CREATE_LIMIT_HOTSPOTS;
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);

@@ -38,7 +38,7 @@ PolygonCapture::Button CaptureButton(Qt::MouseButton button) {
 
 void DrawOutline(PictureBox* box, const HotSpotType& h) {
     if (box)
-        DrawPolygon(*box, h.Points.data(), qMin<int>(h.NumPoints, MAX_POINTS + 1) - 1, false);
+        DrawPolygon(*box, h.Points.data(), qMin<int>(h.NumPoints, MAX_RECORD_POINTS) - 1, false);
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ void CreateMode::finish() {
     commands.setEnabled(Command::Test, true);
     commands.setEnabled(Command::Inspect, true);
     editor_.setMode(Mode::None);
-    if (doc.count() == 100)
+    if (doc.count() == CREATE_LIMIT_HOTSPOTS)
         commands.setEnabled(Command::Create, false);
 }
 

@@ -459,10 +459,21 @@ void FileCommands::ImportFile() {
     if (!format || !CanRead(*format))
         format = ExchangeFormat::Json;
     hsp::Document library;
-    const hsp::Status status = ReadExchangeFormat(*format, text, library);
+    SimplifiedPolygons simplified;
+    const hsp::Status status = ReadExchangeFormat(*format, text, library, &simplified);
     if (!status) {
         // A refused file changes nothing: the document stays as it was.
         refuse(QStringLiteral("Cannot import ") + path + QStringLiteral(": ") + Q(status.message));
+        return;
+    }
+    // Polygons of more points than a record holds come in simplified only if the user agrees;
+    // else the file is refused as a reader that does not simplify refuses it.
+    if (!simplified.empty() &&
+        boxes.show(
+            QStringLiteral("Simplify ") + Q(SimplificationSummary(simplified)) + QLatin1Char('?'),
+            MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Import")) != MsgResult::Yes) {
+        refuse(QStringLiteral("Cannot import ") + path + QStringLiteral(": ") +
+               Q(simplified.front().refusal.message));
         return;
     }
     // From here on the imported document takes the current one's place, as Open's does.

@@ -129,12 +129,26 @@ void PictureBox::SetPointer(PointerShape shape) {
     }
 }
 
+namespace {
+
+// Most rectangles of a zoomed repaint painted one by one.
+constexpr int ZoomedPaintRects = 8;
+
+}  // namespace
+
 void PictureBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QColor background = palette().color(QPalette::Base);
     const QRect content(-view_.offset(), view_.contentSize());
-    for (const QRect& r : event->region()) {
-        layer_.paint(painter, picture_, r, view_, background);
+    // A zoomed view goes through every drawn segment for each rectangle it paints, so a
+    // region of many rectangles (a whole table's outlines) is painted as its bounding
+    // rectangle, once; the painter keeps to the region all the same.
+    const QRegion& region = event->region();
+    const QRegion painted = !view_.isActualSize() && region.rectCount() > ZoomedPaintRects
+                                ? QRegion(region.boundingRect())
+                                : region;
+    for (const QRect& r : painted) {
+        renderer_.paint(painter, picture_, r, view_, background);
         // Beside the picture (a box wider than the zoomed area) shows the background.
         for (const QRect& rest : QRegion(r).subtracted(content))
             painter.fillRect(rest, background);

@@ -10,6 +10,7 @@
 
 #include "editing/DrawingSurface.h"
 #include "editing/InvertLayer.h"
+#include "shell/PictureRenderer.h"
 #include "shell/PointerInput.h"
 
 namespace hse {
@@ -102,6 +103,7 @@ private:
 
     QImage picture_;
     InvertLayer layer_;
+    PictureRenderer renderer_{layer_};
     QRegion pending_;
     bool repaintQueued_ = false;
     bool autoSize_ = true;

@@ -22,7 +22,7 @@ namespace {
 const QColor HoverColour(255, 140, 0);
 
 int OutlinePoints(const HotSpotType& h) {
-    return std::clamp<int>(h.NumPoints, 0, std::min<int>(MAX_POINTS + 1, int(h.Points.size())));
+    return std::clamp<int>(h.NumPoints, 0, std::min<int>(MAX_RECORD_POINTS, int(h.Points.size())));
 }
 
 }  // namespace

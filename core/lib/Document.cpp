@@ -4,9 +4,11 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 
 #include "core/AnsiText.h"
 #include "core/FileErrors.h"
+#include "core/HitRule.h"
 #include "core/HotSpotFile.h"
 #include "core/HotSpotHit.h"
 #include "core/HotSpotTable.h"
@@ -68,8 +70,12 @@ struct Document::Data {
     hse::HotSpotDocument table;
     std::string imagePath;
     std::vector<Hotspot> hotspots;
-    mutable std::once_flag indexBuilt;
-    mutable std::atomic<bool> indexReady{false};  // spares call_once's cost on every hit
+    // The index is built by the first hit under the mutex; the state, read without it, spares
+    // later hits the lock. No exception leaves the build: without room for the index, hits
+    // answer by the linear rule.
+    enum IndexState { IndexNotBuilt, IndexReady, IndexUnavailable };
+    mutable std::mutex indexMutex;
+    mutable std::atomic<int> indexState{IndexNotBuilt};
     mutable hse::HotSpotIndex index;
 
     explicit Data(hse::HotSpotDocument t) : table(std::move(t)) {
@@ -165,7 +171,7 @@ Status Document::create(int width, int height, const std::string& imagePath,
                 if (!Fits16(value))
                     return fail(ERR_OVERFLOW, field,
                                 std::to_string(value) + " is outside -32768..32767");
-            if (v.points.size() > std::size_t(hse::MAX_POINTS + 1))
+            if (v.points.size() > std::size_t(hse::MAX_RECORD_POINTS))
                 return fail(ERR_INDEX_OUT_OF_RANGE, "points",
                             std::to_string(v.points.size()) +
                                 " points are more than the 101 a record holds");
@@ -248,20 +254,40 @@ const std::vector<Hotspot>& Document::hotspots() const {
 }
 
 int Document::hit(int32_t x, int32_t y, Disabled disabled) const {
-    try {
-        if (!data_->indexReady.load(std::memory_order_acquire))
-            std::call_once(data_->indexBuilt, [this] {
+    int state = data_->indexState.load(std::memory_order_acquire);
+    if (state == Data::IndexNotBuilt) {
+        const std::lock_guard<std::mutex> lock(data_->indexMutex);
+        state = data_->indexState.load(std::memory_order_relaxed);
+        if (state == Data::IndexNotBuilt) {
+            try {
                 data_->index = hse::HotSpotIndex(data_->table.HotSpots);
-                data_->indexReady.store(true, std::memory_order_release);
-            });
-    } catch (const std::bad_alloc&) {
-        return hitLinear(x, y, disabled);  // no room for the index: the same answer, slower
+                state = Data::IndexReady;
+            } catch (const std::bad_alloc&) {
+                state = Data::IndexUnavailable;
+            } catch (const std::length_error&) {
+                state = Data::IndexUnavailable;
+            }
+            data_->indexState.store(state, std::memory_order_release);
+        }
     }
+    if (state == Data::IndexUnavailable)
+        return hitLinear(x, y, disabled);  // no room for the index: the same answer, slower
     return data_->index.find(x, y, Core(disabled));
 }
 
 int Document::hitLinear(int32_t x, int32_t y, Disabled disabled) const {
     return hse::FindHotSpotLinear(data_->table.HotSpots, x, y, Core(disabled));
+}
+
+std::vector<int> winOrder(const std::vector<Hotspot>& hotspots) {
+    std::vector<int> order;
+    for (int i = 0; i < int(hotspots.size()); ++i)
+        if (hotspots[std::size_t(i)].points.size() >= std::size_t(MIN_AREA_POINTS))
+            order.push_back(i);
+    hse::SortInWinOrder(
+        order, [&](int i) { return hotspots[std::size_t(i)].priority; },
+        hse::NeverWinning::Excluded);
+    return order;
 }
 
 const char* errorText(int error) {

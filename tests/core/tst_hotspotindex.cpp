@@ -3,7 +3,9 @@
 #include <random>
 #include <vector>
 
+#include "core/HotSpotFile.h"
 #include "core/HotSpotHit.h"
+#include "core/HotSpotTable.h"
 
 using namespace hse;
 
@@ -62,6 +64,34 @@ std::vector<HotSpotType> RandomTable(std::mt19937& random, int count, int side) 
         table.push_back(h);
     }
     return table;
+}
+
+// count copies of a zig-zag of `points` points running between a and b, each point a step of
+// `step` further along the other axis: thin polygons whose every edge crosses the whole
+// extent, so that a grid fine enough for their number of edges has every cell near every
+// edge. Priorities cycle through 1..3, so the order they win in is not the table's.
+std::vector<HotSpotType> ZigZags(int count, int points, HSPoint a, HSPoint b, HSPoint step) {
+    std::vector<HotSpotType> table;
+    for (int n = 0; n < count; ++n) {
+        HotSpotType h;
+        for (int i = 0; i < points; ++i) {
+            const HSPoint end = i % 2 ? b : a;
+            h.Points[std::size_t(i)] = {end.X + (i / 2) * step.X, end.Y + (i / 2) * step.Y};
+        }
+        h.NumPoints = int16_t(points);
+        h.Priority = int16_t(1 + n % 3);
+        h.Enabled = 1;
+        table.push_back(h);
+    }
+    return table;
+}
+
+std::vector<HotSpotType> FixtureTable(const char* name) {
+    HotSpotDocument doc;
+    const int error = ReadHotSpotFile(doc, std::string(HSE_FIXTURES_DIR "/hsp/") + name);
+    if (error != 0)
+        qFatal("cannot read fixture %s: error %d", name, error);
+    return doc.HotSpots;
 }
 
 }  // namespace
@@ -180,6 +210,60 @@ private slots:
                             {-5, 3}})
             QCOMPARE(index.find(x, y, DisabledHotSpots::Ignored),
                      FindHotSpotLinear(table, x, y, DisabledHotSpots::Ignored));
+    }
+
+    // Tables whose geometry would make a grid sized by their edges hold every edge in every
+    // cell. The index stays within its stated bound and answers as the rule does, on the
+    // outlines and beside them.
+    void degenerateTablesStayBounded_data() {
+        QTest::addColumn<std::vector<HotSpotType>>("table");
+        QTest::newRow("index-zigzag-64.hsp: 64 zig-zags on one line")
+            << FixtureTable("index-zigzag-64.hsp");
+        QTest::newRow("zig-zags standing on one column")
+            << ZigZags(64, 101, {0, 0}, {1, 32767}, {0, 0});
+        QTest::newRow("zig-zags across the diagonal")
+            << ZigZags(40, 101, {0, 0}, {32767, 32767}, {0, 0});
+        QTest::newRow("a fan of long edges, shifted a pixel a turn")
+            << ZigZags(60, 101, {0, 0}, {32767, 300}, {0, 6});
+        QTest::newRow("zig-zags at the far ends of the 32-bit range")
+            << ZigZags(8, 101, {INT32_MIN, -1}, {INT32_MAX, 1}, {0, 0});
+    }
+    void degenerateTablesStayBounded() {
+        QFETCH(std::vector<HotSpotType>, table);
+        const HotSpotIndex index(table);
+        QVERIFY(index.edgeCount() > 0);
+        QVERIFY2(
+            index.slotCount() <= HotSpotIndex::SlotBudget(index.edgeCount()) + index.edgeCount(),
+            qPrintable(QStringLiteral("%1 slots for %2 edges")
+                           .arg(index.slotCount())
+                           .arg(index.edgeCount())));
+        QVERIFY(index.cellCount() <= std::max<std::size_t>(index.edgeCount(), 1));
+        // Pixels on, beside and between the points of every hotspot, and along the box.
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> near(-2, 2), t(0, 1000);
+        std::uniform_int_distribution<std::size_t> pick(0, table.size() - 1);
+        for (int n = 0; n < 3000; ++n) {
+            const HotSpotType& h = table[pick(random)];
+            const HSPoint a = h.Points[std::size_t(random() % std::size_t(h.NumPoints))];
+            const HSPoint b = h.Points[std::size_t(random() % std::size_t(h.NumPoints))];
+            const double f = t(random) / 1000.0;
+            const int x =
+                int(std::clamp<int64_t>(std::llround(a.X + f * (double(b.X) - a.X)) + near(random),
+                                        int64_t(INT32_MIN), int64_t(INT32_MAX)));
+            const int y =
+                int(std::clamp<int64_t>(std::llround(a.Y + f * (double(b.Y) - a.Y)) + near(random),
+                                        int64_t(INT32_MIN), int64_t(INT32_MAX)));
+            const DisabledHotSpots disabled =
+                n % 2 ? DisabledHotSpots::Counted : DisabledHotSpots::Ignored;
+            const int expected = FindHotSpotLinear(table, x, y, disabled);
+            const int found = index.find(x, y, disabled);
+            if (found != expected)
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2): index %3, rule %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(found)
+                                     .arg(expected)));
+        }
     }
 };
 

@@ -8,7 +8,7 @@
 #include "editing/HotSpotTesting.h"
 #include "editing/InvertLayer.h"
 #include "platform/Regions.h"
-#include "platform/ScriptedMessageBoxes.h"
+#include "support/ScriptedMessageBoxes.h"
 
 using namespace hse;
 

@@ -6,7 +6,7 @@
 #include "core/PolygonEdit.h"
 #include "editing/HotSpotTesting.h"
 #include "platform/Regions.h"
-#include "platform/ScriptedMessageBoxes.h"
+#include "support/ScriptedMessageBoxes.h"
 
 using namespace hse;
 

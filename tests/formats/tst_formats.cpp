@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -97,6 +98,36 @@ std::vector<std::string> WinningNames(const Document& doc) {
     for (const Hotspot* h : order)
         names.push_back(h->name);
     return names;
+}
+
+// The largest distance of any of the points from the closed outline through polygon.
+double FurthestFrom(const std::vector<Point>& points, const std::vector<Point>& polygon) {
+    double furthest = 0;
+    for (const Point& p : points) {
+        double nearest = INFINITY;
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const Point a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+            const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+            const double t =
+                length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0)
+                            : 0.0;
+            nearest = std::min(nearest, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+        }
+        furthest = std::max(furthest, nearest);
+    }
+    return furthest;
+}
+
+// Whether every point of part is one of whole, in the same order.
+bool InOrderWithin(const std::vector<Point>& part, const std::vector<Point>& whole) {
+    std::size_t at = 0;
+    for (const Point& p : part) {
+        while (at < whole.size() && whole[at] != p)
+            ++at;
+        if (at == whole.size())
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -803,6 +834,163 @@ private slots:
         QCOMPARE(s.error, error);
         QCOMPARE(doc.hotspots(), before.hotspots());
         QCOMPARE(doc.imagePath(), std::string("kept"));
+    }
+
+    // Each reader refuses a polygon of more points than a record holds, or, asked to, brings it
+    // within the record and lists it with that refusal. The fixtures' outlines are wavy rings of
+    // 340 points and fewer, open or closed by a copy of their first point.
+    void longPolygonsSimplified_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("refusal");     // of the first, by a reader that refuses
+        QTest::addColumn<QStringList>("fitted");  // the hotspots simplified, in file order
+        QTest::addColumn<QList<int>>("given");    // how many points the file gives each
+        QTest::addColumn<QList<bool>>("closed");  // whether each is stored closed
+        QTest::addColumn<QStringList>("names");   // every hotspot read, in table order
+        QTest::newRow("html: three polys, one closed, and a rect")
+            << "html"
+            << "html/long-polygons.html"
+            << "line 7, <area> 1: 340 points are more than the 101 a record holds"
+            << QStringList{"Lake", "Field", "Wood"} << QList<int>{340, 200, 150}
+            << QList<bool>{false, true, false} << QStringList{"Field", "Gate", "Lake", "Wood"};
+        QTest::newRow("json: a closed polygon and a triangle")
+            << "json"
+            << "json/long-polygon.json"
+            << "/hotspots/0/points: 340 points are more than the 101 a record holds"
+            << QStringList{"Pond"} << QList<int>{340} << QList<bool>{true}
+            << QStringList{"Pond", "Duck"};
+        QTest::newRow("labelme: a polygon and a rectangle")
+            << "labelme"
+            << "labelme/long-polygon.json"
+            << "/shapes/0: 340 points are more than the 100 a record holds with its closing "
+               "copy of the first"
+            << QStringList{"leaf"} << QList<int>{340} << QList<bool>{true}
+            << QStringList{"leaf", "stem"};
+        QTest::newRow("labelme: nothing too long")
+            << "labelme"
+            << "labelme/polygons.json" << QString() << QStringList{} << QList<int>{}
+            << QList<bool>{} << QStringList{};
+    }
+    void longPolygonsSimplified() {
+        QFETCH(QString, format);
+        QFETCH(QString, fixture);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, fitted);
+        QFETCH(QList<int>, given);
+        QFETCH(QList<bool>, closed);
+        QFETCH(QStringList, names);
+        const hse::ExchangeFormat f = *hse::ExchangeFormatNamed(format.toStdString());
+        const std::string text = Fixture(fixture);
+
+        Document refused;
+        const hsp::Status plain = hse::ReadExchangeFormat(f, text, refused);
+        Document doc;
+        hse::SimplifiedPolygons simplified;
+        const hsp::Status s = hse::ReadExchangeFormat(f, text, doc, &simplified);
+        QVERIFY2(s.ok(), s.message.c_str());
+        if (fitted.isEmpty()) {
+            QVERIFY2(plain.ok(), plain.message.c_str());
+            QVERIFY(simplified.empty());
+            QCOMPARE(doc.hotspots(), refused.hotspots());
+            return;
+        }
+        QCOMPARE(plain.error, hsp::ERR_INDEX_OUT_OF_RANGE);
+        QCOMPARE(QString::fromStdString(plain.message), refusal);
+        QCOMPARE(refused.count(), 0);  // untouched
+
+        QCOMPARE(int(simplified.size()), fitted.size());
+        QCOMPARE(simplified.front().refusal.error, plain.error);
+        QCOMPARE(simplified.front().refusal.message, plain.message);
+        QStringList read;
+        for (const Hotspot& h : doc.hotspots())
+            read << QString::fromStdString(h.name);
+        QCOMPARE(read, names);
+        for (int k = 0; k < fitted.size(); ++k) {
+            const hse::SimplifiedPolygon& listed = simplified[std::size_t(k)];
+            QCOMPARE(int(listed.points.size()), given[k]);
+            QVERIFY(listed.refusal.message.find(std::to_string(given[k]) + " points are more") !=
+                    std::string::npos);
+            const auto h =
+                std::find_if(doc.hotspots().begin(), doc.hotspots().end(),
+                             [&](const Hotspot& x) { return x.name == fitted[k].toStdString(); });
+            QVERIFY(h != doc.hotspots().end());
+            const std::vector<Point>& stored = h->points;
+            QCOMPARE(stored.front() == stored.back(), bool(closed[k]));
+            const std::vector<Point> vertices(stored.begin(), stored.end() - (closed[k] ? 1 : 0));
+            QVERIFY2(vertices.size() <= 100 && vertices.size() >= 90,
+                     qPrintable(QString::number(vertices.size())));
+            QVERIFY(InOrderWithin(vertices, listed.points));
+            QCOMPARE(vertices.front(), listed.points.front());
+            // The error is how far the file's points now lie from the outline, and small for
+            // rings of this size.
+            const double furthest = FurthestFrom(listed.points, vertices);
+            QVERIFY2(std::abs(listed.error - furthest) < 1e-9,
+                     qPrintable(QString("%1 against %2").arg(listed.error).arg(furthest)));
+            QVERIFY2(listed.error > 0 && listed.error < 1.5,
+                     qPrintable(QString::number(listed.error)));
+        }
+    }
+
+    // What the editor asks and hsp prints: the largest point count, and the largest error
+    // rounded up to a tenth so that "within" holds.
+    void simplificationSummary_data() {
+        QTest::addColumn<QList<int>>("given");
+        QTest::addColumn<QList<double>>("errors");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("one") << QList<int>{340} << QList<double>{0.42}
+                             << "1 polygon of 340 points to 100 points, within 0.5 px";
+        QTest::newRow("three, the longest not first")
+            << QList<int>{150, 340, 200} << QList<double>{1.13, 0.2, 0.9}
+            << "3 polygons of up to 340 points to 100 points, within 1.2 px";
+        QTest::newRow("a tenth as sums land on it")
+            << QList<int>{102, 101} << QList<double>{0.1 + 0.2, 0.3}
+            << "2 polygons of up to 102 points to 100 "
+               "points, within 0.3 px";
+        QTest::newRow("the diagonal of a pixel") << QList<int>{120} << QList<double>{M_SQRT1_2}
+                                                 << "1 polygon of 120 points to 100 points, "
+                                                    "within 0.8 px";
+        QTest::newRow("no error") << QList<int>{400} << QList<double>{0.0}
+                                  << "1 polygon of 400 points to 100 points, within 0.0 px";
+    }
+    void simplificationSummary() {
+        QFETCH(QList<int>, given);
+        QFETCH(QList<double>, errors);
+        QFETCH(QString, summary);
+        hse::SimplifiedPolygons simplified(std::size_t(given.size()));
+        for (int k = 0; k < given.size(); ++k) {
+            simplified[std::size_t(k)].points.resize(std::size_t(given[k]));
+            simplified[std::size_t(k)].error = errors[k];
+        }
+        QCOMPARE(QString::fromStdString(hse::SimplificationSummary(simplified)), summary);
+    }
+
+    // A reader that simplifies long polygons refuses everything else a reader that does not
+    // refuses, with the same message, and leaves the caller's list as it was.
+    void simplifyingKeepsOtherRefusals_data() { refusals_data(); }
+    void simplifyingKeepsOtherRefusals() {
+        QFETCH(QString, format);
+        QFETCH(QString, input);
+        QFETCH(int, error);
+        QFETCH(QString, message);
+        const Document before = Make(7, 7, "kept", {Spot("kept", {{0, 0}, {5, 0}, {0, 5}})});
+        Document doc = before;
+        hse::SimplifiedPolygons simplified(1);
+        simplified[0].error = -1;  // a mark the reader must not touch on a refusal
+        const hsp::Status s = hse::ReadExchangeFormat(
+            *hse::ExchangeFormatNamed(format.toStdString()), input.toStdString(), doc, &simplified);
+        if (message.contains("points are more than the")) {
+            QVERIFY2(s.ok(), s.message.c_str());
+            QCOMPARE(int(simplified.size()), 1);
+            QCOMPARE(QString::fromStdString(simplified[0].refusal.message), message);
+            QCOMPARE(simplified[0].refusal.error, error);
+            QVERIFY(doc.hotspots().at(0).points.size() <= 101);
+            return;
+        }
+        QVERIFY2(QString::fromStdString(s.message).startsWith(message), s.message.c_str());
+        QCOMPARE(s.error, error);
+        QCOMPARE(doc.hotspots(), before.hotspots());
+        QCOMPARE(int(simplified.size()), 1);
+        QCOMPARE(simplified[0].error, -1.0);
     }
 
     // What few files hold (a member given twice,

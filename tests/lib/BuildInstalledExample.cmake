@@ -1,5 +1,6 @@
-# Installs the hotspot library and tool (the install component "hsp") into PREFIX, then builds the example program against what was
-# installed, once through find_package and once through pkg-config, and runs both.
+# Installs the hotspot library, its headers and the tool (the install components libhsp1,
+# libhsp-dev and hsp) into PREFIX, then builds the example program against what was installed,
+# through find_package and through pkg-config, as C++17 and as C++20, and runs each.
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
@@ -9,10 +10,12 @@ function(run)
 endfunction()
 
 file(REMOVE_RECURSE ${PREFIX} ${EXAMPLE_BUILD})
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --component hsp)
+foreach(component libhsp1 libhsp-dev hsp)
+  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --component ${component})
+endforeach()
 
 file(GLOB_RECURSE installed RELATIVE ${PREFIX} ${PREFIX}/*)
-foreach(expected include/hsp/hsp.h include/hsp/hsp.hpp include/hsp/version.h libhsp.so.1
+foreach(expected include/hsp/hsp.h include/hsp/hsp.hpp include/hsp/version.h include/hsp/limits.h libhsp.so.1
         HspConfig.cmake HspConfigVersion.cmake HspTargets.cmake hsp.pc bin/hsp hsp.1)
   set(found FALSE)
   foreach(file ${installed})
@@ -30,27 +33,41 @@ if(SANITIZE)
   set(flags -fsanitize=address,undefined)
 endif()
 
-run(${CMAKE_COMMAND} -S ${EXAMPLE_SOURCE} -B ${EXAMPLE_BUILD} -DCMAKE_PREFIX_PATH=${PREFIX}
-    -DCMAKE_CXX_COMPILER=${COMPILER} -DCMAKE_CXX_FLAGS=${flags})
-run(${CMAKE_COMMAND} --build ${EXAMPLE_BUILD})
-run(${EXAMPLE_BUILD}/hotspot_at ${FIXTURE} 25 20)
-if(NOT out STREQUAL "A\n")
-  message(FATAL_ERROR "hotspot_at printed '${out}', expected 'A'")
-endif()
-
-# The pkg-config file finds the library wherever the prefix was moved to.
+# The package asks an application for no newer standard than it uses: the compile line the
+# example gets is its own -std, not one the imported target raises it to.
 file(GLOB_RECURSE pc ${PREFIX}/*/hsp.pc)
 get_filename_component(pcdir ${pc} DIRECTORY)
 set(ENV{PKG_CONFIG_PATH} ${pcdir})
 run(pkg-config --cflags --libs hsp)
-separate_arguments(pkgflags UNIX_COMMAND "${out}")
-string(REGEX MATCH "-L([^ \n]+)" libdir "${out}")
-run(${COMPILER} -std=c++20 ${flags} ${EXAMPLE_SOURCE}/hotspot_at.cpp ${pkgflags}
-    -Wl,-rpath,${CMAKE_MATCH_1} -o ${EXAMPLE_BUILD}/hotspot_at_pc)
-run(${EXAMPLE_BUILD}/hotspot_at_pc ${FIXTURE} 0 0)
-if(NOT out STREQUAL "none\n")
-  message(FATAL_ERROR "hotspot_at_pc printed '${out}', expected 'none'")
-endif()
+set(pcout "${out}")
+separate_arguments(pkgflags UNIX_COMMAND "${pcout}")
+string(REGEX MATCH "-L([^ \n]+)" libdir "${pcout}")
+set(pclibdir ${CMAKE_MATCH_1})
+foreach(std 17 20)
+  set(build ${EXAMPLE_BUILD}/c++${std})
+  run(${CMAKE_COMMAND} -S ${EXAMPLE_SOURCE} -B ${build} -DCMAKE_PREFIX_PATH=${PREFIX}
+      -DCMAKE_CXX_COMPILER=${COMPILER} -DCMAKE_CXX_FLAGS=${flags} -DCMAKE_CXX_STANDARD=${std}
+      -DCMAKE_CXX_STANDARD_REQUIRED=ON -DCMAKE_CXX_EXTENSIONS=OFF
+      -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
+  file(READ ${build}/compile_commands.json commands)
+  if(NOT commands MATCHES "-std=c\\+\\+${std}[ \"]")
+    message(FATAL_ERROR "the example was not compiled as C++${std}: ${commands}")
+  endif()
+  run(${CMAKE_COMMAND} --build ${build})
+  run(${build}/hotspot_at ${FIXTURE} 25 20)
+  if(NOT out STREQUAL "A\n")
+    message(FATAL_ERROR "hotspot_at (C++${std}) printed '${out}', expected 'A'")
+  endif()
+
+  # The pkg-config file finds the library wherever the prefix was moved to.
+  run(${COMPILER} -std=c++${std} -Wall -Wextra -pedantic -Werror ${flags}
+      ${EXAMPLE_SOURCE}/hotspot_at.cpp ${pkgflags} -Wl,-rpath,${pclibdir}
+      -o ${build}/hotspot_at_pc)
+  run(${build}/hotspot_at_pc ${FIXTURE} 0 0)
+  if(NOT out STREQUAL "none\n")
+    message(FATAL_ERROR "hotspot_at_pc (C++${std}) printed '${out}', expected 'none'")
+  endif()
+endforeach()
 
 # The installed tool runs from its own folder.
 run(${PREFIX}/bin/hsp --version)

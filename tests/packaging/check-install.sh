@@ -14,8 +14,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 (cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1) ||
   { cat "$work/cpack.log" >&2; fail "cpack could not build the package"; }
-debs=("$work"/pkg/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb"
+debs=("$work"/pkg/hotspot-editor_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb of the editor"
 deb="${debs[0]}"
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
@@ -37,6 +37,9 @@ expected=(
   "usr/share/metainfo/$id.metainfo.xml"
   "usr/share/mime/packages/$id.xml"
   "usr/share/icons/hicolor/scalable/apps/$id.svg"
+  usr/share/man/man1/hotspot-editor.1.gz
+  usr/share/doc/hotspot-editor/copyright
+  usr/share/doc/hotspot-editor/changelog.gz
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -52,7 +55,8 @@ while IFS= read -r f; do
         fail "$f in bin/ is not a program" ;;
     usr/lib/hotspot-editor/* | usr/share/hotspot-editor/* | usr/share/applications/$id.desktop | \
       usr/share/metainfo/$id.metainfo.xml | usr/share/mime/packages/$id.xml | \
-      usr/share/icons/hicolor/*/apps/$id.* | usr/share/doc/hotspot-editor/*) ;;
+      usr/share/icons/hicolor/*/apps/$id.* | usr/share/doc/hotspot-editor/* | \
+      usr/share/man/man1/hotspot-editor.1.gz) ;;
     *) fail "$f should not be installed" ;;
   esac
 done < <(cd "$root" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort)

@@ -7,6 +7,7 @@
 
 #include "core/AnsiText.h"
 #include "core/NumberText.h"
+#include "formats/ExchangeFormat.h"
 #include "shell/CommandState.h"
 #include "support/EditorFixture.h"
 #include "support/HotSpots.h"
@@ -79,6 +80,8 @@ private slots:
     void exportNamesPictureFromWhereItLies();
     void importPicksTheReaderByFilterOrStructure_data();
     void importPicksTheReaderByFilterOrStructure();
+    void importOffersToSimplifyLongPolygons_data();
+    void importOffersToSimplifyLongPolygons();
 };
 
 void TestExchange::exportThenImportKeepsHotSpots_data() {
@@ -426,6 +429,130 @@ void TestExchange::importPicksTheReaderByFilterOrStructure() {
     QVERIFY2(e.boxes.prompts.isEmpty(), qPrintable(e.boxes.prompts.value(0).text));
     QCOMPARE(e.document().count(), 1);
     QCOMPARE(QString::fromStdString(Trim(e.document().hotSpots()[0].Name)), hotspot);
+}
+
+// Files whose polygons have more points than a hotspot holds (340 for the longest): Import asks
+// whether to simplify them. Yes brings them in within the record, as the reader simplifies them,
+// and a save writes that; No refuses the file with the message a reader that does not simplify
+// gives, and the document stays as it was.
+void TestExchange::importOffersToSimplifyLongPolygons_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("picture");  // the one it names
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("refusal");  // after the file's name
+    QTest::addColumn<QStringList>("names");
+    const QString html = QStringLiteral("html/long-polygons.html"),
+                  json = QStringLiteral("json/long-polygon.json"),
+                  labelme = QStringLiteral("labelme/long-polygon.json");
+    const QString three =
+        QStringLiteral("Simplify 3 polygons of up to 340 points to 100 points, within 0.5 px?");
+    const QString pageRefusal =
+        QStringLiteral("line 7, <area> 1: 340 points are more than the 101 a record holds");
+    const QString labelmeRefusal = QStringLiteral(
+        "/shapes/0: 340 points are more than the 100 a record holds with its closing copy of "
+        "the first");
+    QTest::newRow("page: Yes") << html << "plan.png"
+                               << "HTML image map"
+                               << "Yes" << three << pageRefusal
+                               << QStringList{"Field", "Gate", "Lake", "Wood"};
+    QTest::newRow("page: No") << html << "plan.png"
+                              << "HTML image map"
+                              << "No" << three << pageRefusal << QStringList{};
+    QTest::newRow("JSON: Yes") << json << "pond.png"
+                               << "JSON"
+                               << "Yes"
+                               << "Simplify 1 polygon of 340 points to 100 points, within 0.6 px?"
+                               << "/hotspots/0/points: 340 points are more than the 101 a record "
+                                  "holds"
+                               << QStringList{"Pond", "Duck"};
+    QTest::newRow("JSON: No") << json << "pond.png"
+                              << "JSON"
+                              << "No"
+                              << "Simplify 1 polygon of 340 points to 100 points, within 0.6 px?"
+                              << "/hotspots/0/points: 340 points are more than the 101 a record "
+                                 "holds"
+                              << QStringList{};
+    QTest::newRow("labelme: Yes") << labelme << "leaf.png"
+                                  << "labelme"
+                                  << "Yes"
+                                  << "Simplify 1 polygon of 340 points to 100 points, within "
+                                     "0.5 px?"
+                                  << labelmeRefusal << QStringList{"leaf", "stem"};
+    QTest::newRow("labelme: No") << labelme << "leaf.png"
+                                 << "labelme"
+                                 << "No"
+                                 << "Simplify 1 polygon of 340 points to 100 points, within "
+                                    "0.5 px?"
+                                 << labelmeRefusal << QStringList{};
+}
+
+void TestExchange::importOffersToSimplifyLongPolygons() {
+    QFETCH(QString, fixture);
+    QFETCH(QString, picture);
+    QFETCH(QString, type);
+    QFETCH(QString, answer);
+    QFETCH(QString, question);
+    QFETCH(QString, refusal);
+    QFETCH(QStringList, names);
+    ScratchFolder dir;
+    const QByteArray text = ReadFile(QStringLiteral(HSE_FIXTURES_DIR "/") + fixture);
+    const QString path = dir.write(QFileInfo(fixture).fileName(), text);
+    // The picture the file names, beside it.
+    dir.write(picture, ReadFile(ImageFixture(QStringLiteral("rgb.png"))));
+    EditorFixture e;
+    FillExample(e);
+    e.boxes.answers << MsgResult::No << Answer(answer);  // no save of the changes first
+    if (answer == QLatin1String("No"))
+        e.boxes.answers << MsgResult::OK;
+    e.files.answers << path;
+    e.files.types << type;
+    e.action("mnuImport")->trigger();
+
+    QCOMPARE(e.boxes.unexpected, 0);
+    QVERIFY2(e.boxes.prompts.size() >= 2, qPrintable(e.boxes.texts().join('\n')));
+    const auto& asked = e.boxes.prompts[1];
+    QCOMPARE(asked.text, question);
+    QCOMPARE(asked.buttons, MsgButtons::YesNo);
+    QCOMPARE(asked.icon, MsgIcon::Question);
+    QCOMPARE(asked.title, QStringLiteral("Import"));
+    if (answer == QLatin1String("No")) {
+        QCOMPARE(e.boxes.prompts.size(), 3);
+        QCOMPARE(e.boxes.prompts[2].text,
+                 QStringLiteral("Cannot import ") + path + QStringLiteral(": ") + refusal);
+        QCOMPARE(e.boxes.prompts[2].icon, MsgIcon::Exclamation);
+        QCOMPARE(e.boxes.prompts[2].title, QStringLiteral("Import"));
+        QCOMPARE(e.document().count(), 3);
+        QCOMPARE(e.box()->size(), QSize(60, 50));
+        QVERIFY(e.document().undoStack()->canUndo());
+        return;
+    }
+    QCOMPARE(e.boxes.prompts.size(), 2);
+    QStringList read;
+    for (const HotSpotType& h : e.document().hotSpots()) {
+        read << QString::fromStdString(Trim(h.Name));
+        QVERIFY(h.NumPoints <= MAX_POINTS + 1);
+    }
+    QCOMPARE(read, names);
+    QVERIFY(e.document().isModified());
+    QCOMPARE(e.document().filePath(), std::string("Unknown.hsp"));
+
+    // The saved file holds what the reader made of the file, simplified.
+    hsp::Document simplified;
+    SimplifiedPolygons listed;
+    QVERIFY(ReadExchangeFormat(*ExchangeFormatNamed(type == QLatin1String("HTML image map")
+                                                        ? "html"
+                                                        : type.toLower().toStdString()),
+                               std::string_view(text.constData(), std::size_t(text.size())),
+                               simplified, &listed)
+                .ok());
+    std::string expected;
+    QVERIFY(simplified.toBytes(expected).ok());
+    const QString saved = dir.path(QStringLiteral("saved.hsp"));
+    e.files.answers << saved;
+    QVERIFY(e.window().Save());
+    QCOMPARE(ReadFile(saved), QByteArray::fromStdString(expected));
 }
 
 QTEST_MAIN(TestExchange)

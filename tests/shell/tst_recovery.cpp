@@ -16,13 +16,13 @@
 #include "core/RecoveryFile.h"
 #include "editing/Document.h"
 #include "platform/Regions.h"
-#include "platform/ScriptedFileDialogs.h"
-#include "platform/ScriptedHelpEngine.h"
-#include "platform/ScriptedMessageBoxes.h"
 #include "shell/EditorRecovery.h"
 #include "shell/MainWindow.h"
 #include "support/EditorFixture.h"
 #include "support/HotSpots.h"
+#include "support/ScriptedFileDialogs.h"
+#include "support/ScriptedHelpEngine.h"
+#include "support/ScriptedMessageBoxes.h"
 
 using namespace hse;
 using namespace hse::test;

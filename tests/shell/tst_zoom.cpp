@@ -40,7 +40,7 @@ void BlankArea(EditorFixture& e, QSize size) {
 // its start, and the picture can be scrolled (by the window's own bar when zoomed, the
 // workspace's at actual size).
 QString Misplaced(int place, int length, int room, bool scrollable) {
-    if (length < room) {
+    if (length <= room) {
         const int centre = (room - length) / 2;
         if (qAbs(place - centre) > 1)
             return QStringLiteral("at %1, not centred at %2 (%3 of %4)")

@@ -189,6 +189,64 @@ private slots:
             << "hsp: import: cannot read 'svg'; FORMAT is html, json or "
                "labelme" +
                    usage;
+        // Polygons of more points than a hotspot holds: refused unless --simplify is given.
+        QTest::newRow("import a page with long polygons")
+            << QStringList{"import",         "{fx}/html/long-polygons.html", "--from", "html", "-o",
+                           "{tmp}/never.hsp"}
+            << QByteArray() << 2 << ""
+            << "hsp: {fx}/html/long-polygons.html: line 7, <area> 1: 340 points are more than "
+               "the 101 a record holds\n";
+        QTest::newRow("import a page with long polygons, simplifying")
+            << QStringList{"import", "{fx}/html/long-polygons.html", "--from", "html", "--simplify",
+                           "-o",     "{tmp}/long-page.hsp"}
+            << QByteArray() << 0 << ""
+            << "hsp: {fx}/html/long-polygons.html: simplified 3 polygons of up to 340 points to "
+               "100 points, within 0.5 px\n";
+        QTest::newRow("import json with a long polygon")
+            << QStringList{"import", "{fx}/json/long-polygon.json", "--from=json", "-o",
+                           "{tmp}/never.hsp"}
+            << QByteArray() << 2 << ""
+            << "hsp: {fx}/json/long-polygon.json: /hotspots/0/points: 340 points are more than "
+               "the 101 a record holds\n";
+        QTest::newRow("import json with a long polygon, simplifying, abbreviated")
+            << QStringList{"import",      "--simp", "{fx}/json/long-polygon.json",
+                           "--from=json", "-o",     "{tmp}/long-json.hsp"}
+            << QByteArray() << 0 << ""
+            << "hsp: {fx}/json/long-polygon.json: simplified 1 polygon of 340 points to 100 "
+               "points, within 0.6 px\n";
+        QTest::newRow("import labelme with a long polygon from standard input")
+            << QStringList{"import", "-", "--from", "labelme", "-o", "{tmp}/never.hsp"}
+            << readFile(HSE_FIXTURES_DIR "/labelme/long-polygon.json") << 2 << ""
+            << "hsp: -: /shapes/0: 340 points are more than the 100 a record holds with its "
+               "closing copy of the first\n";
+        QTest::newRow("import labelme with a long polygon from standard input, simplifying")
+            << QStringList{"import",
+                           "-",
+                           "--from",
+                           "labelme",
+                           "--simplify",
+                           "-o",
+                           "{tmp}/long-labelme.hsp"}
+            << readFile(HSE_FIXTURES_DIR "/labelme/long-polygon.json") << 0 << ""
+            << "hsp: -: simplified 1 polygon of 340 points to 100 points, within 0.5 px\n";
+        QTest::newRow("simplifying keeps other refusals")
+            << QStringList{"import", "-", "-f", "html", "--simplify", "-o", "{tmp}/never.hsp"}
+            << QByteArray("<map>\n<area shape=poly coords='0,0,70000,0,5,5'>") << 2 << ""
+            << "hsp: -: line 2, <area> 1, point 2: (70000, 0) lies outside the 16-bit range "
+               "-32768..32767 a file holds\n";
+        QTest::newRow("simplify a file that needs none, silently")
+            << QStringList{"import",
+                           "{fx}/labelme/polygons.json",
+                           "--from",
+                           "labelme",
+                           "--simplify",
+                           "-o",
+                           "{tmp}/polygons.hsp"}
+            << QByteArray() << 0 << ""
+            << "";
+        QTest::newRow("--simplify of another command")
+            << QStringList{"export", sound, "--to=json", "--simplify"} << QByteArray() << 2 << ""
+            << "hsp: export: option '--simplify' does not apply here" + usage;
         QTest::newRow("import into a missing folder")
             << QStringList{"import", "{fx}/labelme/polygons.json", "--from", "labelme",
                            "-o",     "{tmp}/no/such/folder/x.hsp"}
@@ -570,6 +628,36 @@ private slots:
                  "name\tid\tpriority\tenabled\tpoints\n"
                  "tree\t0\t1\tyes\t4\ntree 2\t2\t1\tyes\t4\ntree 3\t1\t1\tyes\t4\n"
                  "tree 4\t3\t1\tyes\t5\n");
+    }
+
+    // What --simplify writes: each long polygon within a hotspot's points (closed where the
+    // page closed it), the same file to standard output, and a file that the next import reads
+    // as it is.
+    void importSimplifyingWritesWhatItSays() {
+        const QString said =
+            "hsp: {fx}/html/long-polygons.html: simplified 3 polygons of up to "
+            "340 points to 100 points, within 0.5 px\n";
+        const Run imported = run({"import", "{fx}/html/long-polygons.html", "--from=html",
+                                  "--simplify", "-o", "{tmp}/plan.hsp"});
+        QCOMPARE(imported.err, fill(said));
+        QCOMPARE(imported.status, 0);
+        QCOMPARE(run({"info", "{tmp}/plan.hsp"}).out,
+                 "area: 400 x 300\nimage: plan.png\nhotspots: 4\n"
+                 "name\tid\tpriority\tenabled\tpoints\n"
+                 "Field\t1\t2\tyes\t101\nGate\t3\t4\tyes\t5\nLake\t0\t1\tyes\t100\n"
+                 "Wood\t2\t3\tyes\t100\n");
+        const QByteArray written = readFile(dir_.filePath("plan.hsp"));
+        const Run toOutput =
+            run({"import", "{fx}/html/long-polygons.html", "--from=html", "--simplify", "-o", "-"});
+        QCOMPARE(toOutput.err, fill(said));
+        QCOMPARE(toOutput.bytes, written);
+
+        QCOMPARE(run({"export", "{tmp}/plan.hsp", "--to=json", "-o", "{tmp}/plan.json"}).status, 0);
+        const Run again =
+            run({"import", "{tmp}/plan.json", "--from=json", "-o", "{tmp}/again.hsp"});
+        QCOMPARE(again.err, QString());
+        QCOMPARE(again.status, 0);
+        QCOMPARE(readFile(dir_.filePath("again.hsp")), written);
     }
 
     void manPageIsBuilt() {

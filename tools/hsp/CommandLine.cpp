@@ -18,7 +18,7 @@ constexpr OptionSpec OPTIONS[] = {
     {"points", 'p', true, false},        {"count-disabled", 'd', true, false},
     {"json", JSON_OPTION, false, false}, {"to", 't', true, true},
     {"from", 'f', true, true},           {"output", 'o', true, true},
-    {"help", 'h', true, false},
+    {"help", 'h', true, false},          {"simplify", SIMPLIFY_OPTION, false, false},
 };
 
 // The option a long name names: exactly, or as the only option it abbreviates.
@@ -54,6 +54,9 @@ void Set(Options& out, const OptionSpec& o, const std::string& value) {
             break;
         case JSON_OPTION:
             out.json = true;
+            break;
+        case SIMPLIFY_OPTION:
+            out.simplify = true;
             break;
         case 'h':
             out.help = true;

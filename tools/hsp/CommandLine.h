@@ -18,14 +18,16 @@ struct Options {
     bool points = false;         // -p, --points
     bool countDisabled = false;  // -d, --count-disabled
     bool json = false;           // --json
+    bool simplify = false;       // --simplify
     bool help = false;           // -h, --help
     std::optional<std::string> to, from, output;
     std::vector<std::string> operands;
 };
 
 // Letters naming the options in the `allowed` set of ParseOptions: the short option's letter,
-// and 'j' for --json, which has none. -h, --help is always allowed.
+// 'j' for --json and 's' for --simplify, which have none. -h, --help is always allowed.
 inline constexpr char JSON_OPTION = 'j';
+inline constexpr char SIMPLIFY_OPTION = 's';
 
 // Parses a command's arguments (those after its name) in the GNU manner: options anywhere among
 // the operands, short ones grouped (-pd) or with their value attached (-ojson), long ones with

@@ -46,6 +46,7 @@ const char* const USAGE =
     "                                       standard input\n"
     "  export FILE --to FORMAT [-o OUT]     write FILE as html, json or svg\n"
     "  import IN --from FORMAT -o OUT.hsp   read html, json or labelme\n"
+    "         [--simplify]                  and simplify polygons too long for a hotspot\n"
     "  help [COMMAND]                       this help, or one command's\n"
     "\n"
     "A FILE or IN of - is standard input, an OUT of - standard output.\n"
@@ -58,6 +59,8 @@ const char* const USAGE =
     "      --json            (info, validate, hit) JSON instead of tab-separated lines\n"
     "  -t, --to=FORMAT       (export) html, json or svg\n"
     "  -f, --from=FORMAT     (import) html, json or labelme\n"
+    "      --simplify        (import) simplify polygons of more points than a hotspot holds\n"
+    "                        to 100, instead of refusing them\n"
     "  -o, --output=FILE     (export, import) the file to write; export writes to standard\n"
     "                        output without it\n"
     "\n"
@@ -127,15 +130,19 @@ const char* const EXPORT_USAGE =
     "Exit status: 0 success, 2 wrong usage or a file that cannot be read or written.\n";
 
 const char* const IMPORT_USAGE =
-    "Usage: hsp import IN --from FORMAT -o OUT.hsp\n"
+    "Usage: hsp import IN --from FORMAT -o OUT.hsp [--simplify]\n"
     "Read IN as html (the areas of a page's first image map), json (our own format) or\n"
     "labelme (polygon and rectangle shapes) and write the hotspot file OUT.hsp. IN - is\n"
     "standard input, -o - standard output (not a terminal). Input larger than 64 MiB, and\n"
-    "input that is not sound, is refused and nothing is written.\n"
+    "input that is not sound, is refused and nothing is written. A polygon of more points\n"
+    "than a hotspot holds (101 with the closing copy of the first) is refused too, unless\n"
+    "--simplify brings it down to at most 100 of its points, those that keep its shape\n"
+    "best; what was simplified, and how far the outlines moved, goes to standard error.\n"
     "\n"
     "Options:\n"
     "  -f, --from=FORMAT    html, json or labelme\n"
     "  -o, --output=OUT     the hotspot file to write\n"
+    "      --simplify       simplify polygons of more points than a hotspot holds\n"
     "  -h, --help           show this help and exit\n"
     "\n"
     "Exit status: 0 success, 2 wrong usage, refused input or a file that cannot be read or\n"
@@ -525,18 +532,23 @@ int Import(const Options& o) {
     if (!problem.empty())
         return Failed(in, problem);
     hsp::Document doc;
-    const hsp::Status read = hse::ReadExchangeFormat(*format, text, doc);
+    hse::SimplifiedPolygons simplified;
+    const hsp::Status read =
+        hse::ReadExchangeFormat(*format, text, doc, o.simplify ? &simplified : nullptr);
     if (!read.ok())
         return Failed(in, read.message);
     if (toStandardOutput) {
         std::string bytes;
         if (const hsp::Status s = doc.toBytes(bytes); !s.ok())
             return Failed("-", s.message);
-        return Print(bytes);
-    }
-    const hsp::Status saved = doc.save(*o.output);
-    if (!saved.ok())
+        if (const int status = Print(bytes); status != EXIT_OK)
+            return status;
+    } else if (const hsp::Status saved = doc.save(*o.output); !saved.ok()) {
         return Failed(*o.output, saved.message);
+    }
+    if (!simplified.empty())
+        std::cerr << "hsp: " << in << ": simplified " << hse::SimplificationSummary(simplified)
+                  << "\n";
     return EXIT_OK;
 }
 
@@ -551,7 +563,7 @@ const Command COMMANDS[] = {{"info", "pj", Info, INFO_USAGE},
                             {"validate", "j", Validate, VALIDATE_USAGE},
                             {"hit", "dj", Hit, HIT_USAGE},
                             {"export", "to", Export, EXPORT_USAGE},
-                            {"import", "fo", Import, IMPORT_USAGE}};
+                            {"import", "fos", Import, IMPORT_USAGE}};
 
 const Command* FindCommand(const std::string& name) {
     for (const Command& c : COMMANDS)

@@ -5,6 +5,7 @@
 // operation that can fail returns a Status.
 
 #include <hsp/export.h>
+#include <hsp/limits.h>
 #include <hsp/version.h>
 
 #include <cstddef>
@@ -15,6 +16,10 @@
 #include <vector>
 
 namespace hsp {
+
+// The limits of the file and the editor (MAX_RECORD_POINTS, NAME_CHARS, NEVER_WINS_PRIORITY,
+// ...), as hsp::MAX_RECORD_POINTS or hsp::limits::MAX_RECORD_POINTS.
+using namespace limits;
 
 // Error numbers a Status carries. A file-system failure carries the number of its kind
 // (53 file not found, 76 path not found, 70 permission denied, 75 not a regular file, ...).
@@ -42,7 +47,9 @@ struct Status {
 struct Point {
     int32_t x = 0;
     int32_t y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
+    // Written out rather than defaulted, so that the header compiles as C++17 too.
+    friend bool operator==(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
+    friend bool operator!=(const Point& a, const Point& b) { return !(a == b); }
 };
 
 // One hotspot as the file stores it. The points are the stored ones: a polygon closed in the
@@ -55,7 +62,11 @@ struct Hotspot {
     std::vector<Point> points;
 
     bool isEnabled() const { return enabled != 0; }
-    friend bool operator==(const Hotspot&, const Hotspot&) = default;
+    friend bool operator==(const Hotspot& a, const Hotspot& b) {
+        return a.name == b.name && a.id == b.id && a.priority == b.priority &&
+               a.enabled == b.enabled && a.points == b.points;
+    }
+    friend bool operator!=(const Hotspot& a, const Hotspot& b) { return !(a == b); }
 };
 
 // Whether a hit test lets disabled hotspots win. By default they do not.
@@ -104,7 +115,9 @@ public:
     // polygon contains the pixel (even-odd rule; a pixel on the outline belongs to it; fewer
     // than three points contain nothing) the lowest priority wins, the first in table order on
     // a tie; a priority of 999 or more never wins. A spatial index is built on the first call
-    // and kept for the document's lifetime; calls from several threads are safe.
+    // and kept for the document's lifetime, its size bounded by the hotspots' edges (without
+    // memory for it, the answer comes from the linear rule); calls from several threads are
+    // safe.
     int hit(int32_t x, int32_t y, Disabled disabled = Disabled::Ignored) const;
     // The same answer, found by testing every hotspot in turn (for comparison).
     int hitLinear(int32_t x, int32_t y, Disabled disabled = Disabled::Ignored) const;
@@ -114,6 +127,11 @@ public:
 private:
     std::shared_ptr<const Data> data_;
 };
+
+// The indices of the hotspots in the order they win a pixel they share, as hit decides it:
+// the lowest priority first, table order on a tie. Those that can never win (a priority of
+// 999 or more, fewer than three points) are left out.
+HSP_EXPORT std::vector<int> winOrder(const std::vector<Hotspot>& hotspots);
 
 // A short text for an error number ("file not found", "input past end of file", ...).
 HSP_EXPORT const char* errorText(int error);
