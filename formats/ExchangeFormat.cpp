@@ -4,14 +4,15 @@
 #include "formats/JsonFormat.h"
 #include "formats/LabelmeFormat.h"
 #include "formats/SvgFormat.h"
+#include "formats/WebPageFormat.h"
 
 #include <nlohmann/json.hpp>
 
 namespace hse {
 
 std::optional<ExchangeFormat> ExchangeFormatNamed(std::string_view name) {
-    for (ExchangeFormat f :
-         {ExchangeFormat::Html, ExchangeFormat::Json, ExchangeFormat::Labelme, ExchangeFormat::Svg})
+    for (ExchangeFormat f : {ExchangeFormat::Html, ExchangeFormat::Json, ExchangeFormat::Labelme,
+                             ExchangeFormat::Svg, ExchangeFormat::Page})
         if (name == ExchangeFormatName(f))
             return f;
     return std::nullopt;
@@ -27,6 +28,8 @@ const char* ExchangeFormatName(ExchangeFormat format) {
             return "labelme";
         case ExchangeFormat::Svg:
             return "svg";
+        case ExchangeFormat::Page:
+            return "page";
     }
     return "";
 }
@@ -35,7 +38,8 @@ bool CanWrite(ExchangeFormat format) {
     return format != ExchangeFormat::Labelme;
 }
 bool CanRead(ExchangeFormat format) {
-    return format != ExchangeFormat::Svg;
+    return format == ExchangeFormat::Html || format == ExchangeFormat::Json ||
+           format == ExchangeFormat::Labelme;
 }
 
 namespace {
@@ -121,10 +125,30 @@ std::string WriteExchangeFormat(ExchangeFormat format, const hsp::Document& doc,
             return WriteJson(doc, imagePath);
         case ExchangeFormat::Svg:
             return WriteSvg(doc);
+        case ExchangeFormat::Page:
+            return WriteWebPage(doc, imagePath);
         case ExchangeFormat::Labelme:
             break;
     }
     return {};
+}
+
+std::vector<std::string> ExportWarnings(ExchangeFormat format, const hsp::Document& doc) {
+    std::vector<std::string> warnings;
+    if (format == ExchangeFormat::Page) {
+        const std::vector<std::string> unnamed = UnnamedOnWebPage(doc);
+        if (!unnamed.empty()) {
+            std::string line = unnamed.size() == 1
+                                   ? "1 hotspot has no name, so screen readers cannot announce it:"
+                                   : std::to_string(unnamed.size()) +
+                                         " hotspots have no name, so screen readers cannot "
+                                         "announce them:";
+            for (std::size_t i = 0; i < unnamed.size(); ++i)
+                line += (i ? ", " : " ") + unnamed[i];
+            warnings.push_back(std::move(line));
+        }
+    }
+    return warnings;
 }
 
 hsp::Status ReadExchangeFormat(ExchangeFormat format, std::string_view text, hsp::Document& out) {
@@ -136,11 +160,12 @@ hsp::Status ReadExchangeFormat(ExchangeFormat format, std::string_view text, hsp
         case ExchangeFormat::Labelme:
             return ReadLabelme(text, out);
         case ExchangeFormat::Svg:
+        case ExchangeFormat::Page:
             break;
     }
     hsp::Status s;
     s.error = hsp::ERR_INVALID_ARGUMENT;
-    s.message = "SVG is written only, never read";
+    s.message = std::string(ExchangeFormatName(format)) + " is written only, never read";
     return s;
 }
 

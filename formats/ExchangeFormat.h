@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <hsp/hsp.hpp>
 
@@ -11,13 +12,13 @@ namespace hse {
 // The formats hotspots travel in besides .hsp, and one entry point to write and read each.
 // Every reader either fills out with a whole document or leaves it untouched and returns a
 // Status whose message names the line or element and what is wrong with it.
-enum class ExchangeFormat { Html, Json, Labelme, Svg };
+enum class ExchangeFormat { Html, Json, Labelme, Svg, Page };
 
-// "html", "json", "labelme", "svg" (as the command line and file dialogs name them).
+// "html", "json", "labelme", "svg", "page" (as the command line and file dialogs name them).
 std::optional<ExchangeFormat> ExchangeFormatNamed(std::string_view name);
 const char* ExchangeFormatName(ExchangeFormat format);
 
-bool CanWrite(ExchangeFormat format);  // html, json, svg
+bool CanWrite(ExchangeFormat format);  // html, json, svg, page
 bool CanRead(ExchangeFormat format);   // html, json, labelme
 
 // The readable format whose structure the text has, for a file that does not say which it is:
@@ -33,6 +34,10 @@ std::string WriteExchangeFormat(ExchangeFormat format, const hsp::Document& doc)
 // names it relative to the file it writes).
 std::string WriteExchangeFormat(ExchangeFormat format, const hsp::Document& doc,
                                 const std::string& imagePath);
+
+// What a reader of the export should know about it, one line each, none when nothing: for a
+// web page the hotspots without a name, which screen readers cannot announce.
+std::vector<std::string> ExportWarnings(ExchangeFormat format, const hsp::Document& doc);
 
 // Reads text of the format (one CanRead accepts) into out.
 hsp::Status ReadExchangeFormat(ExchangeFormat format, std::string_view text, hsp::Document& out);

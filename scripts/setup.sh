@@ -13,6 +13,7 @@ packages=(
   libopencv-imgproc-dev
   xvfb xauth openbox libxcb1-dev
   desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev file
+  chromium
 )
 
 missing=()

@@ -33,7 +33,8 @@ namespace {
 
 const QString kHspFilter = QStringLiteral("Hotspot files *.HSP|*.HSP");
 const QByteArray HSP_SIGNATURE = QByteArrayLiteral("IQVH001");
-const QString kExportFilter = QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|SVG|*.SVG");
+const QString kExportFilter =
+    QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|SVG|*.SVG|Web page|*.HTML;*.HTM");
 const QString kImportFilter =
     QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|labelme|*.JSON");
 
@@ -45,15 +46,26 @@ std::string S(const QString& s) {
 }
 
 // The format each type of the export filter writes, with the extension it adds to a name
-// that has none.
+// that has none and the others it takes as its own.
 struct ExportType {
     const char* type;
     ExchangeFormat format;
     const char* extension;
+    const char* others;  // more extensions, each followed by a "."
 };
-constexpr ExportType kExportTypes[] = {{"HTML image map", ExchangeFormat::Html, ".HTML"},
-                                       {"JSON", ExchangeFormat::Json, ".JSON"},
-                                       {"SVG", ExchangeFormat::Svg, ".SVG"}};
+constexpr ExportType kExportTypes[] = {{"HTML image map", ExchangeFormat::Html, ".HTML", "HTM."},
+                                       {"JSON", ExchangeFormat::Json, ".JSON", ""},
+                                       {"SVG", ExchangeFormat::Svg, ".SVG", ""},
+                                       {"Web page", ExchangeFormat::Page, ".HTML", "HTM."}};
+
+// Whether the file name ends in one of the type's extensions.
+bool HasExtensionOf(const ExportType& type, const QString& path) {
+    const QString ext = QFileInfo(path).suffix().toUpper();
+    if (ext.isEmpty())
+        return false;
+    return QLatin1String(type.extension).mid(1) == ext ||
+           QString::fromLatin1(type.others).split(QLatin1Char('.')).contains(ext);
+}
 
 const ExportType& ExportTypeNamed(const QString& type) {
     for (const ExportType& t : kExportTypes)
@@ -373,7 +385,8 @@ void FileCommands::ExportFile() {
         format = type.format;
         if (QFileInfo(path).suffix().isEmpty())
             path += QLatin1String(type.extension);
-        else if (const std::optional<ExchangeFormat> named = FormatOfExtension(path))
+        else if (const std::optional<ExchangeFormat> named = FormatOfExtension(path);
+                 named && !HasExtensionOf(type, path))
             format = *named;  // a name typed with another type's extension says what it holds
         // Any file there counts, also one this user cannot read.
         if (!QFileInfo::exists(path))
@@ -401,9 +414,19 @@ void FileCommands::ExportFile() {
         WaitCursor wait;
         error = WriteFileAtomically(S(path), WriteExchangeFormat(format, library, picture));
     }
-    if (error != 0)
+    if (error != 0) {
         refuse(QStringLiteral("Cannot export to ") + path + QStringLiteral(": ") +
                Q(SaveErrorMessage(error)));
+        return;
+    }
+    // Written as it is; what its readers should know comes after.
+    const std::vector<std::string> warnings = ExportWarnings(format, library);
+    if (!warnings.empty()) {
+        QString text = QStringLiteral("Exported to ") + path + QLatin1Char('.');
+        for (const std::string& line : warnings)
+            text += QLatin1Char('\n') + Q(line);
+        boxes.show(text, MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Export"));
+    }
 }
 
 void FileCommands::ImportFile() {

@@ -40,7 +40,8 @@ QString KindOfText(const QByteArray& bytes) {
     if (bytes == "old")
         return QStringLiteral("old");
     if (bytes.startsWith("<!DOCTYPE html>"))
-        return QStringLiteral("html");
+        return bytes.contains("class=\"hotspot-map\"") ? QStringLiteral("page")
+                                                       : QStringLiteral("html");
     if (bytes.startsWith("{\n  \"format\": \"hotspots\""))
         return QStringLiteral("json");
     if (bytes.startsWith("<?xml") && bytes.contains("<svg"))
@@ -70,6 +71,7 @@ private slots:
     void exportThenImportKeepsHotSpots_data();
     void exportThenImportKeepsHotSpots();
     void exportFailureNamesTheReason();
+    void webPageExportNamesHotSpotsWithoutAName();
     void exportHonoursTypeAndAsksBeforeReplacing_data();
     void exportHonoursTypeAndAsksBeforeReplacing();
     void brokenImportShowsItsMessageAndKeepsDocument();
@@ -106,8 +108,9 @@ void TestExchange::exportThenImportKeepsHotSpots() {
     e.files.answers << dir.path(typed);
     e.action("mnuExport")->trigger();
     QVERIFY(e.boxes.prompts.isEmpty());
-    QCOMPARE(e.files.requests.last().filter,
-             QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|SVG|*.SVG"));
+    QCOMPARE(
+        e.files.requests.last().filter,
+        QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|SVG|*.SVG|Web page|*.HTML;*.HTM"));
     QCOMPARE(e.files.requests.last().caption, QStringLiteral("Export"));
     const QString path = dir.path(written);
     QVERIFY(QFile::exists(path));
@@ -153,6 +156,39 @@ void TestExchange::exportFailureNamesTheReason() {
     QCOMPARE(e.document().count(), 3);
 }
 
+// The page is written whole; then the user learns which hotspots screen readers cannot
+// announce, by ID and row.
+void TestExchange::webPageExportNamesHotSpotsWithoutAName() {
+    ScratchFolder dir;
+    EditorFixture e;
+    FillExample(e);
+    e.document().addHotSpot(Square("", 30, 30, 10, 4, 11));
+    e.files.types << QStringLiteral("Web page");
+    e.files.answers << dir.path(QStringLiteral("room"));
+    e.boxes.answers << MsgResult::OK;
+    e.action("mnuExport")->trigger();
+    QCOMPARE(e.boxes.prompts.size(), 1);
+    const QString path = dir.path(QStringLiteral("room.HTML"));
+    QCOMPARE(e.boxes.prompts[0].text,
+             QStringLiteral("Exported to ") + path +
+                 QStringLiteral(".\n1 hotspot has no name, so screen readers cannot announce "
+                                "it: ID 11 (row 1)"));
+    QCOMPARE(e.boxes.prompts[0].title, QStringLiteral("Export"));
+    QCOMPARE(e.boxes.prompts[0].icon, MsgIcon::Exclamation);
+    const QByteArray page = ReadFile(path);
+    QCOMPARE(KindOfText(page), QStringLiteral("page"));
+    QCOMPARE(page.count("class=\"hotspot\""), 4);
+
+    // Named hotspots only: nothing to say.
+    e.document().clearHotSpots();
+    e.document().addHotSpot(Square("Cup", 5, 5, 20, 1, 7));
+    e.files.types << QStringLiteral("Web page");
+    e.files.answers << dir.path(QStringLiteral("cup.html"));
+    e.action("mnuExport")->trigger();
+    QCOMPARE(e.boxes.prompts.size(), 1);
+    QCOMPARE(KindOfText(ReadFile(dir.path(QStringLiteral("cup.html")))), QStringLiteral("page"));
+}
+
 // Each row: the type chosen and the names typed in the Export dialog (one a dialog: a No to the
 // question shows it again), the files in the folder beforehand (holding "old"), the answers to
 // the replace questions, and afterwards each file's contents by kind, with the files the
@@ -192,6 +228,12 @@ void TestExchange::exportHonoursTypeAndAsksBeforeReplacing_data() {
     QTest::newRow("the name's own type wins over the one chosen")
         << "HTML image map" << QStringList{"map.json"} << QStringList{} << QStringList{}
         << QStringList{"map.json=json"} << QStringList{};
+    QTest::newRow("Web page, a new name without extension")
+        << "Web page" << QStringList{"doc1"} << QStringList{} << QStringList{}
+        << QStringList{"doc1.HTML=page"} << QStringList{};
+    QTest::newRow("Web page, the extension it shares with the image map")
+        << "Web page" << QStringList{"map.htm"} << QStringList{"map.htm"} << QStringList{"Yes"}
+        << QStringList{"map.htm=page"} << QStringList{"map.htm"};
     QTest::newRow("an extension of no type keeps the one chosen")
         << "JSON" << QStringList{"map.txt"} << QStringList{"map.txt"} << QStringList{"Yes"}
         << QStringList{"map.txt=json"} << QStringList{"map.txt"};

@@ -160,11 +160,11 @@ private slots:
         QTest::newRow("export without --to")
             << QStringList{"export", sound} << QByteArray() << 2 << ""
             << "hsp: export: --to FORMAT is required "
-               "(html, json or svg)" +
+               "(html, json, svg or page)" +
                    usage;
         QTest::newRow("export labelme")
             << QStringList{"export", sound, "--to=labelme"} << QByteArray() << 2 << ""
-            << "hsp: export: cannot write 'labelme'; FORMAT is html, json or svg" + usage;
+            << "hsp: export: cannot write 'labelme'; FORMAT is html, json, svg or page" + usage;
         QTest::newRow("export --to without its argument")
             << QStringList{"export", sound, "--to"} << QByteArray() << 2 << ""
             << "hsp: option '--to' needs an argument" + usage;
@@ -570,6 +570,24 @@ private slots:
                  "name\tid\tpriority\tenabled\tpoints\n"
                  "tree\t0\t1\tyes\t4\ntree 2\t2\t1\tyes\t4\ntree 3\t1\t1\tyes\t4\n"
                  "tree 4\t3\t1\tyes\t5\n");
+    }
+
+    // A page is written whole; hotspots screen readers cannot announce are named on standard
+    // error, and the export still succeeds.
+    void pageWarnsOfUnnamedHotspots() {
+        const Run imported =
+            run({"import", "{fx}/page/unnamed.json", "--from=json", "-o", "{tmp}/unnamed.hsp"});
+        QCOMPARE(imported.status, 0);
+        const Run r = run({"export", "{tmp}/unnamed.hsp", "--to", "page", "-o", "{tmp}/u.html"});
+        QCOMPARE(r.err, fill("hsp: {tmp}/unnamed.hsp: warning: 2 hotspots have no name, so "
+                             "screen readers cannot announce them: ID 0 (row 1), ID 5 (row 3)\n"));
+        QCOMPARE(r.status, 0);
+        const QByteArray page = readFile(dir_.filePath("u.html"));
+        QVERIFY(page.contains("<img src=\"room.png\""));
+        QCOMPARE(page.count("class=\"hotspot\""), 3);  // the disabled one is not shown
+        const Run named = run({"export", "{fx}/hsp/tail-after-records.hsp", "--to=page"});
+        QCOMPARE(named.err, QString());
+        QVERIFY(named.out.startsWith("<!DOCTYPE html>"));
     }
 
     void manPageIsBuilt() {

@@ -44,7 +44,7 @@ const char* const USAGE =
     "  hit [-d] [--json] FILE X Y           the hotspot at the pixel X, Y\n"
     "  hit [-d] [--json] FILE -             one answer a line for \"X Y\" lines read from\n"
     "                                       standard input\n"
-    "  export FILE --to FORMAT [-o OUT]     write FILE as html, json or svg\n"
+    "  export FILE --to FORMAT [-o OUT]     write FILE as html, json, svg or page\n"
     "  import IN --from FORMAT -o OUT.hsp   read html, json or labelme\n"
     "  help [COMMAND]                       this help, or one command's\n"
     "\n"
@@ -56,7 +56,7 @@ const char* const USAGE =
     "  -p, --points          (info) list each hotspot's points instead of their number\n"
     "  -d, --count-disabled  (hit) let disabled hotspots win, as the editor's Test mode does\n"
     "      --json            (info, validate, hit) JSON instead of tab-separated lines\n"
-    "  -t, --to=FORMAT       (export) html, json or svg\n"
+    "  -t, --to=FORMAT       (export) html, json, svg or page\n"
     "  -f, --from=FORMAT     (import) html, json or labelme\n"
     "  -o, --output=FILE     (export, import) the file to write; export writes to standard\n"
     "                        output without it\n"
@@ -115,12 +115,15 @@ const char* const HIT_USAGE =
 
 const char* const EXPORT_USAGE =
     "Usage: hsp export FILE --to FORMAT [-o OUT]\n"
-    "Write the hotspots of FILE as html (a page with an image map), json (our own format) or\n"
-    "svg (an overlay of the picture's size). FILE - is standard input; without -o, or with\n"
-    "-o -, the text goes to standard output. A FIFO that no program is reading is refused.\n"
+    "Write the hotspots of FILE as html (a page with an image map), json (our own format),\n"
+    "svg (an overlay of the picture's size) or page (a web page that scales the picture and\n"
+    "its hotspots with any width, keyboard and screen-reader friendly; hotspots without a\n"
+    "name are listed in a warning on standard error). FILE - is standard input; without -o,\n"
+    "or with -o -, the text goes to standard output. A FIFO that no program is reading is\n"
+    "refused.\n"
     "\n"
     "Options:\n"
-    "  -t, --to=FORMAT      html, json or svg\n"
+    "  -t, --to=FORMAT      html, json, svg or page\n"
     "  -o, --output=OUT     the file to write\n"
     "  -h, --help           show this help and exit\n"
     "\n"
@@ -478,6 +481,9 @@ int Hit(const Options& o) {
     return index >= 0 ? EXIT_OK : EXIT_NO;
 }
 
+// The formats export writes, as its messages name them.
+const std::string WRITTEN = "html, json, svg or page";
+
 std::optional<hse::ExchangeFormat> FormatOption(const std::optional<std::string>& name,
                                                 bool (*allowed)(hse::ExchangeFormat)) {
     if (!name)
@@ -490,17 +496,22 @@ int Export(const Options& o) {
     if (o.operands.size() != 1)
         return Usage("export: expected one FILE");
     if (!o.to)
-        return Usage("export: --to FORMAT is required (html, json or svg)");
+        return Usage("export: --to FORMAT is required (" + WRITTEN + ")");
     const auto format = FormatOption(o.to, hse::CanWrite);
     if (!format)
-        return Usage("export: cannot write '" + *o.to + "'; FORMAT is html, json or svg");
+        return Usage("export: cannot write '" + *o.to + "'; FORMAT is " + WRITTEN);
     const auto doc = Open(o.operands[0]);
     if (!doc)
         return EXIT_TROUBLE;
     const std::string text = hse::WriteExchangeFormat(*format, *doc);
     const std::string out = o.output.value_or("-");
     const std::string problem = WriteOutput(out, text);
-    return problem.empty() ? EXIT_OK : Failed(out, problem);
+    if (!problem.empty())
+        return Failed(out, problem);
+    // Written as it is; what its readers should know is a warning, not a failure.
+    for (const std::string& line : hse::ExportWarnings(*format, *doc))
+        std::cerr << "hsp: " << o.operands[0] << ": warning: " << line << "\n";
+    return EXIT_OK;
 }
 
 int Import(const Options& o) {
