@@ -4,6 +4,7 @@
 #include "formats/JsonFormat.h"
 #include "formats/LabelmeFormat.h"
 #include "formats/SvgFormat.h"
+#include "formats/TiledFormat.h"
 #include "formats/WebPageFormat.h"
 
 #include <nlohmann/json.hpp>
@@ -12,7 +13,7 @@ namespace hse {
 
 std::optional<ExchangeFormat> ExchangeFormatNamed(std::string_view name) {
     for (ExchangeFormat f : {ExchangeFormat::Html, ExchangeFormat::Json, ExchangeFormat::Labelme,
-                             ExchangeFormat::Svg, ExchangeFormat::Page})
+                             ExchangeFormat::Svg, ExchangeFormat::Page, ExchangeFormat::Tiled})
         if (name == ExchangeFormatName(f))
             return f;
     return std::nullopt;
@@ -30,6 +31,8 @@ const char* ExchangeFormatName(ExchangeFormat format) {
             return "svg";
         case ExchangeFormat::Page:
             return "page";
+        case ExchangeFormat::Tiled:
+            return "tiled";
     }
     return "";
 }
@@ -39,7 +42,7 @@ bool CanWrite(ExchangeFormat format) {
 }
 bool CanRead(ExchangeFormat format) {
     return format == ExchangeFormat::Html || format == ExchangeFormat::Json ||
-           format == ExchangeFormat::Labelme;
+           format == ExchangeFormat::Labelme || format == ExchangeFormat::Tiled;
 }
 
 namespace {
@@ -58,6 +61,8 @@ public:
     bool string(string_t& text) override {
         if (depth_ == 1 && key_ == "format" && text == "hotspots")
             found = ExchangeFormat::Json;
+        if (depth_ == 1 && key_ == "type" && text == "map")
+            found = ExchangeFormat::Tiled;
         return value();
     }
     bool start_object(std::size_t) override { return open(); }
@@ -127,6 +132,8 @@ std::string WriteExchangeFormat(ExchangeFormat format, const hsp::Document& doc,
             return WriteSvg(doc);
         case ExchangeFormat::Page:
             return WriteWebPage(doc, imagePath);
+        case ExchangeFormat::Tiled:
+            return WriteTiled(doc, imagePath);
         case ExchangeFormat::Labelme:
             break;
     }
@@ -152,7 +159,15 @@ std::vector<std::string> ExportWarnings(ExchangeFormat format, const hsp::Docume
 }
 
 hsp::Status ReadExchangeFormat(ExchangeFormat format, std::string_view text, hsp::Document& out) {
+    std::vector<std::string> warnings;
+    return ReadExchangeFormat(format, text, out, warnings);
+}
+
+hsp::Status ReadExchangeFormat(ExchangeFormat format, std::string_view text, hsp::Document& out,
+                               std::vector<std::string>& warnings) {
     switch (format) {
+        case ExchangeFormat::Tiled:
+            return ReadTiled(text, out, warnings);
         case ExchangeFormat::Html:
             return ReadHtmlMap(text, out);
         case ExchangeFormat::Json:

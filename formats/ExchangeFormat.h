@@ -12,18 +12,20 @@ namespace hse {
 // The formats hotspots travel in besides .hsp, and one entry point to write and read each.
 // Every reader either fills out with a whole document or leaves it untouched and returns a
 // Status whose message names the line or element and what is wrong with it.
-enum class ExchangeFormat { Html, Json, Labelme, Svg, Page };
+enum class ExchangeFormat { Html, Json, Labelme, Svg, Page, Tiled };
 
-// "html", "json", "labelme", "svg", "page" (as the command line and file dialogs name them).
+// "html", "json", "labelme", "svg", "page", "tiled" (as the command line and file dialogs name
+// them).
 std::optional<ExchangeFormat> ExchangeFormatNamed(std::string_view name);
 const char* ExchangeFormatName(ExchangeFormat format);
 
-bool CanWrite(ExchangeFormat format);  // html, json, svg, page
-bool CanRead(ExchangeFormat format);   // html, json, labelme
+bool CanWrite(ExchangeFormat format);  // html, json, svg, page, tiled
+bool CanRead(ExchangeFormat format);   // html, json, labelme, tiled
 
 // The readable format whose structure the text has, for a file that does not say which it is:
 // a JSON object whose member "format" is "hotspots" is our JSON, one with a "shapes" array
-// labelme's (whichever of the two members comes first decides), text whose first sign is
+// labelme's, one whose "type" is "map" a Tiled map (whichever of these members comes first
+// decides), text whose first sign is
 // markup an HTML page. Nothing for anything else. Only the outline is looked at: names,
 // labels and values deep inside decide nothing.
 std::optional<ExchangeFormat> ExchangeFormatOfText(std::string_view text);
@@ -41,5 +43,9 @@ std::vector<std::string> ExportWarnings(ExchangeFormat format, const hsp::Docume
 
 // Reads text of the format (one CanRead accepts) into out.
 hsp::Status ReadExchangeFormat(ExchangeFormat format, std::string_view text, hsp::Document& out);
+// The same, adding to warnings what the reader left out of a file it read (a Tiled map's tile
+// layers, points and texts, one line each).
+hsp::Status ReadExchangeFormat(ExchangeFormat format, std::string_view text, hsp::Document& out,
+                               std::vector<std::string>& warnings);
 
 }  // namespace hse

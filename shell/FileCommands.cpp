@@ -33,10 +33,11 @@ namespace {
 
 const QString kHspFilter = QStringLiteral("Hotspot files *.HSP|*.HSP");
 const QByteArray HSP_SIGNATURE = QByteArrayLiteral("IQVH001");
-const QString kExportFilter =
-    QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|SVG|*.SVG|Web page|*.HTML;*.HTM");
+const QString kExportFilter = QStringLiteral(
+    "HTML image map|*.HTML;*.HTM|JSON|*.JSON|SVG|*.SVG|Web page|*.HTML;*.HTM|"
+    "Tiled map|*.TMJ;*.JSON");
 const QString kImportFilter =
-    QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|labelme|*.JSON");
+    QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|labelme|*.JSON|Tiled map|*.TMJ;*.JSON");
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -56,7 +57,8 @@ struct ExportType {
 constexpr ExportType kExportTypes[] = {{"HTML image map", ExchangeFormat::Html, ".HTML", "HTM."},
                                        {"JSON", ExchangeFormat::Json, ".JSON", ""},
                                        {"SVG", ExchangeFormat::Svg, ".SVG", ""},
-                                       {"Web page", ExchangeFormat::Page, ".HTML", "HTM."}};
+                                       {"Web page", ExchangeFormat::Page, ".HTML", "HTM."},
+                                       {"Tiled map", ExchangeFormat::Tiled, ".TMJ", "JSON."}};
 
 // Whether the file name ends in one of the type's extensions.
 bool HasExtensionOf(const ExportType& type, const QString& path) {
@@ -88,12 +90,28 @@ std::optional<ExchangeFormat> FormatOfExtension(const QString& path) {
         return ExchangeFormat::Json;
     if (ext == QLatin1String("SVG"))
         return ExchangeFormat::Svg;
+    if (ext == QLatin1String("TMJ"))
+        return ExchangeFormat::Tiled;
     return std::nullopt;
 }
 
 // The readers of kImportFilter's entries, in its order.
 constexpr ExchangeFormat IMPORT_FILTER_FORMATS[] = {ExchangeFormat::Html, ExchangeFormat::Json,
-                                                    ExchangeFormat::Labelme};
+                                                    ExchangeFormat::Labelme, ExchangeFormat::Tiled};
+
+// The most lines of a warning a message box lists; the rest are counted.
+constexpr std::size_t MOST_WARNING_LINES = 12;
+
+// Text after the first line of a warning box: its lines, as many as fit, and how many more.
+QString WarningLines(const std::vector<std::string>& warnings) {
+    QString text;
+    for (std::size_t i = 0; i < warnings.size() && i < MOST_WARNING_LINES; ++i)
+        text += QLatin1Char('\n') + Q(warnings[i]);
+    if (warnings.size() > MOST_WARNING_LINES)
+        text += QStringLiteral("\n... and ") +
+                QString::number(warnings.size() - MOST_WARNING_LINES) + QStringLiteral(" more");
+    return text;
+}
 
 }  // namespace
 
@@ -422,10 +440,9 @@ void FileCommands::ExportFile() {
     // Written as it is; what its readers should know comes after.
     const std::vector<std::string> warnings = ExportWarnings(format, library);
     if (!warnings.empty()) {
-        QString text = QStringLiteral("Exported to ") + path + QLatin1Char('.');
-        for (const std::string& line : warnings)
-            text += QLatin1Char('\n') + Q(line);
-        boxes.show(text, MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Export"));
+        boxes.show(
+            QStringLiteral("Exported to ") + path + QLatin1Char('.') + WarningLines(warnings),
+            MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Export"));
     }
 }
 
@@ -465,7 +482,8 @@ void FileCommands::ImportFile() {
     if (!format || !CanRead(*format))
         format = ExchangeFormat::Json;
     hsp::Document library;
-    const hsp::Status status = ReadExchangeFormat(*format, text, library);
+    std::vector<std::string> skipped;
+    const hsp::Status status = ReadExchangeFormat(*format, text, library, skipped);
     if (!status) {
         // A refused file changes nothing: the document stays as it was.
         refuse(QStringLiteral("Cannot import ") + path + QStringLiteral(": ") + Q(status.message));
@@ -485,6 +503,11 @@ void FileCommands::ImportFile() {
         editor_.state().imageFolder = FolderOf(path);  // the imported file named the picture
         showOpenedDocument();
     }
+    if (!skipped.empty())
+        boxes.show(QStringLiteral("Imported ") + path +
+                       QStringLiteral(" without what a hotspot file cannot hold:") +
+                       WarningLines(skipped),
+                   MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Import"));
 }
 
 }  // namespace hse

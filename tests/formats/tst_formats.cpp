@@ -18,6 +18,7 @@
 #include "formats/JsonFormat.h"
 #include "formats/LabelmeFormat.h"
 #include "formats/SvgFormat.h"
+#include "formats/TiledFormat.h"
 
 using hsp::Document;
 using hsp::Hotspot;
@@ -142,6 +143,73 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(inMemory), original);
     }
 
+    // A Tiled map holds everything the .hsp file holds: back through it, the same bytes.
+    void tiledRoundTripIsByteIdentical_data() { jsonRoundTripIsByteIdentical_data(); }
+    void tiledRoundTripIsByteIdentical() {
+        QFETCH(Document, doc);
+        QTemporaryDir dir;
+        const QByteArray original = Saved(doc, dir, "original.hsp");
+        Document fromHsp, back;
+        QVERIFY(Document::open(dir.filePath("original.hsp").toStdString(), fromHsp).ok());
+        const std::string map = hse::WriteTiled(fromHsp, fromHsp.imagePath());
+        std::vector<std::string> warnings;
+        const hsp::Status s = hse::ReadTiled(map, back, warnings);
+        QVERIFY2(s.ok(), s.message.c_str());
+        QVERIFY(warnings.empty());
+        QCOMPARE(Saved(back, dir, "back.hsp"), original);
+        QCOMPARE(hse::ExchangeFormatOfText(map), std::optional(hse::ExchangeFormat::Tiled));
+    }
+
+    // A map made in the map editor, with what a hotspot file has no room for: tile layers, a
+    // second image layer, points, polylines, texts and tile objects are skipped and named;
+    // rectangles, rotated ones, ellipses and polygons come in with the offsets of their
+    // groups, and hidden layers and objects as disabled hotspots.
+    void tiledForeignMap() {
+        Document doc;
+        std::vector<std::string> warnings;
+        const hsp::Status s = hse::ReadExchangeFormat(hse::ExchangeFormat::Tiled,
+                                                      Fixture("tiled/foreign.json"), doc, warnings);
+        QVERIFY2(s.ok(), s.message.c_str());
+        QCOMPARE(doc.width(), 320);
+        QCOMPARE(doc.height(), 240);
+        QCOMPARE(doc.imagePath(), std::string("art/room.png"));
+        QStringList rows;
+        for (const Hotspot& h : doc.hotspots())
+            rows << QString("%1 id %2 priority %3 enabled %4 points %5")
+                        .arg(QString::fromStdString(h.name))
+                        .arg(h.id)
+                        .arg(h.priority)
+                        .arg(h.enabled)
+                        .arg(h.points.size());
+        const int clock = hse::CircleVertices(4) + 1;
+        QCOMPARE(rows, (QStringList{"Table id 1 priority 1 enabled 1 points 5",
+                                    "Lamp id 0 priority 2 enabled 1 points 3",
+                                    "Rug id 2 priority 1 enabled 1 points 5",
+                                    "Ghost id 3 priority 1 enabled 0 points 3",
+                                    QString("Clock id 4 priority 1 enabled 1 points %1").arg(clock),
+                                    "Secret id 5 priority 7 enabled 0 points 3"}));
+        const auto& h = doc.hotspots();
+        QCOMPARE(h[0].points,
+                 (std::vector<Point>{{30, 35}, {70, 35}, {70, 55}, {30, 55}, {30, 35}}));
+        QCOMPARE(h[1].points, (std::vector<Point>{{110, 105}, {120, 105}, {115, 96}}));
+        QCOMPARE(h[2].points,
+                 (std::vector<Point>{{210, 105}, {210, 125}, {200, 125}, {200, 105}, {210, 105}}));
+        QCOMPARE(h[3].points, (std::vector<Point>{{10, 5}, {20, 5}, {10, 15}}));
+        QCOMPARE(h[4].points.front(), (Point{68, 59}));
+        QCOMPARE(h[5].points.front(), (Point{300, 200}));
+        QStringList said;
+        for (const std::string& w : warnings)
+            said << QString::fromStdString(w);
+        QCOMPARE(said, (QStringList{
+                           "skipped the tile layer \"Ground\"",
+                           "skipped the point \"Spawn\" (object 3) in the layer \"Things\"",
+                           "skipped the polyline \"Path\" (object 4) in the layer \"Things\"",
+                           "skipped the text \"Sign\" (object 5) in the layer \"Things\"",
+                           "skipped the tile object \"Crate\" (object 6) in the layer \"Things\"",
+                           "skipped the image layer \"Overlay\": the picture is the first "
+                           "image layer's"}));
+    }
+
     // The header's reserved word is written as 0, in memory as on disk.
     void bytesInMemoryAreWhatASaveWrites() {
         QTemporaryDir dir;
@@ -224,7 +292,7 @@ private slots:
                 kept.back().enabled = 1;  // a page holds enabled hotspots, not the stored word
             }
         for (const hse::ExchangeFormat format :
-             {hse::ExchangeFormat::Html, hse::ExchangeFormat::Json}) {
+             {hse::ExchangeFormat::Html, hse::ExchangeFormat::Json, hse::ExchangeFormat::Tiled}) {
             const QByteArray name = hse::ExchangeFormatName(format);
             Document back;
             const hsp::Status s =
@@ -233,7 +301,7 @@ private slots:
             QCOMPARE(back.imagePath(), doc.imagePath());
             QCOMPARE(back.width(), doc.width());
             QCOMPARE(back.height(), doc.height());
-            if (format == hse::ExchangeFormat::Json) {
+            if (format != hse::ExchangeFormat::Html) {
                 std::string original, again;
                 QVERIFY(doc.toBytes(original).ok() && back.toBytes(again).ok());
                 QCOMPARE(QByteArray::fromStdString(again), QByteArray::fromStdString(original));
@@ -725,6 +793,27 @@ private slots:
             << "json"
             << R"({"format":"hotspots","version":1,"width":1e999,"height":1,"hotspots":[]})" << 321
             << "number overflow parsing '1e999'";
+        QTest::newRow("tiled: not a map")
+            << "tiled"
+            << R"({"type":"tileset","layers":[]})" << 321 << "/type: expected \"map\"";
+        QTest::newRow("tiled: no layers")
+            << "tiled"
+            << R"({"type":"map","width":4})" << 321 << "/: missing member \"layers\"";
+        QTest::newRow("tiled: a point without y")
+            << "tiled"
+            << R"({"type":"map","width":9,"height":9,"layers":[{"type":"objectgroup",)"
+               R"("name":"o","objects":[{"polygon":[{"x":1,"y":1},{"x":4}]}]}]})"
+            << 321 << "/layers/0/objects/0/polygon/1: expected a point {\"x\": x, \"y\": y}";
+        QTest::newRow("tiled: a priority beyond 16 bits")
+            << "tiled"
+            << R"({"type":"map","width":9,"height":9,"layers":[{"type":"objectgroup",)"
+               R"("name":"o","objects":[{"polygon":[{"x":1,"y":1},{"x":4,"y":1},{"x":1,"y":4}],)"
+               R"("properties":[{"name":"priority","type":"int","value":40000}]}]}]})"
+            << 6 << "/layers/0/objects/0, property \"priority\": 40000 is outside -32768..32767";
+        QTest::newRow("tiled: a map wider than a file holds")
+            << "tiled"
+            << R"({"type":"map","width":3000,"tilewidth":16,"height":1,"layers":[]})" << 6
+            << "/width: the map's 48000 pixels are outside the 0..32767 a file holds";
         QTest::newRow("labelme: a coordinate beyond a double")
             << "labelme"
             << R"({"shapes":[{"label":"a","points":[[1,1],[2,2],[3E8888888,1]]}],"imageWidth":9,"imageHeight":9})"

@@ -44,6 +44,8 @@ QString KindOfText(const QByteArray& bytes) {
                                                        : QStringLiteral("html");
     if (bytes.startsWith("{\n  \"format\": \"hotspots\""))
         return QStringLiteral("json");
+    if (bytes.startsWith("{\"type\":\"map\""))
+        return QStringLiteral("tiled");
     if (bytes.startsWith("<?xml") && bytes.contains("<svg"))
         return QStringLiteral("svg");
     return QStringLiteral("other");
@@ -75,6 +77,7 @@ private slots:
     void exportHonoursTypeAndAsksBeforeReplacing_data();
     void exportHonoursTypeAndAsksBeforeReplacing();
     void brokenImportShowsItsMessageAndKeepsDocument();
+    void tiledImportNamesWhatItSkipped();
     void importAsksAboutUnsavedChanges();
     void importedPictureFoundAfterSaveFromAnotherFolder();
     void exportNamesPictureFromWhereItLies_data();
@@ -92,6 +95,8 @@ void TestExchange::exportThenImportKeepsHotSpots_data() {
                          << "map.htm";
     QTest::newRow("json") << "map.json"
                           << "map.json";
+    QTest::newRow("Tiled map") << "map.tmj"
+                               << "map.tmj";
 }
 
 void TestExchange::exportThenImportKeepsHotSpots() {
@@ -110,7 +115,8 @@ void TestExchange::exportThenImportKeepsHotSpots() {
     QVERIFY(e.boxes.prompts.isEmpty());
     QCOMPARE(
         e.files.requests.last().filter,
-        QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|SVG|*.SVG|Web page|*.HTML;*.HTM"));
+        QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|SVG|*.SVG|Web page|*.HTML;*.HTM|"
+                       "Tiled map|*.TMJ;*.JSON"));
     QCOMPARE(e.files.requests.last().caption, QStringLiteral("Export"));
     const QString path = dir.path(written);
     QVERIFY(QFile::exists(path));
@@ -124,7 +130,8 @@ void TestExchange::exportThenImportKeepsHotSpots() {
     e.action("mnuImport")->trigger();
     QCOMPARE(e.boxes.prompts.size(), 1);
     QCOMPARE(e.files.requests.last().filter,
-             QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|labelme|*.JSON"));
+             QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|labelme|*.JSON|"
+                            "Tiled map|*.TMJ;*.JSON"));
     QCOMPARE(e.files.requests.last().caption, QStringLiteral("Import"));
 
     const std::vector<HotSpotType>& after = e.document().hotSpots();
@@ -234,6 +241,12 @@ void TestExchange::exportHonoursTypeAndAsksBeforeReplacing_data() {
     QTest::newRow("Web page, the extension it shares with the image map")
         << "Web page" << QStringList{"map.htm"} << QStringList{"map.htm"} << QStringList{"Yes"}
         << QStringList{"map.htm=page"} << QStringList{"map.htm"};
+    QTest::newRow("Tiled map, a JSON name")
+        << "Tiled map" << QStringList{"level.json"} << QStringList{} << QStringList{}
+        << QStringList{"level.json=tiled"} << QStringList{};
+    QTest::newRow("Tiled map, no extension")
+        << "Tiled map" << QStringList{"level"} << QStringList{} << QStringList{}
+        << QStringList{"level.TMJ=tiled"} << QStringList{};
     QTest::newRow("an extension of no type keeps the one chosen")
         << "JSON" << QStringList{"map.txt"} << QStringList{"map.txt"} << QStringList{"Yes"}
         << QStringList{"map.txt=json"} << QStringList{"map.txt"};
@@ -300,6 +313,34 @@ void TestExchange::brokenImportShowsItsMessageAndKeepsDocument() {
     QCOMPARE(e.document().count(), 3);
     QCOMPARE(e.box()->size(), QSize(60, 50));
     QVERIFY(e.document().undoStack()->canUndo());
+}
+
+// A map made in the map editor comes in with what a hotspot file can hold; then the user
+// learns what was left out.
+void TestExchange::tiledImportNamesWhatItSkipped() {
+    EditorFixture e;
+    const QString path = QStringLiteral(HSE_FIXTURES_DIR "/tiled/foreign.json");
+    e.files.answers << path;
+    e.boxes.answers << MsgResult::OK << MsgResult::OK;
+    e.action("mnuImport")->trigger();
+    QCOMPARE(e.document().count(), 6);
+    QCOMPARE(e.document().area().width, 320);
+    // First that the map's picture is not there, then what was left out.
+    QCOMPARE(e.boxes.prompts.size(), 2);
+    QVERIFY(e.boxes.prompts[0].text.startsWith(QStringLiteral("The image art/room.png ")));
+    QCOMPARE(
+        e.boxes.prompts[1].text,
+        QStringLiteral("Imported ") + path +
+            QStringLiteral(" without what a hotspot file cannot hold:\n"
+                           "skipped the tile layer \"Ground\"\n"
+                           "skipped the point \"Spawn\" (object 3) in the layer \"Things\"\n"
+                           "skipped the polyline \"Path\" (object 4) in the layer \"Things\"\n"
+                           "skipped the text \"Sign\" (object 5) in the layer \"Things\"\n"
+                           "skipped the tile object \"Crate\" (object 6) in the layer \"Things\"\n"
+                           "skipped the image layer \"Overlay\": the picture is the first image "
+                           "layer's"));
+    QCOMPARE(e.boxes.prompts[1].title, QStringLiteral("Import"));
+    QCOMPARE(e.boxes.prompts[1].icon, MsgIcon::Exclamation);
 }
 
 void TestExchange::importAsksAboutUnsavedChanges() {

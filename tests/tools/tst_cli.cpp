@@ -160,11 +160,12 @@ private slots:
         QTest::newRow("export without --to")
             << QStringList{"export", sound} << QByteArray() << 2 << ""
             << "hsp: export: --to FORMAT is required "
-               "(html, json, svg or page)" +
+               "(html, json, svg, page or tiled)" +
                    usage;
         QTest::newRow("export labelme")
             << QStringList{"export", sound, "--to=labelme"} << QByteArray() << 2 << ""
-            << "hsp: export: cannot write 'labelme'; FORMAT is html, json, svg or page" + usage;
+            << "hsp: export: cannot write 'labelme'; FORMAT is html, json, svg, page or tiled" +
+                   usage;
         QTest::newRow("export --to without its argument")
             << QStringList{"export", sound, "--to"} << QByteArray() << 2 << ""
             << "hsp: option '--to' needs an argument" + usage;
@@ -186,9 +187,24 @@ private slots:
             << "hsp: import: -o FILE.hsp is required" + usage;
         QTest::newRow("import svg")
             << QStringList{"import", "x.svg", "--from", "svg", "-o", "y"} << QByteArray() << 2 << ""
-            << "hsp: import: cannot read 'svg'; FORMAT is html, json or "
-               "labelme" +
+            << "hsp: import: cannot read 'svg'; FORMAT is html, json, labelme or "
+               "tiled" +
                    usage;
+        QTest::newRow("import a Tiled map, naming what it skips")
+            << QStringList{"import", "{fx}/tiled/foreign.json", "--from=tiled", "-o",
+                           "{tmp}/foreign.hsp"}
+            << QByteArray() << 0 << ""
+            << "hsp: {fx}/tiled/foreign.json: warning: skipped the tile layer \"Ground\"\n"
+               "hsp: {fx}/tiled/foreign.json: warning: skipped the point \"Spawn\" (object 3) "
+               "in the layer \"Things\"\n"
+               "hsp: {fx}/tiled/foreign.json: warning: skipped the polyline \"Path\" (object 4) "
+               "in the layer \"Things\"\n"
+               "hsp: {fx}/tiled/foreign.json: warning: skipped the text \"Sign\" (object 5) in "
+               "the layer \"Things\"\n"
+               "hsp: {fx}/tiled/foreign.json: warning: skipped the tile object \"Crate\" "
+               "(object 6) in the layer \"Things\"\n"
+               "hsp: {fx}/tiled/foreign.json: warning: skipped the image layer \"Overlay\": the "
+               "picture is the first image layer's\n";
         QTest::newRow("import into a missing folder")
             << QStringList{"import", "{fx}/labelme/polygons.json", "--from", "labelme",
                            "-o",     "{tmp}/no/such/folder/x.hsp"}
@@ -560,7 +576,14 @@ private slots:
         QFile original(HSE_FIXTURES_DIR "/hsp/tail-after-records.hsp"),
             back(dir_.filePath("a.hsp"));
         QVERIFY(original.open(QIODevice::ReadOnly) && back.open(QIODevice::ReadOnly));
-        QCOMPARE(back.readAll(), original.readAll().left(327));  // the fixture's tail is not read
+        const QByteArray expected = original.readAll().left(327);  // the fixture's tail is not read
+        QCOMPARE(back.readAll(), expected);
+        // And through a Tiled map.
+        QCOMPARE(run({"export", "{tmp}/a.hsp", "--to", "tiled", "-o", "{tmp}/a.tmj"}).status, 0);
+        const Run fromMap = run({"import", "{tmp}/a.tmj", "--from", "tiled", "-o", "{tmp}/b.hsp"});
+        QCOMPARE(fromMap.err, QString());
+        QCOMPARE(fromMap.status, 0);
+        QCOMPARE(readFile(dir_.filePath("b.hsp")), expected);
         const Run labelme = run({"import", "{fx}/labelme/repeated-labels.json", "--from", "labelme",
                                  "-o", "{tmp}/trees.hsp"});
         QCOMPARE(labelme.status, 0);

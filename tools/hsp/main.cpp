@@ -44,8 +44,8 @@ const char* const USAGE =
     "  hit [-d] [--json] FILE X Y           the hotspot at the pixel X, Y\n"
     "  hit [-d] [--json] FILE -             one answer a line for \"X Y\" lines read from\n"
     "                                       standard input\n"
-    "  export FILE --to FORMAT [-o OUT]     write FILE as html, json, svg or page\n"
-    "  import IN --from FORMAT -o OUT.hsp   read html, json or labelme\n"
+    "  export FILE --to FORMAT [-o OUT]     write FILE as html, json, svg, page or tiled\n"
+    "  import IN --from FORMAT -o OUT.hsp   read html, json, labelme or tiled\n"
     "  help [COMMAND]                       this help, or one command's\n"
     "\n"
     "A FILE or IN of - is standard input, an OUT of - standard output.\n"
@@ -56,8 +56,8 @@ const char* const USAGE =
     "  -p, --points          (info) list each hotspot's points instead of their number\n"
     "  -d, --count-disabled  (hit) let disabled hotspots win, as the editor's Test mode does\n"
     "      --json            (info, validate, hit) JSON instead of tab-separated lines\n"
-    "  -t, --to=FORMAT       (export) html, json, svg or page\n"
-    "  -f, --from=FORMAT     (import) html, json or labelme\n"
+    "  -t, --to=FORMAT       (export) html, json, svg, page or tiled\n"
+    "  -f, --from=FORMAT     (import) html, json, labelme or tiled\n"
     "  -o, --output=FILE     (export, import) the file to write; export writes to standard\n"
     "                        output without it\n"
     "\n"
@@ -118,12 +118,12 @@ const char* const EXPORT_USAGE =
     "Write the hotspots of FILE as html (a page with an image map), json (our own format),\n"
     "svg (an overlay of the picture's size) or page (a web page that scales the picture and\n"
     "its hotspots with any width, keyboard and screen-reader friendly; hotspots without a\n"
-    "name are listed in a warning on standard error). FILE - is standard input; without -o,\n"
-    "or with -o -, the text goes to standard output. A FIFO that no program is reading is\n"
-    "refused.\n"
+    "name are listed in a warning on standard error) or tiled (a Tiled JSON map). FILE - is\n"
+    "standard input; without -o, or with -o -, the text goes to standard output. A FIFO that\n"
+    "no program is reading is refused.\n"
     "\n"
     "Options:\n"
-    "  -t, --to=FORMAT      html, json, svg or page\n"
+    "  -t, --to=FORMAT      html, json, svg, page or tiled\n"
     "  -o, --output=OUT     the file to write\n"
     "  -h, --help           show this help and exit\n"
     "\n"
@@ -131,13 +131,15 @@ const char* const EXPORT_USAGE =
 
 const char* const IMPORT_USAGE =
     "Usage: hsp import IN --from FORMAT -o OUT.hsp\n"
-    "Read IN as html (the areas of a page's first image map), json (our own format) or\n"
-    "labelme (polygon and rectangle shapes) and write the hotspot file OUT.hsp. IN - is\n"
-    "standard input, -o - standard output (not a terminal). Input larger than 64 MiB, and\n"
-    "input that is not sound, is refused and nothing is written.\n"
+    "Read IN as html (the areas of a page's first image map), json (our own format),\n"
+    "labelme (polygon and rectangle shapes) or tiled (the polygons and rectangles of a Tiled\n"
+    "JSON map; what else it holds is named in warnings on standard error) and write the\n"
+    "hotspot file OUT.hsp. IN - is standard input, -o - standard output (not a terminal).\n"
+    "Input larger than 64 MiB, and input that is not sound, is refused and nothing is\n"
+    "written.\n"
     "\n"
     "Options:\n"
-    "  -f, --from=FORMAT    html, json or labelme\n"
+    "  -f, --from=FORMAT    html, json, labelme or tiled\n"
     "  -o, --output=OUT     the hotspot file to write\n"
     "  -h, --help           show this help and exit\n"
     "\n"
@@ -482,7 +484,9 @@ int Hit(const Options& o) {
 }
 
 // The formats export writes, as its messages name them.
-const std::string WRITTEN = "html, json, svg or page";
+const std::string WRITTEN = "html, json, svg, page or tiled";
+// The formats import reads.
+const std::string READ = "html, json, labelme or tiled";
 
 std::optional<hse::ExchangeFormat> FormatOption(const std::optional<std::string>& name,
                                                 bool (*allowed)(hse::ExchangeFormat)) {
@@ -518,10 +522,10 @@ int Import(const Options& o) {
     if (o.operands.size() != 1)
         return Usage("import: expected one input file IN");
     if (!o.from)
-        return Usage("import: --from FORMAT is required (html, json or labelme)");
+        return Usage("import: --from FORMAT is required (" + READ + ")");
     const auto format = FormatOption(o.from, hse::CanRead);
     if (!format)
-        return Usage("import: cannot read '" + *o.from + "'; FORMAT is html, json or labelme");
+        return Usage("import: cannot read '" + *o.from + "'; FORMAT is " + READ);
     if (!o.output || o.output->empty())
         return Usage("import: -o FILE.hsp is required");
     const bool toStandardOutput = *o.output == "-";
@@ -536,9 +540,13 @@ int Import(const Options& o) {
     if (!problem.empty())
         return Failed(in, problem);
     hsp::Document doc;
-    const hsp::Status read = hse::ReadExchangeFormat(*format, text, doc);
+    std::vector<std::string> skipped;
+    const hsp::Status read = hse::ReadExchangeFormat(*format, text, doc, skipped);
     if (!read.ok())
         return Failed(in, read.message);
+    // What the file held that a hotspot file cannot is named; the rest is imported.
+    for (const std::string& line : skipped)
+        std::cerr << "hsp: " << in << ": warning: " << line << "\n";
     if (toStandardOutput) {
         std::string bytes;
         if (const hsp::Status s = doc.toBytes(bytes); !s.ok())
