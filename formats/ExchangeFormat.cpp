@@ -1,5 +1,6 @@
 #include "formats/ExchangeFormat.h"
 
+#include "formats/CocoFormat.h"
 #include "formats/HtmlMapFormat.h"
 #include "formats/JsonFormat.h"
 #include "formats/LabelmeFormat.h"
@@ -12,8 +13,9 @@
 namespace hse {
 
 std::optional<ExchangeFormat> ExchangeFormatNamed(std::string_view name) {
-    for (ExchangeFormat f : {ExchangeFormat::Html, ExchangeFormat::Json, ExchangeFormat::Labelme,
-                             ExchangeFormat::Svg, ExchangeFormat::Page, ExchangeFormat::Tiled})
+    for (ExchangeFormat f :
+         {ExchangeFormat::Html, ExchangeFormat::Json, ExchangeFormat::Labelme, ExchangeFormat::Svg,
+          ExchangeFormat::Page, ExchangeFormat::Tiled, ExchangeFormat::Coco})
         if (name == ExchangeFormatName(f))
             return f;
     return std::nullopt;
@@ -33,6 +35,8 @@ const char* ExchangeFormatName(ExchangeFormat format) {
             return "page";
         case ExchangeFormat::Tiled:
             return "tiled";
+        case ExchangeFormat::Coco:
+            return "coco";
     }
     return "";
 }
@@ -134,6 +138,8 @@ std::string WriteExchangeFormat(ExchangeFormat format, const hsp::Document& doc,
             return WriteWebPage(doc, imagePath);
         case ExchangeFormat::Tiled:
             return WriteTiled(doc, imagePath);
+        case ExchangeFormat::Coco:
+            return WriteCoco(doc, imagePath);
         case ExchangeFormat::Labelme:
             break;
     }
@@ -176,6 +182,7 @@ hsp::Status ReadExchangeFormat(ExchangeFormat format, std::string_view text, hsp
             return ReadLabelme(text, out);
         case ExchangeFormat::Svg:
         case ExchangeFormat::Page:
+        case ExchangeFormat::Coco:
             break;
     }
     hsp::Status s;

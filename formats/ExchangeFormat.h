@@ -12,14 +12,14 @@ namespace hse {
 // The formats hotspots travel in besides .hsp, and one entry point to write and read each.
 // Every reader either fills out with a whole document or leaves it untouched and returns a
 // Status whose message names the line or element and what is wrong with it.
-enum class ExchangeFormat { Html, Json, Labelme, Svg, Page, Tiled };
+enum class ExchangeFormat { Html, Json, Labelme, Svg, Page, Tiled, Coco };
 
-// "html", "json", "labelme", "svg", "page", "tiled" (as the command line and file dialogs name
-// them).
+// "html", "json", "labelme", "svg", "page", "tiled", "coco" (as the command line and file dialogs
+// name them).
 std::optional<ExchangeFormat> ExchangeFormatNamed(std::string_view name);
 const char* ExchangeFormatName(ExchangeFormat format);
 
-bool CanWrite(ExchangeFormat format);  // html, json, svg, page, tiled
+bool CanWrite(ExchangeFormat format);  // html, json, svg, page, tiled, coco
 bool CanRead(ExchangeFormat format);   // html, json, labelme, tiled
 
 // The readable format whose structure the text has, for a file that does not say which it is:

@@ -1,4 +1,8 @@
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -12,6 +16,7 @@
 
 #include "core/AnsiText.h"
 #include "core/HotSpotFile.h"
+#include "formats/CocoFormat.h"
 #include "formats/CoreDocument.h"
 #include "formats/ExchangeFormat.h"
 #include "formats/HtmlMapFormat.h"
@@ -208,6 +213,100 @@ private slots:
                            "skipped the tile object \"Crate\" (object 6) in the layer \"Things\"",
                            "skipped the image layer \"Overlay\": the picture is the first "
                            "image layer's"}));
+    }
+
+    // The COCO file has the members its data format documents, of their types, and each
+    // annotation's polygon, area, box and category are its hotspot's.
+    void cocoExport() {
+        const Document doc =
+            Make(120, 90, "pics/room one.png",
+                 {Spot("door", {{10, 10}, {20, 10}, {20, 30}, {10, 30}, {10, 10}}, 4, 2),
+                  Spot("door", {{50, 5}, {60, 5}, {55, 15}}, 9, 1, 0),  // not closed, disabled
+                  Spot("L", {{0, 40}, {30, 40}, {30, 50}, {10, 50}, {10, 80}, {0, 80}, {0, 40}}, 2,
+                       3, -1),
+                  Spot("sliver", {{70, 70}, {71, 70}, {70, 71}, {70, 70}}, 3)},
+                 hsp::Order::AsGiven);
+        QJsonParseError error;
+        const QJsonDocument json =
+            QJsonDocument::fromJson(QByteArray::fromStdString(hse::WriteExchangeFormat(
+                                        hse::ExchangeFormat::Coco, doc, "pics/room one.png")),
+                                    &error);
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+        const QJsonObject root = json.object();
+        const auto keys = [](const QJsonObject& o) {
+            QStringList k = o.keys();
+            k.sort();
+            return k;
+        };
+        QCOMPARE(keys(root),
+                 (QStringList{"annotations", "categories", "images", "info", "licenses"}));
+        const QJsonObject info = root["info"].toObject();
+        QCOMPARE(keys(info), (QStringList{"contributor", "date_created", "description", "url",
+                                          "version", "year"}));
+        QVERIFY(info["year"].isDouble() && info["year"].toInt() >= 2024);
+        for (const char* text : {"version", "description", "contributor", "url", "date_created"})
+            QVERIFY2(info[text].isString(), text);
+        QVERIFY(root["licenses"].isArray());
+
+        const QJsonArray images = root["images"].toArray();
+        QCOMPARE(images.size(), 1);
+        const QJsonObject image = images[0].toObject();
+        QCOMPARE(keys(image), (QStringList{"file_name", "height", "id", "width"}));
+        QCOMPARE(image["file_name"].toString(), "pics/room one.png");
+        QCOMPARE(image["width"].toInt(), 120);
+        QCOMPARE(image["height"].toInt(), 90);
+
+        QHash<int, QString> categories;
+        for (const QJsonValue& v : root["categories"].toArray()) {
+            const QJsonObject c = v.toObject();
+            QCOMPARE(keys(c), (QStringList{"id", "name", "supercategory"}));
+            QVERIFY(c["id"].isDouble() && c["name"].isString() && c["supercategory"].isString());
+            QVERIFY(!categories.contains(c["id"].toInt()));
+            categories.insert(c["id"].toInt(), c["name"].toString());
+        }
+        QCOMPARE(QSet<QString>(categories.begin(), categories.end()).size(), categories.size());
+        QCOMPARE(categories.size(), 3);  // one per distinct name
+
+        const QJsonArray annotations = root["annotations"].toArray();
+        QCOMPARE(annotations.size(), int(doc.hotspots().size()));
+        QSet<int> ids;
+        const double areas[] = {200, 50, 600, 0.5};
+        const QList<QList<int>> boxes{
+            {10, 10, 10, 20}, {50, 5, 10, 10}, {0, 40, 30, 40}, {70, 70, 1, 1}};
+        for (int i = 0; i < annotations.size(); ++i) {
+            const QJsonObject a = annotations[i].toObject();
+            const Hotspot& h = doc.hotspots()[std::size_t(i)];
+            QCOMPARE(keys(a), (QStringList{"area", "attributes", "bbox", "category_id", "id",
+                                           "image_id", "iscrowd", "segmentation"}));
+            QVERIFY(!ids.contains(a["id"].toInt()));
+            ids.insert(a["id"].toInt());
+            QCOMPARE(a["image_id"].toInt(), image["id"].toInt());
+            QCOMPARE(categories.value(a["category_id"].toInt()), QString::fromStdString(h.name));
+            QCOMPARE(a["iscrowd"].toInt(), 0);
+            const QJsonArray polygons = a["segmentation"].toArray();
+            QCOMPARE(polygons.size(), 1);
+            std::vector<Point> points;
+            const QJsonArray flat = polygons[0].toArray();
+            QVERIFY(flat.size() % 2 == 0 && flat.size() >= 6);
+            for (int j = 0; j + 1 < flat.size(); j += 2)
+                points.push_back({flat[j].toInt(), flat[j + 1].toInt()});
+            std::vector<Point> open = h.points;
+            if (open.front() == open.back())
+                open.pop_back();
+            QCOMPARE(points, open);
+            QCOMPARE(a["area"].toDouble(), areas[i]);
+            QList<int> box;
+            for (const QJsonValue& v : a["bbox"].toArray())
+                box << v.toInt();
+            QCOMPARE(box, boxes[i]);
+            const QJsonObject attributes = a["attributes"].toObject();
+            QCOMPARE(attributes["id"].toInt(), h.id);
+            QCOMPARE(attributes["priority"].toInt(), h.priority);
+            if (h.enabled == -1)
+                QCOMPARE(attributes["enabled"].toInt(), -1);
+            else
+                QCOMPARE(attributes["enabled"].toBool(), h.isEnabled());
+        }
     }
 
     // The header's reserved word is written as 0, in memory as on disk.

@@ -44,6 +44,8 @@ QString KindOfText(const QByteArray& bytes) {
                                                        : QStringLiteral("html");
     if (bytes.startsWith("{\n  \"format\": \"hotspots\""))
         return QStringLiteral("json");
+    if (bytes.startsWith("{\"info\":"))
+        return QStringLiteral("coco");
     if (bytes.startsWith("{\"type\":\"map\""))
         return QStringLiteral("tiled");
     if (bytes.startsWith("<?xml") && bytes.contains("<svg"))
@@ -116,7 +118,7 @@ void TestExchange::exportThenImportKeepsHotSpots() {
     QCOMPARE(
         e.files.requests.last().filter,
         QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|SVG|*.SVG|Web page|*.HTML;*.HTM|"
-                       "Tiled map|*.TMJ;*.JSON"));
+                       "Tiled map|*.TMJ;*.JSON|COCO|*.JSON"));
     QCOMPARE(e.files.requests.last().caption, QStringLiteral("Export"));
     const QString path = dir.path(written);
     QVERIFY(QFile::exists(path));
@@ -247,6 +249,12 @@ void TestExchange::exportHonoursTypeAndAsksBeforeReplacing_data() {
     QTest::newRow("Tiled map, no extension")
         << "Tiled map" << QStringList{"level"} << QStringList{} << QStringList{}
         << QStringList{"level.TMJ=tiled"} << QStringList{};
+    QTest::newRow("COCO, a new name without extension")
+        << "COCO" << QStringList{"train"} << QStringList{} << QStringList{}
+        << QStringList{"train.JSON=coco"} << QStringList{};
+    QTest::newRow("COCO over its file: Yes")
+        << "COCO" << QStringList{"train.json"} << QStringList{"train.json"} << QStringList{"Yes"}
+        << QStringList{"train.json=coco"} << QStringList{"train.json"};
     QTest::newRow("an extension of no type keeps the one chosen")
         << "JSON" << QStringList{"map.txt"} << QStringList{"map.txt"} << QStringList{"Yes"}
         << QStringList{"map.txt=json"} << QStringList{"map.txt"};

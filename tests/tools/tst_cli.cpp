@@ -160,12 +160,15 @@ private slots:
         QTest::newRow("export without --to")
             << QStringList{"export", sound} << QByteArray() << 2 << ""
             << "hsp: export: --to FORMAT is required "
-               "(html, json, svg, page or tiled)" +
+               "(html, json, svg, page, tiled or coco)" +
                    usage;
         QTest::newRow("export labelme")
             << QStringList{"export", sound, "--to=labelme"} << QByteArray() << 2 << ""
-            << "hsp: export: cannot write 'labelme'; FORMAT is html, json, svg, page or tiled" +
+            << "hsp: export: cannot write 'labelme'; FORMAT is html, json, svg, page, tiled or "
+               "coco" +
                    usage;
+        QTest::newRow("export coco")
+            << QStringList{"export", sound, "--to", "coco"} << QByteArray() << 0 << "*" << "";
         QTest::newRow("export --to without its argument")
             << QStringList{"export", sound, "--to"} << QByteArray() << 2 << ""
             << "hsp: option '--to' needs an argument" + usage;
