@@ -41,8 +41,8 @@ const char* ExchangeFormatName(ExchangeFormat format) {
     return "";
 }
 
-bool CanWrite(ExchangeFormat format) {
-    return format != ExchangeFormat::Labelme;
+bool CanWrite(ExchangeFormat) {
+    return true;
 }
 bool CanRead(ExchangeFormat format) {
     return format == ExchangeFormat::Html || format == ExchangeFormat::Json ||
@@ -141,7 +141,7 @@ std::string WriteExchangeFormat(ExchangeFormat format, const hsp::Document& doc,
         case ExchangeFormat::Coco:
             return WriteCoco(doc, imagePath);
         case ExchangeFormat::Labelme:
-            break;
+            return WriteLabelme(doc, imagePath);
     }
     return {};
 }

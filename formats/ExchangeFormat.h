@@ -19,7 +19,7 @@ enum class ExchangeFormat { Html, Json, Labelme, Svg, Page, Tiled, Coco };
 std::optional<ExchangeFormat> ExchangeFormatNamed(std::string_view name);
 const char* ExchangeFormatName(ExchangeFormat format);
 
-bool CanWrite(ExchangeFormat format);  // html, json, svg, page, tiled, coco
+bool CanWrite(ExchangeFormat format);  // every one
 bool CanRead(ExchangeFormat format);   // html, json, labelme, tiled
 
 // The readable format whose structure the text has, for a file that does not say which it is:

@@ -35,7 +35,7 @@ const QString kHspFilter = QStringLiteral("Hotspot files *.HSP|*.HSP");
 const QByteArray HSP_SIGNATURE = QByteArrayLiteral("IQVH001");
 const QString kExportFilter = QStringLiteral(
     "HTML image map|*.HTML;*.HTM|JSON|*.JSON|SVG|*.SVG|Web page|*.HTML;*.HTM|"
-    "Tiled map|*.TMJ;*.JSON|COCO|*.JSON");
+    "Tiled map|*.TMJ;*.JSON|COCO|*.JSON|labelme|*.JSON");
 const QString kImportFilter =
     QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|labelme|*.JSON|Tiled map|*.TMJ;*.JSON");
 
@@ -59,7 +59,8 @@ constexpr ExportType kExportTypes[] = {{"HTML image map", ExchangeFormat::Html, 
                                        {"SVG", ExchangeFormat::Svg, ".SVG", ""},
                                        {"Web page", ExchangeFormat::Page, ".HTML", "HTM."},
                                        {"Tiled map", ExchangeFormat::Tiled, ".TMJ", "JSON."},
-                                       {"COCO", ExchangeFormat::Coco, ".JSON", ""}};
+                                       {"COCO", ExchangeFormat::Coco, ".JSON", ""},
+                                       {"labelme", ExchangeFormat::Labelme, ".JSON", ""}};
 
 // Whether the file name ends in one of the type's extensions.
 bool HasExtensionOf(const ExportType& type, const QString& path) {

@@ -148,6 +148,46 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(inMemory), original);
     }
 
+    // So does labelme's file, with what labelme has no field for in members of our own.
+    void labelmeRoundTripIsByteIdentical_data() { jsonRoundTripIsByteIdentical_data(); }
+    void labelmeRoundTripIsByteIdentical() {
+        QFETCH(Document, doc);
+        std::string original, again;
+        QVERIFY(doc.toBytes(original).ok());
+        Document back;
+        const std::string text = hse::WriteLabelme(doc, doc.imagePath());
+        const hsp::Status s = hse::ReadLabelme(text, back);
+        QVERIFY2(s.ok(), s.message.c_str());
+        QVERIFY(back.toBytes(again).ok());
+        QCOMPARE(QByteArray::fromStdString(again), QByteArray::fromStdString(original));
+        QCOMPARE(hse::ExchangeFormatOfText(text), std::optional(hse::ExchangeFormat::Labelme));
+    }
+
+    // A labelme file written here, then edited in labelme: a shape added there reads as labelme's
+    // shapes do, and the table goes into name order.
+    void labelmeExportWithShapesAddedElsewhere() {
+        const Document doc = Make(40, 30, "a.png",
+                                  {Spot("zed", {{1, 1}, {9, 1}, {9, 9}, {1, 1}}, 7, 3, 0),
+                                   Spot("zed", {{2, 2}, {8, 2}, {8, 8}, {2, 2}}, 8, 2)},
+                                  hsp::Order::AsGiven);
+        std::string text = hse::WriteLabelme(doc, "a.png");
+        const std::string added =
+            R"({"label": "ant", "points": [[20, 20], [30, 20], [25, 28]], "shape_type": "polygon"},)";
+        text.insert(text.find("{\"label\""), added);
+        Document back;
+        const hsp::Status s = hse::ReadLabelme(text, back);
+        QVERIFY2(s.ok(), s.message.c_str());
+        QStringList rows;
+        for (const Hotspot& h : back.hotspots())
+            rows << QString("%1 %2 %3 %4 %5")
+                        .arg(QString::fromStdString(h.name))
+                        .arg(h.id)
+                        .arg(h.priority)
+                        .arg(h.enabled)
+                        .arg(h.points.size());
+        QCOMPARE(rows, (QStringList{"ant 0 1 1 4", "zed 7 3 0 4", "zed 8 2 1 4"}));
+    }
+
     // A Tiled map holds everything the .hsp file holds: back through it, the same bytes.
     void tiledRoundTripIsByteIdentical_data() { jsonRoundTripIsByteIdentical_data(); }
     void tiledRoundTripIsByteIdentical() {
@@ -391,7 +431,8 @@ private slots:
                 kept.back().enabled = 1;  // a page holds enabled hotspots, not the stored word
             }
         for (const hse::ExchangeFormat format :
-             {hse::ExchangeFormat::Html, hse::ExchangeFormat::Json, hse::ExchangeFormat::Tiled}) {
+             {hse::ExchangeFormat::Html, hse::ExchangeFormat::Json, hse::ExchangeFormat::Tiled,
+              hse::ExchangeFormat::Labelme}) {
             const QByteArray name = hse::ExchangeFormatName(format);
             Document back;
             const hsp::Status s =

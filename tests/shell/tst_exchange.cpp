@@ -44,6 +44,8 @@ QString KindOfText(const QByteArray& bytes) {
                                                        : QStringLiteral("html");
     if (bytes.startsWith("{\n  \"format\": \"hotspots\""))
         return QStringLiteral("json");
+    if (bytes.startsWith("{\n  \"version\": \"5.2.1\",\n  \"flags\""))
+        return QStringLiteral("labelme");
     if (bytes.startsWith("{\"info\":"))
         return QStringLiteral("coco");
     if (bytes.startsWith("{\"type\":\"map\""))
@@ -118,7 +120,7 @@ void TestExchange::exportThenImportKeepsHotSpots() {
     QCOMPARE(
         e.files.requests.last().filter,
         QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|SVG|*.SVG|Web page|*.HTML;*.HTM|"
-                       "Tiled map|*.TMJ;*.JSON|COCO|*.JSON"));
+                       "Tiled map|*.TMJ;*.JSON|COCO|*.JSON|labelme|*.JSON"));
     QCOMPARE(e.files.requests.last().caption, QStringLiteral("Export"));
     const QString path = dir.path(written);
     QVERIFY(QFile::exists(path));
@@ -255,6 +257,9 @@ void TestExchange::exportHonoursTypeAndAsksBeforeReplacing_data() {
     QTest::newRow("COCO over its file: Yes")
         << "COCO" << QStringList{"train.json"} << QStringList{"train.json"} << QStringList{"Yes"}
         << QStringList{"train.json=coco"} << QStringList{"train.json"};
+    QTest::newRow("labelme, a new name without extension")
+        << "labelme" << QStringList{"shapes"} << QStringList{} << QStringList{}
+        << QStringList{"shapes.JSON=labelme"} << QStringList{};
     QTest::newRow("an extension of no type keeps the one chosen")
         << "JSON" << QStringList{"map.txt"} << QStringList{"map.txt"} << QStringList{"Yes"}
         << QStringList{"map.txt=json"} << QStringList{"map.txt"};

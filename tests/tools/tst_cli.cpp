@@ -160,15 +160,16 @@ private slots:
         QTest::newRow("export without --to")
             << QStringList{"export", sound} << QByteArray() << 2 << ""
             << "hsp: export: --to FORMAT is required "
-               "(html, json, svg, page, tiled or coco)" +
+               "(html, json, svg, page, tiled, coco or labelme)" +
                    usage;
-        QTest::newRow("export labelme")
-            << QStringList{"export", sound, "--to=labelme"} << QByteArray() << 2 << ""
-            << "hsp: export: cannot write 'labelme'; FORMAT is html, json, svg, page, tiled or "
-               "coco" +
+        QTest::newRow("export bmp")
+            << QStringList{"export", sound, "--to=bmp"} << QByteArray() << 2 << ""
+            << "hsp: export: cannot write 'bmp'; FORMAT is html, json, svg, page, tiled, coco or "
+               "labelme" +
                    usage;
         QTest::newRow("export coco")
-            << QStringList{"export", sound, "--to", "coco"} << QByteArray() << 0 << "*" << "";
+            << QStringList{"export", sound, "--to", "coco"} << QByteArray() << 0 << "*"
+            << "";
         QTest::newRow("export --to without its argument")
             << QStringList{"export", sound, "--to"} << QByteArray() << 2 << ""
             << "hsp: option '--to' needs an argument" + usage;
@@ -581,12 +582,14 @@ private slots:
         QVERIFY(original.open(QIODevice::ReadOnly) && back.open(QIODevice::ReadOnly));
         const QByteArray expected = original.readAll().left(327);  // the fixture's tail is not read
         QCOMPARE(back.readAll(), expected);
-        // And through a Tiled map.
-        QCOMPARE(run({"export", "{tmp}/a.hsp", "--to", "tiled", "-o", "{tmp}/a.tmj"}).status, 0);
-        const Run fromMap = run({"import", "{tmp}/a.tmj", "--from", "tiled", "-o", "{tmp}/b.hsp"});
-        QCOMPARE(fromMap.err, QString());
-        QCOMPARE(fromMap.status, 0);
-        QCOMPARE(readFile(dir_.filePath("b.hsp")), expected);
+        // And through a Tiled map and a labelme file.
+        for (const QString format : {"tiled", "labelme"}) {
+            QCOMPARE(run({"export", "{tmp}/a.hsp", "--to", format, "-o", "{tmp}/a.out"}).status, 0);
+            const Run back = run({"import", "{tmp}/a.out", "--from", format, "-o", "{tmp}/b.hsp"});
+            QCOMPARE(back.err, QString());
+            QCOMPARE(back.status, 0);
+            QCOMPARE(readFile(dir_.filePath("b.hsp")), expected);
+        }
         const Run labelme = run({"import", "{fx}/labelme/repeated-labels.json", "--from", "labelme",
                                  "-o", "{tmp}/trees.hsp"});
         QCOMPARE(labelme.status, 0);

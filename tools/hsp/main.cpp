@@ -44,8 +44,8 @@ const char* const USAGE =
     "  hit [-d] [--json] FILE X Y           the hotspot at the pixel X, Y\n"
     "  hit [-d] [--json] FILE -             one answer a line for \"X Y\" lines read from\n"
     "                                       standard input\n"
-    "  export FILE --to FORMAT [-o OUT]     write FILE as html, json, svg, page, tiled or\n"
-    "                                       coco\n"
+    "  export FILE --to FORMAT [-o OUT]     write FILE as html, json, svg, page, tiled, coco\n"
+    "                                       or labelme\n"
     "  import IN --from FORMAT -o OUT.hsp   read html, json, labelme or tiled\n"
     "  help [COMMAND]                       this help, or one command's\n"
     "\n"
@@ -57,7 +57,8 @@ const char* const USAGE =
     "  -p, --points          (info) list each hotspot's points instead of their number\n"
     "  -d, --count-disabled  (hit) let disabled hotspots win, as the editor's Test mode does\n"
     "      --json            (info, validate, hit) JSON instead of tab-separated lines\n"
-    "  -t, --to=FORMAT       (export) html, json, svg, page, tiled or coco\n"
+    "  -t, --to=FORMAT       (export) html, json, svg, page, tiled, coco or\n"
+    "                        labelme\n"
     "  -f, --from=FORMAT     (import) html, json, labelme or tiled\n"
     "  -o, --output=FILE     (export, import) the file to write; export writes to standard\n"
     "                        output without it\n"
@@ -119,12 +120,13 @@ const char* const EXPORT_USAGE =
     "Write the hotspots of FILE as html (a page with an image map), json (our own format),\n"
     "svg (an overlay of the picture's size) or page (a web page that scales the picture and\n"
     "its hotspots with any width, keyboard and screen-reader friendly; hotspots without a\n"
-    "name are listed in a warning on standard error), tiled (a Tiled JSON map) or coco (COCO\n"
-    "annotations of the picture). FILE - is standard input; without -o, or with -o -, the\n"
-    "text goes to standard output. A FIFO that no program is reading is refused.\n"
+    "name are listed in a warning on standard error), tiled (a Tiled JSON map), coco (COCO\n"
+    "annotations of the picture) or labelme (an annotation file that import reads back\n"
+    "unchanged). FILE - is standard input; without -o, or with -o -, the text goes to\n"
+    "standard output. A FIFO that no program is reading is refused.\n"
     "\n"
     "Options:\n"
-    "  -t, --to=FORMAT      html, json, svg, page, tiled or coco\n"
+    "  -t, --to=FORMAT      html, json, svg, page, tiled, coco or labelme\n"
     "  -o, --output=OUT     the file to write\n"
     "  -h, --help           show this help and exit\n"
     "\n"
@@ -485,7 +487,7 @@ int Hit(const Options& o) {
 }
 
 // The formats export writes, as its messages name them.
-const std::string WRITTEN = "html, json, svg, page, tiled or coco";
+const std::string WRITTEN = "html, json, svg, page, tiled, coco or labelme";
 // The formats import reads.
 const std::string READ = "html, json, labelme or tiled";
 
