@@ -601,6 +601,68 @@ private slots:
                  "tree 4\t3\t1\tyes\t5\n");
     }
 
+    // transform refits a file to artwork of another size: the area and the points scale about
+    // the origin, then move, rounded once and clamped into the new area. Here on the triangle
+    // (10,10) (40,10) (25,40) over 50 x 50.
+    void transform_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("area");    // "W x H" after it
+        QTest::addColumn<QString>("points");  // or the message on standard error
+        QTest::newRow("scale up") << QStringList{"--scale", "2"} << 0 << "100 x 100"
+                                  << "20,20 80,20 50,80 20,20";
+        QTest::newRow("scale down, halves away from zero")
+            << QStringList{"--scale=0.3"} << 0 << "15 x 15"
+            << "3,3 12,3 8,12 3,3";
+        QTest::newRow("non-uniform") << QStringList{"--scale", "2,0.5"} << 0 << "100 x 25"
+                                     << "20,5 80,5 50,20 20,5";
+        QTest::newRow("offset past the edge is clamped")
+            << QStringList{"--offset", "30,-15"} << 0 << "50 x 50"
+            << "40,0 49,0 49,25 40,0";
+        QTest::newRow("scale, then offset, rounded once")
+            << QStringList{"--offset=2.5,0", "--scale", "1.5"} << 0 << "75 x 75"
+            << "18,15 63,15 40,60 18,15";
+        QTest::newRow("an area of at most 32767")
+            << QStringList{"--scale", "1000,0.001"} << 0 << "32767 x 1"
+            << "10000,0 32766,0 25000,0 10000,0";
+        QTest::newRow("a factor of 0")
+            << QStringList{"--scale", "0"} << 2 << ""
+            << "hsp: transform: --scale takes SX or SX,SY, numbers above 0, not '0'\n";
+        QTest::newRow("three factors")
+            << QStringList{"--scale", "1,2,3"} << 2 << ""
+            << "hsp: transform: --scale takes SX or SX,SY, numbers above 0, not '1,2,3'\n";
+        QTest::newRow("an offset of one number")
+            << QStringList{"--offset", "-4"} << 2 << ""
+            << "hsp: transform: --offset takes DX,DY, two numbers, not '-4'\n";
+        QTest::newRow("an offset that is no number")
+            << QStringList{"--offset", "1,x"} << 2 << ""
+            << "hsp: transform: --offset takes DX,DY, two numbers, not '1,x'\n";
+        QTest::newRow("nothing to do") << QStringList{} << 2 << ""
+                                       << "hsp: transform: --scale SX[,SY] or --offset DX,DY is "
+                                          "required\n";
+    }
+    void transform() {
+        QFETCH(QStringList, options);
+        QFETCH(int, status);
+        QFETCH(QString, area);
+        QFETCH(QString, points);
+        QFile::remove(dir_.filePath("moved.hsp"));
+        const Run r = run(QStringList{"transform", "{fx}/hsp/tail-after-records.hsp"} + options +
+                          QStringList{"-o", "{tmp}/moved.hsp"});
+        QCOMPARE(r.status, status);
+        if (status != 0) {
+            QCOMPARE(r.err, points + "Try 'hsp --help' for more information.\n");
+            QVERIFY(!QFile::exists(dir_.filePath("moved.hsp")));
+            return;
+        }
+        QCOMPARE(r.err, QString());
+        const Run info = run({"info", "--points", "{tmp}/moved.hsp"});
+        QCOMPARE(info.out, "area: " + area +
+                               "\nimage: \nhotspots: 1\n"
+                               "name\tid\tpriority\tenabled\tpoints\nA\t0\t1\tyes\t" +
+                               points + "\n");
+    }
+
     // A page is written whole; hotspots screen readers cannot announce are named on standard
     // error, and the export still succeeds.
     void pageWarnsOfUnnamedHotspots() {

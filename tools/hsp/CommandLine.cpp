@@ -15,10 +15,15 @@ struct OptionSpec {
 };
 
 constexpr OptionSpec OPTIONS[] = {
-    {"points", 'p', true, false},        {"count-disabled", 'd', true, false},
-    {"json", JSON_OPTION, false, false}, {"to", 't', true, true},
-    {"from", 'f', true, true},           {"output", 'o', true, true},
+    {"points", 'p', true, false},
+    {"count-disabled", 'd', true, false},
+    {"json", JSON_OPTION, false, false},
+    {"to", 't', true, true},
+    {"from", 'f', true, true},
+    {"output", 'o', true, true},
     {"help", 'h', true, false},
+    {"scale", SCALE_OPTION, false, true},
+    {"offset", OFFSET_OPTION, false, true},
 };
 
 // The option a long name names: exactly, or as the only option it abbreviates.
@@ -66,6 +71,12 @@ void Set(Options& out, const OptionSpec& o, const std::string& value) {
             break;
         case 'o':
             out.output = value;
+            break;
+        case SCALE_OPTION:
+            out.scale = value;
+            break;
+        case OFFSET_OPTION:
+            out.offset = value;
             break;
     }
 }

@@ -20,12 +20,16 @@ struct Options {
     bool json = false;           // --json
     bool help = false;           // -h, --help
     std::optional<std::string> to, from, output;
+    std::optional<std::string> scale, offset;  // --scale, --offset
     std::vector<std::string> operands;
 };
 
 // Letters naming the options in the `allowed` set of ParseOptions: the short option's letter,
 // and 'j' for --json, which has none. -h, --help is always allowed.
 inline constexpr char JSON_OPTION = 'j';
+// And for --scale and --offset, which have none either.
+inline constexpr char SCALE_OPTION = 'S';
+inline constexpr char OFFSET_OPTION = 'M';
 
 // Parses a command's arguments (those after its name) in the GNU manner: options anywhere among
 // the operands, short ones grouped (-pd) or with their value attached (-ojson), long ones with

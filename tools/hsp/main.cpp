@@ -24,6 +24,7 @@
 #include "Escaping.h"
 #include "Files.h"
 #include "LineReader.h"
+#include "core/Shapes.h"
 #include "formats/ExchangeFormat.h"
 
 namespace {
@@ -47,6 +48,8 @@ const char* const USAGE =
     "  export FILE --to FORMAT [-o OUT]     write FILE as html, json, svg, page, tiled, coco\n"
     "                                       or labelme\n"
     "  import IN --from FORMAT -o OUT.hsp   read html, json, labelme or tiled\n"
+    "  transform FILE [--scale SX[,SY]] [--offset DX,DY] -o OUT.hsp\n"
+    "                                       scale and move every hotspot, to fit new artwork\n"
     "  help [COMMAND]                       this help, or one command's\n"
     "\n"
     "A FILE or IN of - is standard input, an OUT of - standard output.\n"
@@ -60,8 +63,10 @@ const char* const USAGE =
     "  -t, --to=FORMAT       (export) html, json, svg, page, tiled, coco or\n"
     "                        labelme\n"
     "  -f, --from=FORMAT     (import) html, json, labelme or tiled\n"
-    "  -o, --output=FILE     (export, import) the file to write; export writes to standard\n"
-    "                        output without it\n"
+    "      --scale=SX[,SY]   (transform) scale the area and the points by SX (and SY)\n"
+    "      --offset=DX,DY    (transform) then move the points by DX, DY\n"
+    "  -o, --output=FILE     (export, import, transform) the file to write; export writes to\n"
+    "                        standard output without it\n"
     "\n"
     "hit prints \"INDEX<TAB>ID<TAB>NAME\" for the hotspot found (INDEX counts from 0 in table\n"
     "order) and \"-1\" for none. In names, tabs, line breaks, backslashes and other control\n"
@@ -149,10 +154,27 @@ const char* const IMPORT_USAGE =
     "Exit status: 0 success, 2 wrong usage, refused input or a file that cannot be read or\n"
     "written.\n";
 
+const char* const TRANSFORM_USAGE =
+    "Usage: hsp transform FILE [--scale SX[,SY]] [--offset DX,DY] -o OUT.hsp\n"
+    "Refit the hotspots of FILE to artwork of another size: scale every point about the\n"
+    "picture's top-left corner by SX horizontally and SY vertically (SY is SX when left out),\n"
+    "then move it by DX, DY, rounding once (halves away from zero) and keeping it inside the\n"
+    "area, and write the hotspot file OUT.hsp. The area scales too, rounded, to 1..32767 a\n"
+    "side. Factors are numbers above 0; offsets may be negative or decimal. FILE - is\n"
+    "standard input, -o - standard output (not a terminal).\n"
+    "\n"
+    "Options:\n"
+    "      --scale=SX[,SY]   the factors, 1 when left out\n"
+    "      --offset=DX,DY    the move, in pixels of the scaled picture, 0,0 when left out\n"
+    "  -o, --output=OUT     the hotspot file to write\n"
+    "  -h, --help           show this help and exit\n"
+    "\n"
+    "Exit status: 0 success, 2 wrong usage or a file that cannot be read or written.\n";
+
 const char* const HELP_USAGE =
     "Usage: hsp help [COMMAND]\n"
     "Show the summary of all commands, or the help of COMMAND (info, validate, hit, export,\n"
-    "import).\n";
+    "import, transform).\n";
 
 int Failed(const std::string& file, const std::string& message) {
     std::cerr << "hsp: " << file << ": " << message << "\n";
@@ -562,6 +584,80 @@ int Import(const Options& o) {
     return EXIT_OK;
 }
 
+// One or two numbers separated by a comma ("2", "1.5,-3"); nothing for anything else.
+std::optional<std::vector<double>> Numbers(const std::string& text) {
+    std::vector<double> numbers;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string part =
+            text.substr(start, comma == std::string::npos ? comma : comma - start);
+        char* end = nullptr;
+        const double v = part.empty() ? NAN : std::strtod(part.c_str(), &end);
+        if (part.empty() || *end != '\0' || !std::isfinite(v) || numbers.size() == 2)
+            return std::nullopt;
+        numbers.push_back(v);
+        if (comma == std::string::npos)
+            return numbers;
+        start = comma + 1;
+    }
+}
+
+int Transform(const Options& o) {
+    if (o.operands.size() != 1)
+        return Usage("transform: expected one FILE");
+    if (!o.scale && !o.offset)
+        return Usage("transform: --scale SX[,SY] or --offset DX,DY is required");
+    double sx = 1, sy = 1, dx = 0, dy = 0;
+    if (o.scale) {
+        const auto factors = Numbers(*o.scale);
+        if (!factors || (*factors)[0] <= 0 || factors->back() <= 0)
+            return Usage("transform: --scale takes SX or SX,SY, numbers above 0, not '" + *o.scale +
+                         "'");
+        sx = (*factors)[0];
+        sy = factors->back();
+    }
+    if (o.offset) {
+        const auto move = Numbers(*o.offset);
+        if (!move || move->size() != 2)
+            return Usage("transform: --offset takes DX,DY, two numbers, not '" + *o.offset + "'");
+        dx = (*move)[0];
+        dy = (*move)[1];
+    }
+    if (!o.output || o.output->empty())
+        return Usage("transform: -o FILE.hsp is required");
+    const bool toStandardOutput = *o.output == "-";
+    if (toStandardOutput && ::isatty(STDOUT_FILENO))
+        return Usage(
+            "transform: -o - would write a hotspot file to the terminal; redirect standard "
+            "output");
+    const auto doc = Open(o.operands[0]);
+    if (!doc)
+        return EXIT_TROUBLE;
+    // The editor's own rule, point by point.
+    const int width = hse::ScaledSide(doc->width(), sx);
+    const int height = hse::ScaledSide(doc->height(), sy);
+    std::vector<hsp::Hotspot> hotspots = doc->hotspots();
+    for (hsp::Hotspot& h : hotspots)
+        for (hsp::Point& p : h.points) {
+            const hse::HSPoint q = hse::TransformPoint({p.x, p.y}, sx, sy, dx, dy, width, height);
+            p = {q.X, q.Y};
+        }
+    hsp::Document out;
+    if (const hsp::Status s = hsp::Document::create(width, height, doc->imagePath(), hotspots,
+                                                    hsp::Order::AsGiven, out);
+        !s.ok())
+        return Failed(o.operands[0], s.message);
+    if (toStandardOutput) {
+        std::string bytes;
+        if (const hsp::Status s = out.toBytes(bytes); !s.ok())
+            return Failed("-", s.message);
+        return Print(bytes);
+    }
+    const hsp::Status saved = out.save(*o.output);
+    return saved.ok() ? EXIT_OK : Failed(*o.output, saved.message);
+}
+
 struct Command {
     const char* name;
     const char* options;  // the letters of the options it takes (CommandLine.h)
@@ -569,11 +665,10 @@ struct Command {
     const char* usage;
 };
 
-const Command COMMANDS[] = {{"info", "pj", Info, INFO_USAGE},
-                            {"validate", "j", Validate, VALIDATE_USAGE},
-                            {"hit", "dj", Hit, HIT_USAGE},
-                            {"export", "to", Export, EXPORT_USAGE},
-                            {"import", "fo", Import, IMPORT_USAGE}};
+const Command COMMANDS[] = {
+    {"info", "pj", Info, INFO_USAGE},       {"validate", "j", Validate, VALIDATE_USAGE},
+    {"hit", "dj", Hit, HIT_USAGE},          {"export", "to", Export, EXPORT_USAGE},
+    {"import", "fo", Import, IMPORT_USAGE}, {"transform", "SMo", Transform, TRANSFORM_USAGE}};
 
 const Command* FindCommand(const std::string& name) {
     for (const Command& c : COMMANDS)
