@@ -1,5 +1,5 @@
-// libFuzzer target for the exchange format readers: the first byte picks HTML, JSON or
-// labelme, the rest is the text. Any text must read without touching memory outside a
+// libFuzzer target for the exchange format readers: the first byte picks HTML, JSON, labelme
+// or a Tiled map, the rest is the text. Any text must read without touching memory outside a
 // buffer; a document that reads must give bytes that read back to the same document.
 #include <cstdint>
 #include <cstdlib>
@@ -14,8 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
     constexpr hse::ExchangeFormat FORMATS[] = {hse::ExchangeFormat::Html, hse::ExchangeFormat::Json,
-                                               hse::ExchangeFormat::Labelme};
-    const hse::ExchangeFormat format = FORMATS[data[0] % 3];
+                                               hse::ExchangeFormat::Labelme,
+                                               hse::ExchangeFormat::Tiled};
+    const hse::ExchangeFormat format = FORMATS[data[0] % 4];
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     hsp::Document doc;
     if (!hse::ReadExchangeFormat(format, text, doc).ok())
