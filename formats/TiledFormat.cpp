@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
+#include <tuple>
 
 #include "formats/FormatSupport.h"
 #include "formats/HtmlMapFormat.h"
@@ -116,13 +118,14 @@ bool Flag(const json& object, const char* key, bool fallback) {
 }
 
 // A whole-number property: the list form of today's maps ([{"name", "type", "value"}]) or
-// the object form of older ones ({"name": value}). Nothing when absent; a value that is no
-// whole number in 16 bits is refused.
-hsp::Status IntProperty(const json& object, const char* name, const std::string& at,
-                        std::optional<int>& out) {
+// the object form of older ones ({"name": value}). Nothing when absent, and nothing but a
+// warning naming it, as a property of `owner`, when it is not a whole number of 16 bits: a
+// map made elsewhere may use the name for something else.
+void IntProperty(const json& object, const char* name, const std::string& owner,
+                 std::vector<std::string>& warnings, std::optional<int>& out) {
     const auto props = object.find("properties");
     if (props == object.end())
-        return {};
+        return;
     const json* value = nullptr;
     if (props->is_array()) {
         for (const json& p : *props)
@@ -134,17 +137,18 @@ hsp::Status IntProperty(const json& object, const char* name, const std::string&
         value = &(*props)[name];
     }
     if (!value)
-        return {};
-    const std::string where = at + ", property \"" + name + "\"";
-    if (!value->is_number_integer())
-        return Refusal(where, "expected a whole number");
-    const long long n = value->is_number_unsigned() && value->get<unsigned long long>() > 1ULL << 62
-                            ? 1LL << 62
-                            : value->get<long long>();
-    if (n < -32768 || n > 32767)
-        return Refusal(where, std::to_string(n) + " is outside -32768..32767", hsp::ERR_OVERFLOW);
+        return;
+    const long long n =
+        !value->is_number_integer() ? 1LL << 62
+        : value->is_number_unsigned() && value->get<unsigned long long>() > 1ULL << 62
+            ? 1LL << 62
+            : value->get<long long>();
+    if (n < -32768 || n > 32767) {
+        warnings.push_back("ignored the property \"" + std::string(name) + "\" of " + owner +
+                           ": not a whole number in -32768..32767");
+        return;
+    }
     out = int(n);
-    return {};
 }
 
 std::string Quoted(const std::string& name) {
@@ -272,9 +276,11 @@ private:
                                formats::ToPoint(x, y, spot.points[j]), hsp::ERR_OVERFLOW);
         }
         std::optional<int> id, priority, enabled;
-        HSE_RETURN_IF_FAILED(IntProperty(o, "id", at, id));
-        HSE_RETURN_IF_FAILED(IntProperty(o, "priority", at, priority));
-        HSE_RETURN_IF_FAILED(IntProperty(o, "enabled", at, enabled));
+        const std::string owner = Quoted(name) + " (object " +
+                                  std::to_string(long(Number(o, "id"))) + ") in the layer " + layer;
+        IntProperty(o, "id", owner, warnings, id);
+        IntProperty(o, "priority", owner, warnings, priority);
+        IntProperty(o, "enabled", owner, warnings, enabled);
         spot.id = id.value_or(0);
         spot.priority = priority.value_or(1);
         const bool on = visible && Flag(o, "visible", true);
@@ -309,8 +315,8 @@ hsp::Status ReadTiled(std::string_view text, hsp::Document& out,
 
     // The area: the map's size in pixels, unless its properties hold one a map cannot have.
     std::optional<int> width, height;
-    HSE_RETURN_IF_FAILED(IntProperty(root, "width", "/", width));
-    HSE_RETURN_IF_FAILED(IntProperty(root, "height", "/", height));
+    IntProperty(root, "width", "the map", found, width);
+    IntProperty(root, "height", "the map", found, height);
     const double w = Number(root, "width") * Number(root, "tilewidth", 1);
     const double h = Number(root, "height") * Number(root, "tileheight", 1);
     for (const auto& [side, value, key] :

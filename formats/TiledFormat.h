@@ -20,7 +20,8 @@ std::string WriteTiled(const hsp::Document& doc, const std::string& imagePath);
 // a pixel of them) of every object layer, groups included, with the layers' offsets and the
 // objects' positions and rotations; the first image layer's image as the picture. What it
 // cannot use (tile layers, further image layers, points, polylines, texts, tile objects,
-// template instances, polygons of more than the file's 101 points) is skipped, and each thing
+// template instances, polygons of more than the file's 101 points; `id`, `priority` and
+// `enabled` properties that are no whole number of 16 bits) is skipped, and each thing
 // skipped is named in warnings. The hotspots keep the map's order; an object without an `id`
 // property takes the lowest ID no other uses, one without `priority` priority 1.
 hsp::Status ReadTiled(std::string_view text, hsp::Document& out,

@@ -247,6 +247,8 @@ private slots:
             said << QString::fromStdString(w);
         QCOMPARE(said, (QStringList{
                            "skipped the tile layer \"Ground\"",
+                           "ignored the property \"id\" of \"Table\" (object 1) in the layer "
+                           "\"Things\": not a whole number in -32768..32767",
                            "skipped the point \"Spawn\" (object 3) in the layer \"Things\"",
                            "skipped the polyline \"Path\" (object 4) in the layer \"Things\"",
                            "skipped the text \"Sign\" (object 5) in the layer \"Things\"",
@@ -944,12 +946,6 @@ private slots:
             << R"({"type":"map","width":9,"height":9,"layers":[{"type":"objectgroup",)"
                R"("name":"o","objects":[{"polygon":[{"x":1,"y":1},{"x":4}]}]}]})"
             << 321 << "/layers/0/objects/0/polygon/1: expected a point {\"x\": x, \"y\": y}";
-        QTest::newRow("tiled: a priority beyond 16 bits")
-            << "tiled"
-            << R"({"type":"map","width":9,"height":9,"layers":[{"type":"objectgroup",)"
-               R"("name":"o","objects":[{"polygon":[{"x":1,"y":1},{"x":4,"y":1},{"x":1,"y":4}],)"
-               R"("properties":[{"name":"priority","type":"int","value":40000}]}]}]})"
-            << 6 << "/layers/0/objects/0, property \"priority\": 40000 is outside -32768..32767";
         QTest::newRow("tiled: a map wider than a file holds")
             << "tiled"
             << R"({"type":"map","width":3000,"tilewidth":16,"height":1,"layers":[]})" << 6

@@ -346,6 +346,8 @@ void TestExchange::tiledImportNamesWhatItSkipped() {
         QStringLiteral("Imported ") + path +
             QStringLiteral(" without what a hotspot file cannot hold:\n"
                            "skipped the tile layer \"Ground\"\n"
+                           "ignored the property \"id\" of \"Table\" (object 1) in the layer "
+                           "\"Things\": not a whole number in -32768..32767\n"
                            "skipped the point \"Spawn\" (object 3) in the layer \"Things\"\n"
                            "skipped the polyline \"Path\" (object 4) in the layer \"Things\"\n"
                            "skipped the text \"Sign\" (object 5) in the layer \"Things\"\n"

@@ -199,6 +199,8 @@ private slots:
                            "{tmp}/foreign.hsp"}
             << QByteArray() << 0 << ""
             << "hsp: {fx}/tiled/foreign.json: warning: skipped the tile layer \"Ground\"\n"
+               "hsp: {fx}/tiled/foreign.json: warning: ignored the property \"id\" of \"Table\" "
+               "(object 1) in the layer \"Things\": not a whole number in -32768..32767\n"
                "hsp: {fx}/tiled/foreign.json: warning: skipped the point \"Spawn\" (object 3) "
                "in the layer \"Things\"\n"
                "hsp: {fx}/tiled/foreign.json: warning: skipped the polyline \"Path\" (object 4) "
