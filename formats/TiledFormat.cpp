@@ -155,6 +155,94 @@ std::string Quoted(const std::string& name) {
     return json(name).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// Keeps each polygon of the map as one flat list of numbers, x0, y0, x1, y1, ..., in place of
+// an object per point: a map of a thousand polygons holds a hundred thousand points, and the
+// tree of their objects costs more to build and free than the rest of the reading. A point
+// that is no {"x": number, "y": number} leaves {"bad point": index} in the polygon's place.
+class PolygonFilter {
+public:
+    bool operator()(int depth, json::parse_event_t event, json& parsed) {
+        using E = json::parse_event_t;
+        switch (event) {
+            case E::key:
+                if (elements_ < 0) {
+                    polygonKey_ =
+                        parsed.is_string() && parsed.get_ref<const std::string&>() == "polygon";
+                } else if (depth == elements_ + 1 && parsed.is_string()) {
+                    const std::string& k = parsed.get_ref<const std::string&>();
+                    coordinate_ = k == "x" ? 0 : k == "y" ? 1 : -1;
+                }
+                return true;
+            case E::array_start:
+                if (elements_ < 0 && polygonKey_) {
+                    elements_ = depth + 1;
+                    flat_.clear();
+                    bad_ = -1;
+                    count_ = 0;
+                }
+                polygonKey_ = false;
+                return true;
+            case E::object_start:
+                polygonKey_ = false;
+                if (depth == elements_)
+                    point_[0] = point_[1] = NAN, coordinate_ = -1;
+                return true;
+            case E::value:
+                if (elements_ < 0) {
+                    polygonKey_ = false;  // "polygon" named something else than a list
+                    return true;
+                }
+                if (depth == elements_) {  // an element that is no object
+                    fault();
+                    return false;
+                }
+                if (depth == elements_ + 1 && coordinate_ >= 0) {
+                    if (parsed.is_number())
+                        point_[coordinate_] = parsed.get<double>();
+                    else
+                        point_[coordinate_] = INFINITY;  // not a number: the point is bad
+                }
+                return true;
+            case E::object_end:
+                if (depth != elements_)
+                    return true;
+                if (std::isfinite(point_[0]) && std::isfinite(point_[1])) {
+                    flat_.push_back(point_[0]);
+                    flat_.push_back(point_[1]);
+                    ++count_;
+                } else {
+                    fault();
+                }
+                return false;  // kept in flat_ instead
+            case E::array_end:
+                if (depth != elements_ - 1)
+                    return true;
+                elements_ = -1;
+                if (bad_ >= 0)
+                    parsed = json{{"bad point", bad_}};
+                else
+                    parsed = json(flat_);
+                return true;
+        }
+        return true;
+    }
+
+private:
+    void fault() {
+        if (bad_ < 0)
+            bad_ = count_;
+        ++count_;
+    }
+
+    int elements_ = -1;  // the depth of the current polygon's points, -1 outside one
+    bool polygonKey_ = false;
+    int coordinate_ = -1;  // 0 after the key "x", 1 after "y"
+    double point_[2] = {NAN, NAN};
+    std::vector<double> flat_;
+    long long bad_ = -1;
+    long long count_ = 0;
+};
+
 // Reads the layers of a map or a group into hotspots.
 class MapReader {
 public:
@@ -230,18 +318,15 @@ private:
         // Local corners about the object's position, turned clockwise by its rotation.
         std::vector<std::pair<double, double>> local;
         if (const auto polygon = o.find("polygon"); polygon != o.end()) {
+            // PolygonFilter left the points as one list of numbers, or where it found a bad one.
+            if (polygon->is_object() && polygon->contains("bad point"))
+                return Refusal(at + "/polygon/" + (*polygon)["bad point"].dump(),
+                               "expected a point {\"x\": x, \"y\": y}");
             if (!polygon->is_array())
                 return Refusal(at + "/polygon", "expected an array of points");
-            local.reserve(polygon->size());
-            for (std::size_t j = 0; j < polygon->size(); ++j) {
-                const json& p = (*polygon)[j];
-                const auto px = p.is_object() ? p.find("x") : p.end();
-                const auto py = p.is_object() ? p.find("y") : p.end();
-                if (px == p.end() || py == p.end() || !px->is_number() || !py->is_number())
-                    return Refusal(at + "/polygon/" + std::to_string(j),
-                                   "expected a point {\"x\": x, \"y\": y}");
-                local.emplace_back(px->get<double>(), py->get<double>());
-            }
+            local.reserve(polygon->size() / 2);
+            for (std::size_t j = 0; j + 1 < polygon->size(); j += 2)
+                local.emplace_back((*polygon)[j].get<double>(), (*polygon)[j + 1].get<double>());
         } else if (Flag(o, "ellipse", false)) {
             if (!(w > 0 && h > 0))
                 return skip("the ellipse of no size");
@@ -297,7 +382,11 @@ private:
 hsp::Status ReadTiled(std::string_view text, hsp::Document& out,
                       std::vector<std::string>& warnings) {
     json root;
-    HSE_RETURN_IF_FAILED(formats::ParseJson(text, root));
+    PolygonFilter filter;
+    HSE_RETURN_IF_FAILED(formats::ParseJson(
+        text, root, [&filter](int depth, json::parse_event_t event, json& parsed) {
+            return filter(depth, event, parsed);
+        }));
     if (!root.is_object())
         return Refusal("/", "expected an object");
     if (root.contains("type") && Text(root, "type") != "map")

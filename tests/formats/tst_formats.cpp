@@ -946,6 +946,23 @@ private slots:
             << R"({"type":"map","width":9,"height":9,"layers":[{"type":"objectgroup",)"
                R"("name":"o","objects":[{"polygon":[{"x":1,"y":1},{"x":4}]}]}]})"
             << 321 << "/layers/0/objects/0/polygon/1: expected a point {\"x\": x, \"y\": y}";
+        QTest::newRow("tiled: a coordinate that is text")
+            << "tiled"
+            << R"({"type":"map","width":9,"height":9,"layers":[{"type":"objectgroup",)"
+               R"("name":"o","objects":[{"polygon":[{"x":1,"y":1},{"x":4,"y":1},)"
+               R"({"x":"4","y":4}]}]}]})"
+            << 321 << "/layers/0/objects/0/polygon/2: expected a point {\"x\": x, \"y\": y}";
+        QTest::newRow("tiled: a polygon of bare numbers")
+            << "tiled"
+            << R"({"type":"map","width":9,"height":9,"layers":[{"type":"objectgroup",)"
+               R"("name":"o","objects":[{"polygon":[1,1,4,1,1,4]}]}]})"
+            << 321 << "/layers/0/objects/0/polygon/0: expected a point {\"x\": x, \"y\": y}";
+        QTest::newRow("tiled: a point with an object for x")
+            << "tiled"
+            << R"({"type":"map","width":9,"height":9,"layers":[{"type":"objectgroup",)"
+               R"("name":"o","objects":[{"polygon":[{"x":1,"y":1},{"x":{"x":2,"y":3},"y":1},)"
+               R"({"x":1,"y":4}]}]}]})"
+            << 321 << "/layers/0/objects/0/polygon/1: expected a point {\"x\": x, \"y\": y}";
         QTest::newRow("tiled: a map wider than a file holds")
             << "tiled"
             << R"({"type":"map","width":3000,"tilewidth":16,"height":1,"layers":[]})" << 6
