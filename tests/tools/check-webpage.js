@@ -128,8 +128,8 @@ async function main() {
                          `browser, ${expected[k]} by our rule`);
             }
         if (inside > 5) fail(`at ${scale * 100}%: ${inside} pixels off the outlines disagree`);
-        console.log(`at ${scale * 100}%: ${outline} of ${W * H} pixels disagree, all on outlines` +
-                    (inside ? ` (and ${inside} elsewhere)` : ''));
+        console.log(`at ${scale * 100}%: ${outline} of ${W * H} pixels disagree on outlines, ` +
+                    `${inside} elsewhere`);
     }
 
     // Tab from the start of the page, as a keyboard user does.
