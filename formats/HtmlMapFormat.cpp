@@ -451,9 +451,9 @@ std::string WriteHtmlMap(const hsp::Document& doc, const std::string& imagePath)
     std::string out =
         "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Hotspots</title>\n"
         "</head>\n<body>\n";
-    out += "<img src=\"" + EscapeMarkup(imagePath) + "\" width=\"" + std::to_string(doc.width()) +
-           "\" height=\"" + std::to_string(doc.height()) + "\" usemap=\"#" + MAP_NAME +
-           "\" alt=\"\"";
+    out += "<img src=\"" + EscapeMarkup(imagePath) + "\" width=\"" +
+           std::to_string(doc.width()) + "\" height=\"" + std::to_string(doc.height()) +
+           "\" usemap=\"#" + MAP_NAME + "\" alt=\"\"";
     // A path that markup cannot carry as it is goes beside src in a form it can.
     if (!formats::MarkupCarries(imagePath)) {
         out += " data-path=\"";
