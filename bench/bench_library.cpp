@@ -4,8 +4,8 @@
 //   in the same run (budget: 2,000,000 answers a second, and 100 times the linear rule);
 // - `hsp info` as a whole process against `cat` of the same file (budget: 3 times);
 // - `hsp hit FILE X Y` for one point, the same way (budget: 2 times);
-// - export in each exchange format (budget: 20 ms each) and import (budget: 30 ms each, one
-//   reader on one thread).
+// - export in each exchange format, the web page, Tiled, COCO and labelme included (budget:
+//   20 ms each) and import (budget: 30 ms each, one reader on one thread).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -206,6 +206,10 @@ void BM_Export(benchmark::State& state, hse::ExchangeFormat format) {
 BENCHMARK_CAPTURE(BM_Export, html, hse::ExchangeFormat::Html)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, json, hse::ExchangeFormat::Json)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, svg, hse::ExchangeFormat::Svg)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, page, hse::ExchangeFormat::Page)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, tiled, hse::ExchangeFormat::Tiled)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, coco, hse::ExchangeFormat::Coco)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, labelme, hse::ExchangeFormat::Labelme)->Unit(benchmark::kMillisecond);
 
 // The same hotspots as labelme writes them: one polygon shape each, without the closing copy.
 std::string LabelmeText(const hsp::Document& doc) {
@@ -247,6 +251,24 @@ void BM_Import(benchmark::State& state, hse::ExchangeFormat format) {
 BENCHMARK_CAPTURE(BM_Import, html, hse::ExchangeFormat::Html)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Import, json, hse::ExchangeFormat::Json)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Import, labelme, hse::ExchangeFormat::Labelme)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Import, tiled, hse::ExchangeFormat::Tiled)->Unit(benchmark::kMillisecond);
+
+// A labelme file as our export writes it, with each shape's own member, read back.
+void BM_ImportExportedLabelme(benchmark::State& state) {
+    const std::string text = hse::WriteExchangeFormat(hse::ExchangeFormat::Labelme, File());
+    std::string bytes;
+    for (auto _ : state) {
+        hsp::Document doc;
+        const hsp::Status s = hse::ReadExchangeFormat(hse::ExchangeFormat::Labelme, text, doc);
+        if (!s.ok() || doc.count() != 1000 || !doc.toBytes(bytes).ok()) {
+            state.SkipWithError(s.message.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["text_bytes"] = double(text.size());
+}
+BENCHMARK(BM_ImportExportedLabelme)->Unit(benchmark::kMillisecond);
 
 // What `hsp import -o` adds to an import: the durable save (written, flushed, renamed).
 void BM_Save(benchmark::State& state) {

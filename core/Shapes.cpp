@@ -115,13 +115,22 @@ HSPoint SquareCorner(HSPoint anchor, HSPoint pointer) {
     return {anchor.X + (dx < 0 ? -side : side), anchor.Y + (dy < 0 ? -side : side)};
 }
 
+HSPoint TransformPoint(HSPoint p, double scaleX, double scaleY, double offsetX, double offsetY,
+                       int width, int height) {
+    return ClampToArea({Round(p.X * scaleX + offsetX), Round(p.Y * scaleY + offsetY)}, width,
+                       height);
+}
+
+int ScaledSide(int side, double scale) {
+    return std::clamp(Round(side * scale), 1, 32767);
+}
+
 void TransformPoints(HotSpotType& h, double scaleX, double scaleY, double offsetX, double offsetY,
                      int width, int height) {
     const int count = std::min<int>(h.NumPoints, int(h.Points.size()));
     for (int i = 0; i < count; ++i) {
         HSPoint& p = h.Points[std::size_t(i)];
-        p = ClampToArea({Round(p.X * scaleX + offsetX), Round(p.Y * scaleY + offsetY)}, width,
-                        height);
+        p = TransformPoint(p, scaleX, scaleY, offsetX, offsetY, width, height);
     }
 }
 

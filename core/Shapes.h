@@ -30,9 +30,17 @@ std::vector<HSPoint> RectanglePolygon(HSPoint a, HSPoint b);
 // and the square grows from the anchor towards the pointer.
 HSPoint SquareCorner(HSPoint anchor, HSPoint pointer);
 
-// Scales every point about the area's origin by (scaleX, scaleY), then moves it by
-// (offsetX, offsetY), rounding once (half away from zero) and clamping into the area of
-// width × height: refitting hotspots to new artwork of another size.
+// The point scaled about the area's origin by (scaleX, scaleY), then moved by
+// (offsetX, offsetY), rounded once (half away from zero) and clamped into the area of
+// width × height.
+HSPoint TransformPoint(HSPoint p, double scaleX, double scaleY, double offsetX, double offsetY,
+                       int width, int height);
+
+// A side of the area scaled by scale, rounded half away from zero, kept within 1..32767.
+int ScaledSide(int side, double scale);
+
+// Transforms every point as TransformPoint does: refitting hotspots to new artwork of another
+// size.
 void TransformPoints(HotSpotType& h, double scaleX, double scaleY, double offsetX, double offsetY,
                      int width, int height);
 

@@ -1,9 +1,12 @@
 #include "formats/ExchangeFormat.h"
 
+#include "formats/CocoFormat.h"
 #include "formats/HtmlMapFormat.h"
 #include "formats/JsonFormat.h"
 #include "formats/LabelmeFormat.h"
 #include "formats/SvgFormat.h"
+#include "formats/TiledFormat.h"
+#include "formats/WebPageFormat.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,7 +14,8 @@ namespace hse {
 
 std::optional<ExchangeFormat> ExchangeFormatNamed(std::string_view name) {
     for (ExchangeFormat f :
-         {ExchangeFormat::Html, ExchangeFormat::Json, ExchangeFormat::Labelme, ExchangeFormat::Svg})
+         {ExchangeFormat::Html, ExchangeFormat::Json, ExchangeFormat::Labelme, ExchangeFormat::Svg,
+          ExchangeFormat::Page, ExchangeFormat::Tiled, ExchangeFormat::Coco})
         if (name == ExchangeFormatName(f))
             return f;
     return std::nullopt;
@@ -27,15 +31,22 @@ const char* ExchangeFormatName(ExchangeFormat format) {
             return "labelme";
         case ExchangeFormat::Svg:
             return "svg";
+        case ExchangeFormat::Page:
+            return "page";
+        case ExchangeFormat::Tiled:
+            return "tiled";
+        case ExchangeFormat::Coco:
+            return "coco";
     }
     return "";
 }
 
-bool CanWrite(ExchangeFormat format) {
-    return format != ExchangeFormat::Labelme;
+bool CanWrite(ExchangeFormat) {
+    return true;
 }
 bool CanRead(ExchangeFormat format) {
-    return format != ExchangeFormat::Svg;
+    return format == ExchangeFormat::Html || format == ExchangeFormat::Json ||
+           format == ExchangeFormat::Labelme || format == ExchangeFormat::Tiled;
 }
 
 namespace {
@@ -54,6 +65,8 @@ public:
     bool string(string_t& text) override {
         if (depth_ == 1 && key_ == "format" && text == "hotspots")
             found = ExchangeFormat::Json;
+        if (depth_ == 1 && key_ == "type" && text == "map")
+            found = ExchangeFormat::Tiled;
         return value();
     }
     bool start_object(std::size_t) override { return open(); }
@@ -121,15 +134,44 @@ std::string WriteExchangeFormat(ExchangeFormat format, const hsp::Document& doc,
             return WriteJson(doc, imagePath);
         case ExchangeFormat::Svg:
             return WriteSvg(doc);
+        case ExchangeFormat::Page:
+            return WriteWebPage(doc, imagePath);
+        case ExchangeFormat::Tiled:
+            return WriteTiled(doc, imagePath);
+        case ExchangeFormat::Coco:
+            return WriteCoco(doc, imagePath);
         case ExchangeFormat::Labelme:
-            break;
+            return WriteLabelme(doc, imagePath);
     }
     return {};
 }
 
+std::vector<std::string> ExportWarnings(ExchangeFormat format, const hsp::Document& doc) {
+    std::vector<std::string> warnings;
+    if (format == ExchangeFormat::Page) {
+        const std::vector<std::string> unnamed = UnnamedOnWebPage(doc);
+        if (!unnamed.empty()) {
+            std::string line = unnamed.size() == 1
+                                   ? "1 hotspot has no name, so screen readers cannot announce it:"
+                                   : std::to_string(unnamed.size()) +
+                                         " hotspots have no name, so screen readers cannot "
+                                         "announce them:";
+            for (std::size_t i = 0; i < unnamed.size(); ++i)
+                line += (i ? ", " : " ") + unnamed[i];
+            warnings.push_back(std::move(line));
+        }
+    }
+    return warnings;
+}
+
 hsp::Status ReadExchangeFormat(ExchangeFormat format, std::string_view text, hsp::Document& out,
-                               SimplifiedPolygons* simplified) {
+                               const ReadOptions& options) {
+    SimplifiedPolygons* const simplified = options.simplified;
     switch (format) {
+        case ExchangeFormat::Tiled: {
+            std::vector<std::string> ignored;
+            return ReadTiled(text, out, options.warnings ? *options.warnings : ignored, simplified);
+        }
         case ExchangeFormat::Html:
             return ReadHtmlMap(text, out, simplified);
         case ExchangeFormat::Json:
@@ -137,11 +179,13 @@ hsp::Status ReadExchangeFormat(ExchangeFormat format, std::string_view text, hsp
         case ExchangeFormat::Labelme:
             return ReadLabelme(text, out, simplified);
         case ExchangeFormat::Svg:
+        case ExchangeFormat::Page:
+        case ExchangeFormat::Coco:
             break;
     }
     hsp::Status s;
     s.error = hsp::ERR_INVALID_ARGUMENT;
-    s.message = "SVG is written only, never read";
+    s.message = std::string(ExchangeFormatName(format)) + " is written only, never read";
     return s;
 }
 

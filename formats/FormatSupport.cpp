@@ -286,6 +286,11 @@ std::string ToPoint(double x, double y, hsp::Point& out) {
 }
 
 hsp::Status ParseJson(std::string_view text, nlohmann::json& root) {
+    return ParseJson(text, root, nullptr);
+}
+
+hsp::Status ParseJson(std::string_view text, nlohmann::json& root,
+                      const nlohmann::json::parser_callback_t& callback) {
     // nlohmann's reader takes a NUL byte for the end of the text, and would read what stands
     // before one as the whole file.
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
@@ -297,7 +302,7 @@ hsp::Status ParseJson(std::string_view text, nlohmann::json& root) {
                                ": a NUL byte, which JSON text never holds");
     }
     try {
-        root = nlohmann::json::parse(text.data(), text.data() + text.size());
+        root = nlohmann::json::parse(text.data(), text.data() + text.size(), callback);
         return {};
     } catch (const nlohmann::json::exception& e) {
         // A syntax error, or a number beyond a double (out_of_range). nlohmann's text reads

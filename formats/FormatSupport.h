@@ -123,5 +123,8 @@ std::string ToPoint(double x, double y, hsp::Point& out);
 // Reads JSON text into a document tree with nlohmann's reader. A refusal names what is wrong
 // and, for a syntax error, where ("parse error at line 3, column 3: ...").
 hsp::Status ParseJson(std::string_view text, nlohmann::json& root);
+// The same, with nlohmann's parser callback deciding what of the text goes into the tree.
+hsp::Status ParseJson(std::string_view text, nlohmann::json& root,
+                      const nlohmann::json::parser_callback_t& callback);
 
 }  // namespace hse::formats

@@ -1,5 +1,5 @@
-// libFuzzer target for the exchange format readers: the first byte picks HTML, JSON or
-// labelme, the rest is the text. Any text must read without touching memory outside a
+// libFuzzer target for the exchange format readers: the first byte picks HTML, JSON, labelme
+// or a Tiled map, the rest is the text. Any text must read without touching memory outside a
 // buffer; a document that reads must give bytes that read back to the same document. A reading
 // that simplifies long polygons reads what the plain one reads, to the same document, and
 // otherwise fails or lists what it simplified, each within a record.
@@ -16,13 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
     constexpr hse::ExchangeFormat FORMATS[] = {hse::ExchangeFormat::Html, hse::ExchangeFormat::Json,
-                                               hse::ExchangeFormat::Labelme};
-    const hse::ExchangeFormat format = FORMATS[data[0] % 3];
+                                               hse::ExchangeFormat::Labelme,
+                                               hse::ExchangeFormat::Tiled};
+    const hse::ExchangeFormat format = FORMATS[data[0] % 4];
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     hsp::Document doc, fitted;
     hse::SimplifiedPolygons simplified;
     const bool read = hse::ReadExchangeFormat(format, text, doc).ok();
-    const bool readFitted = hse::ReadExchangeFormat(format, text, fitted, &simplified).ok();
+    const bool readFitted =
+        hse::ReadExchangeFormat(format, text, fitted, {.simplified = &simplified}).ok();
     if (read && (!readFitted || !simplified.empty() || fitted.hotspots() != doc.hotspots()))
         std::abort();
     if (readFitted && !read && simplified.empty())

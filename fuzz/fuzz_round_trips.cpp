@@ -1,5 +1,6 @@
 // libFuzzer target for the exchange formats' round trips: the input is a hotspot file's bytes.
-// Every file that reads must come back from our JSON to the same bytes, and from an HTML page
+// Every file that reads must come back from our JSON, a Tiled map and a labelme file to the
+// same bytes, and from an HTML page
 // with every hotspot that can win as it was (name, ID, priority, points, table order), with the
 // same image path and area. A difference aborts.
 #include <cstdint>
@@ -12,6 +13,8 @@
 
 #include "formats/HtmlMapFormat.h"
 #include "formats/JsonFormat.h"
+#include "formats/LabelmeFormat.h"
+#include "formats/TiledFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -27,6 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         std::abort();
     std::string again;
     if (!fromJson.toBytes(again).ok() || again != original)
+        std::abort();
+    hsp::Document fromMap;
+    std::vector<std::string> warnings;
+    if (!hse::ReadTiled(hse::WriteTiled(doc, doc.imagePath()), fromMap, warnings).ok() ||
+        !warnings.empty() || !fromMap.toBytes(again).ok() || again != original)
+        std::abort();
+    hsp::Document fromLabelme;
+    if (!hse::ReadLabelme(hse::WriteLabelme(doc, doc.imagePath()), fromLabelme).ok() ||
+        !fromLabelme.toBytes(again).ok() || again != original)
         std::abort();
 
     std::vector<hsp::Hotspot> kept;

@@ -14,6 +14,7 @@ packages=(
   xvfb xauth openbox libxcb1-dev
   desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev lintian file
   python3-dev pybind11-dev python3-pytest python3-numpy python3-setuptools python3-pip python3-venv
+  chromium
 )
 
 missing=()

@@ -36,9 +36,11 @@ namespace {
 
 const QString kHspFilter = QStringLiteral("Hotspot files *.HSP|*.HSP");
 const QByteArray HSP_SIGNATURE = QByteArrayLiteral("IQVH001");
-const QString kExportFilter = QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|SVG|*.SVG");
+const QString kExportFilter = QStringLiteral(
+    "HTML image map|*.HTML;*.HTM|JSON|*.JSON|SVG|*.SVG|Web page|*.HTML;*.HTM|"
+    "Tiled map|*.TMJ;*.JSON|COCO|*.JSON|labelme|*.JSON");
 const QString kImportFilter =
-    QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|labelme|*.JSON");
+    QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|labelme|*.JSON|Tiled map|*.TMJ;*.JSON");
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -48,15 +50,29 @@ std::string S(const QString& s) {
 }
 
 // The format each type of the export filter writes, with the extension it adds to a name
-// that has none.
+// that has none and the others it takes as its own.
 struct ExportType {
     const char* type;
     ExchangeFormat format;
     const char* extension;
+    const char* others;  // more extensions, each followed by a "."
 };
-constexpr ExportType kExportTypes[] = {{"HTML image map", ExchangeFormat::Html, ".HTML"},
-                                       {"JSON", ExchangeFormat::Json, ".JSON"},
-                                       {"SVG", ExchangeFormat::Svg, ".SVG"}};
+constexpr ExportType kExportTypes[] = {{"HTML image map", ExchangeFormat::Html, ".HTML", "HTM."},
+                                       {"JSON", ExchangeFormat::Json, ".JSON", ""},
+                                       {"SVG", ExchangeFormat::Svg, ".SVG", ""},
+                                       {"Web page", ExchangeFormat::Page, ".HTML", "HTM."},
+                                       {"Tiled map", ExchangeFormat::Tiled, ".TMJ", "JSON."},
+                                       {"COCO", ExchangeFormat::Coco, ".JSON", ""},
+                                       {"labelme", ExchangeFormat::Labelme, ".JSON", ""}};
+
+// Whether the file name ends in one of the type's extensions.
+bool HasExtensionOf(const ExportType& type, const QString& path) {
+    const QString ext = QFileInfo(path).suffix().toUpper();
+    if (ext.isEmpty())
+        return false;
+    return QLatin1String(type.extension).mid(1) == ext ||
+           QString::fromLatin1(type.others).split(QLatin1Char('.')).contains(ext);
+}
 
 const ExportType& ExportTypeNamed(const QString& type) {
     for (const ExportType& t : kExportTypes)
@@ -79,12 +95,28 @@ std::optional<ExchangeFormat> FormatOfExtension(const QString& path) {
         return ExchangeFormat::Json;
     if (ext == QLatin1String("SVG"))
         return ExchangeFormat::Svg;
+    if (ext == QLatin1String("TMJ"))
+        return ExchangeFormat::Tiled;
     return std::nullopt;
 }
 
 // The readers of kImportFilter's entries, in its order.
 constexpr ExchangeFormat IMPORT_FILTER_FORMATS[] = {ExchangeFormat::Html, ExchangeFormat::Json,
-                                                    ExchangeFormat::Labelme};
+                                                    ExchangeFormat::Labelme, ExchangeFormat::Tiled};
+
+// The most lines of a warning a message box lists; the rest are counted.
+constexpr std::size_t MOST_WARNING_LINES = 12;
+
+// Text after the first line of a warning box: its lines, as many as fit, and how many more.
+QString WarningLines(const std::vector<std::string>& warnings) {
+    QString text;
+    for (std::size_t i = 0; i < warnings.size() && i < MOST_WARNING_LINES; ++i)
+        text += QLatin1Char('\n') + Q(warnings[i]);
+    if (warnings.size() > MOST_WARNING_LINES)
+        text += QStringLiteral("\n... and ") +
+                QString::number(warnings.size() - MOST_WARNING_LINES) + QStringLiteral(" more");
+    return text;
+}
 
 }  // namespace
 
@@ -390,7 +422,8 @@ void FileCommands::ExportFile() {
         format = type.format;
         if (QFileInfo(path).suffix().isEmpty())
             path += QLatin1String(type.extension);
-        else if (const std::optional<ExchangeFormat> named = FormatOfExtension(path))
+        else if (const std::optional<ExchangeFormat> named = FormatOfExtension(path);
+                 named && !HasExtensionOf(type, path))
             format = *named;  // a name typed with another type's extension says what it holds
         // Any file there counts, also one this user cannot read.
         if (!QFileInfo::exists(path))
@@ -418,9 +451,18 @@ void FileCommands::ExportFile() {
         WaitCursor wait;
         error = WriteFileAtomically(S(path), WriteExchangeFormat(format, library, picture));
     }
-    if (error != 0)
+    if (error != 0) {
         refuse(QStringLiteral("Cannot export to ") + path + QStringLiteral(": ") +
                Q(SaveErrorMessage(error)));
+        return;
+    }
+    // Written as it is; what its readers should know comes after.
+    const std::vector<std::string> warnings = ExportWarnings(format, library);
+    if (!warnings.empty()) {
+        boxes.show(
+            QStringLiteral("Exported to ") + path + QLatin1Char('.') + WarningLines(warnings),
+            MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Export"));
+    }
 }
 
 void FileCommands::ImportFile() {
@@ -460,7 +502,9 @@ void FileCommands::ImportFile() {
         format = ExchangeFormat::Json;
     hsp::Document library;
     SimplifiedPolygons simplified;
-    const hsp::Status status = ReadExchangeFormat(*format, text, library, &simplified);
+    std::vector<std::string> skipped;
+    const hsp::Status status = ReadExchangeFormat(
+        *format, text, library, {.simplified = &simplified, .warnings = &skipped});
     if (!status) {
         // A refused file changes nothing: the document stays as it was.
         refuse(QStringLiteral("Cannot import ") + path + QStringLiteral(": ") + Q(status.message));
@@ -490,6 +534,11 @@ void FileCommands::ImportFile() {
         editor_.state().imageFolder = FolderOf(path);  // the imported file named the picture
         showOpenedDocument();
     }
+    if (!skipped.empty())
+        boxes.show(QStringLiteral("Imported ") + path +
+                       QStringLiteral(" without what a hotspot file cannot hold:") +
+                       WarningLines(skipped),
+                   MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Import"));
 }
 
 }  // namespace hse

@@ -1,4 +1,8 @@
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -13,12 +17,14 @@
 
 #include "core/AnsiText.h"
 #include "core/HotSpotFile.h"
+#include "formats/CocoFormat.h"
 #include "formats/CoreDocument.h"
 #include "formats/ExchangeFormat.h"
 #include "formats/HtmlMapFormat.h"
 #include "formats/JsonFormat.h"
 #include "formats/LabelmeFormat.h"
 #include "formats/SvgFormat.h"
+#include "formats/TiledFormat.h"
 
 using hsp::Document;
 using hsp::Hotspot;
@@ -173,6 +179,210 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(inMemory), original);
     }
 
+    // So does labelme's file, with what labelme has no field for in members of our own.
+    void labelmeRoundTripIsByteIdentical_data() { jsonRoundTripIsByteIdentical_data(); }
+    void labelmeRoundTripIsByteIdentical() {
+        QFETCH(Document, doc);
+        std::string original, again;
+        QVERIFY(doc.toBytes(original).ok());
+        Document back;
+        const std::string text = hse::WriteLabelme(doc, doc.imagePath());
+        const hsp::Status s = hse::ReadLabelme(text, back);
+        QVERIFY2(s.ok(), s.message.c_str());
+        QVERIFY(back.toBytes(again).ok());
+        QCOMPARE(QByteArray::fromStdString(again), QByteArray::fromStdString(original));
+        QCOMPARE(hse::ExchangeFormatOfText(text), std::optional(hse::ExchangeFormat::Labelme));
+    }
+
+    // A labelme file written here, then edited in labelme: a shape added there reads as labelme's
+    // shapes do, and the table goes into name order.
+    void labelmeExportWithShapesAddedElsewhere() {
+        const Document doc = Make(40, 30, "a.png",
+                                  {Spot("zed", {{1, 1}, {9, 1}, {9, 9}, {1, 1}}, 7, 3, 0),
+                                   Spot("zed", {{2, 2}, {8, 2}, {8, 8}, {2, 2}}, 8, 2)},
+                                  hsp::Order::AsGiven);
+        std::string text = hse::WriteLabelme(doc, "a.png");
+        const std::string added =
+            R"({"label": "ant", "points": [[20, 20], [30, 20], [25, 28]], "shape_type": "polygon"},)";
+        text.insert(text.find("{\"label\""), added);
+        Document back;
+        const hsp::Status s = hse::ReadLabelme(text, back);
+        QVERIFY2(s.ok(), s.message.c_str());
+        QStringList rows;
+        for (const Hotspot& h : back.hotspots())
+            rows << QString("%1 %2 %3 %4 %5")
+                        .arg(QString::fromStdString(h.name))
+                        .arg(h.id)
+                        .arg(h.priority)
+                        .arg(h.enabled)
+                        .arg(h.points.size());
+        QCOMPARE(rows, (QStringList{"ant 0 1 1 4", "zed 7 3 0 4", "zed 8 2 1 4"}));
+    }
+
+    // A Tiled map holds everything the .hsp file holds: back through it, the same bytes.
+    void tiledRoundTripIsByteIdentical_data() { jsonRoundTripIsByteIdentical_data(); }
+    void tiledRoundTripIsByteIdentical() {
+        QFETCH(Document, doc);
+        QTemporaryDir dir;
+        const QByteArray original = Saved(doc, dir, "original.hsp");
+        Document fromHsp, back;
+        QVERIFY(Document::open(dir.filePath("original.hsp").toStdString(), fromHsp).ok());
+        const std::string map = hse::WriteTiled(fromHsp, fromHsp.imagePath());
+        std::vector<std::string> warnings;
+        const hsp::Status s = hse::ReadTiled(map, back, warnings);
+        QVERIFY2(s.ok(), s.message.c_str());
+        QVERIFY(warnings.empty());
+        QCOMPARE(Saved(back, dir, "back.hsp"), original);
+        QCOMPARE(hse::ExchangeFormatOfText(map), std::optional(hse::ExchangeFormat::Tiled));
+    }
+
+    // A map made in the map editor, with what a hotspot file has no room for: tile layers, a
+    // second image layer, points, polylines, texts and tile objects are skipped and named;
+    // rectangles, rotated ones, ellipses and polygons come in with the offsets of their
+    // groups, and hidden layers and objects as disabled hotspots.
+    void tiledForeignMap() {
+        Document doc;
+        std::vector<std::string> warnings;
+        const hsp::Status s =
+            hse::ReadExchangeFormat(hse::ExchangeFormat::Tiled, Fixture("tiled/foreign.json"), doc,
+                                    {.warnings = &warnings});
+        QVERIFY2(s.ok(), s.message.c_str());
+        QCOMPARE(doc.width(), 320);
+        QCOMPARE(doc.height(), 240);
+        QCOMPARE(doc.imagePath(), std::string("art/room.png"));
+        QStringList rows;
+        for (const Hotspot& h : doc.hotspots())
+            rows << QString("%1 id %2 priority %3 enabled %4 points %5")
+                        .arg(QString::fromStdString(h.name))
+                        .arg(h.id)
+                        .arg(h.priority)
+                        .arg(h.enabled)
+                        .arg(h.points.size());
+        const int clock = hse::CircleVertices(4) + 1;
+        QCOMPARE(rows, (QStringList{"Table id 1 priority 1 enabled 1 points 5",
+                                    "Lamp id 0 priority 2 enabled 1 points 3",
+                                    "Rug id 2 priority 1 enabled 1 points 5",
+                                    "Ghost id 3 priority 1 enabled 0 points 3",
+                                    QString("Clock id 4 priority 1 enabled 1 points %1").arg(clock),
+                                    "Secret id 5 priority 7 enabled 0 points 3"}));
+        const auto& h = doc.hotspots();
+        QCOMPARE(h[0].points,
+                 (std::vector<Point>{{30, 35}, {70, 35}, {70, 55}, {30, 55}, {30, 35}}));
+        QCOMPARE(h[1].points, (std::vector<Point>{{110, 105}, {120, 105}, {115, 96}}));
+        QCOMPARE(h[2].points,
+                 (std::vector<Point>{{210, 105}, {210, 125}, {200, 125}, {200, 105}, {210, 105}}));
+        QCOMPARE(h[3].points, (std::vector<Point>{{10, 5}, {20, 5}, {10, 15}}));
+        QCOMPARE(h[4].points.front(), (Point{68, 59}));
+        QCOMPARE(h[5].points.front(), (Point{300, 200}));
+        QStringList said;
+        for (const std::string& w : warnings)
+            said << QString::fromStdString(w);
+        QCOMPARE(said, (QStringList{
+                           "skipped the tile layer \"Ground\"",
+                           "ignored the property \"id\" of \"Table\" (object 1) in the layer "
+                           "\"Things\": not a whole number in -32768..32767",
+                           "skipped the point \"Spawn\" (object 3) in the layer \"Things\"",
+                           "skipped the polyline \"Path\" (object 4) in the layer \"Things\"",
+                           "skipped the text \"Sign\" (object 5) in the layer \"Things\"",
+                           "skipped the tile object \"Crate\" (object 6) in the layer \"Things\"",
+                           "skipped the image layer \"Overlay\": the picture is the first "
+                           "image layer's"}));
+    }
+
+    // The COCO file has the members its data format documents, of their types, and each
+    // annotation's polygon, area, box and category are its hotspot's.
+    void cocoExport() {
+        const Document doc =
+            Make(120, 90, "pics/room one.png",
+                 {Spot("door", {{10, 10}, {20, 10}, {20, 30}, {10, 30}, {10, 10}}, 4, 2),
+                  Spot("door", {{50, 5}, {60, 5}, {55, 15}}, 9, 1, 0),  // not closed, disabled
+                  Spot("L", {{0, 40}, {30, 40}, {30, 50}, {10, 50}, {10, 80}, {0, 80}, {0, 40}}, 2,
+                       3, -1),
+                  Spot("sliver", {{70, 70}, {71, 70}, {70, 71}, {70, 70}}, 3)},
+                 hsp::Order::AsGiven);
+        QJsonParseError error;
+        const QJsonDocument json =
+            QJsonDocument::fromJson(QByteArray::fromStdString(hse::WriteExchangeFormat(
+                                        hse::ExchangeFormat::Coco, doc, "pics/room one.png")),
+                                    &error);
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+        const QJsonObject root = json.object();
+        const auto keys = [](const QJsonObject& o) {
+            QStringList k = o.keys();
+            k.sort();
+            return k;
+        };
+        QCOMPARE(keys(root),
+                 (QStringList{"annotations", "categories", "images", "info", "licenses"}));
+        const QJsonObject info = root["info"].toObject();
+        QCOMPARE(keys(info), (QStringList{"contributor", "date_created", "description", "url",
+                                          "version", "year"}));
+        QVERIFY(info["year"].isDouble() && info["year"].toInt() >= 2024);
+        for (const char* text : {"version", "description", "contributor", "url", "date_created"})
+            QVERIFY2(info[text].isString(), text);
+        QVERIFY(root["licenses"].isArray());
+
+        const QJsonArray images = root["images"].toArray();
+        QCOMPARE(images.size(), 1);
+        const QJsonObject image = images[0].toObject();
+        QCOMPARE(keys(image), (QStringList{"file_name", "height", "id", "width"}));
+        QCOMPARE(image["file_name"].toString(), "pics/room one.png");
+        QCOMPARE(image["width"].toInt(), 120);
+        QCOMPARE(image["height"].toInt(), 90);
+
+        QHash<int, QString> categories;
+        for (const QJsonValue& v : root["categories"].toArray()) {
+            const QJsonObject c = v.toObject();
+            QCOMPARE(keys(c), (QStringList{"id", "name", "supercategory"}));
+            QVERIFY(c["id"].isDouble() && c["name"].isString() && c["supercategory"].isString());
+            QVERIFY(!categories.contains(c["id"].toInt()));
+            categories.insert(c["id"].toInt(), c["name"].toString());
+        }
+        QCOMPARE(QSet<QString>(categories.begin(), categories.end()).size(), categories.size());
+        QCOMPARE(categories.size(), 3);  // one per distinct name
+
+        const QJsonArray annotations = root["annotations"].toArray();
+        QCOMPARE(annotations.size(), int(doc.hotspots().size()));
+        QSet<int> ids;
+        const double areas[] = {200, 50, 600, 0.5};
+        const QList<QList<int>> boxes{
+            {10, 10, 10, 20}, {50, 5, 10, 10}, {0, 40, 30, 40}, {70, 70, 1, 1}};
+        for (int i = 0; i < annotations.size(); ++i) {
+            const QJsonObject a = annotations[i].toObject();
+            const Hotspot& h = doc.hotspots()[std::size_t(i)];
+            QCOMPARE(keys(a), (QStringList{"area", "attributes", "bbox", "category_id", "id",
+                                           "image_id", "iscrowd", "segmentation"}));
+            QVERIFY(!ids.contains(a["id"].toInt()));
+            ids.insert(a["id"].toInt());
+            QCOMPARE(a["image_id"].toInt(), image["id"].toInt());
+            QCOMPARE(categories.value(a["category_id"].toInt()), QString::fromStdString(h.name));
+            QCOMPARE(a["iscrowd"].toInt(), 0);
+            const QJsonArray polygons = a["segmentation"].toArray();
+            QCOMPARE(polygons.size(), 1);
+            std::vector<Point> points;
+            const QJsonArray flat = polygons[0].toArray();
+            QVERIFY(flat.size() % 2 == 0 && flat.size() >= 6);
+            for (int j = 0; j + 1 < flat.size(); j += 2)
+                points.push_back({flat[j].toInt(), flat[j + 1].toInt()});
+            std::vector<Point> open = h.points;
+            if (open.front() == open.back())
+                open.pop_back();
+            QCOMPARE(points, open);
+            QCOMPARE(a["area"].toDouble(), areas[i]);
+            QList<int> box;
+            for (const QJsonValue& v : a["bbox"].toArray())
+                box << v.toInt();
+            QCOMPARE(box, boxes[i]);
+            const QJsonObject attributes = a["attributes"].toObject();
+            QCOMPARE(attributes["id"].toInt(), h.id);
+            QCOMPARE(attributes["priority"].toInt(), h.priority);
+            if (h.enabled == -1)
+                QCOMPARE(attributes["enabled"].toInt(), -1);
+            else
+                QCOMPARE(attributes["enabled"].toBool(), h.isEnabled());
+        }
+    }
+
     // The header's reserved word is written as 0, in memory as on disk.
     void bytesInMemoryAreWhatASaveWrites() {
         QTemporaryDir dir;
@@ -255,7 +465,8 @@ private slots:
                 kept.back().enabled = 1;  // a page holds enabled hotspots, not the stored word
             }
         for (const hse::ExchangeFormat format :
-             {hse::ExchangeFormat::Html, hse::ExchangeFormat::Json}) {
+             {hse::ExchangeFormat::Html, hse::ExchangeFormat::Json, hse::ExchangeFormat::Tiled,
+              hse::ExchangeFormat::Labelme}) {
             const QByteArray name = hse::ExchangeFormatName(format);
             Document back;
             const hsp::Status s =
@@ -264,7 +475,7 @@ private slots:
             QCOMPARE(back.imagePath(), doc.imagePath());
             QCOMPARE(back.width(), doc.width());
             QCOMPARE(back.height(), doc.height());
-            if (format == hse::ExchangeFormat::Json) {
+            if (format != hse::ExchangeFormat::Html) {
                 std::string original, again;
                 QVERIFY(doc.toBytes(original).ok() && back.toBytes(again).ok());
                 QCOMPARE(QByteArray::fromStdString(again), QByteArray::fromStdString(original));
@@ -756,6 +967,38 @@ private slots:
             << "json"
             << R"({"format":"hotspots","version":1,"width":1e999,"height":1,"hotspots":[]})" << 321
             << "number overflow parsing '1e999'";
+        QTest::newRow("tiled: not a map")
+            << "tiled"
+            << R"({"type":"tileset","layers":[]})" << 321 << "/type: expected \"map\"";
+        QTest::newRow("tiled: no layers")
+            << "tiled"
+            << R"({"type":"map","width":4})" << 321 << "/: missing member \"layers\"";
+        QTest::newRow("tiled: a point without y")
+            << "tiled"
+            << R"({"type":"map","width":9,"height":9,"layers":[{"type":"objectgroup",)"
+               R"("name":"o","objects":[{"polygon":[{"x":1,"y":1},{"x":4}]}]}]})"
+            << 321 << "/layers/0/objects/0/polygon/1: expected a point {\"x\": x, \"y\": y}";
+        QTest::newRow("tiled: a coordinate that is text")
+            << "tiled"
+            << R"({"type":"map","width":9,"height":9,"layers":[{"type":"objectgroup",)"
+               R"("name":"o","objects":[{"polygon":[{"x":1,"y":1},{"x":4,"y":1},)"
+               R"({"x":"4","y":4}]}]}]})"
+            << 321 << "/layers/0/objects/0/polygon/2: expected a point {\"x\": x, \"y\": y}";
+        QTest::newRow("tiled: a polygon of bare numbers")
+            << "tiled"
+            << R"({"type":"map","width":9,"height":9,"layers":[{"type":"objectgroup",)"
+               R"("name":"o","objects":[{"polygon":[1,1,4,1,1,4]}]}]})"
+            << 321 << "/layers/0/objects/0/polygon/0: expected a point {\"x\": x, \"y\": y}";
+        QTest::newRow("tiled: a point with an object for x")
+            << "tiled"
+            << R"({"type":"map","width":9,"height":9,"layers":[{"type":"objectgroup",)"
+               R"("name":"o","objects":[{"polygon":[{"x":1,"y":1},{"x":{"x":2,"y":3},"y":1},)"
+               R"({"x":1,"y":4}]}]}]})"
+            << 321 << "/layers/0/objects/0/polygon/1: expected a point {\"x\": x, \"y\": y}";
+        QTest::newRow("tiled: a map wider than a file holds")
+            << "tiled"
+            << R"({"type":"map","width":3000,"tilewidth":16,"height":1,"layers":[]})" << 6
+            << "/width: the map's 48000 pixels are outside the 0..32767 a file holds";
         QTest::newRow("labelme: a coordinate beyond a double")
             << "labelme"
             << R"({"shapes":[{"label":"a","points":[[1,1],[2,2],[3E8888888,1]]}],"imageWidth":9,"imageHeight":9})"
@@ -866,6 +1109,14 @@ private slots:
                "copy of the first"
             << QStringList{"leaf"} << QList<int>{340} << QList<bool>{true}
             << QStringList{"leaf", "stem"};
+        // A map's objects are refused alike rather than skipped, so that the import can offer
+        // to simplify them.
+        QTest::newRow("tiled: an open polygon and a triangle")
+            << "tiled"
+            << "tiled/long-polygon.json"
+            << "/layers/2/objects/0/polygon: 339 points are more than the 101 a record holds"
+            << QStringList{"Pond"} << QList<int>{339} << QList<bool>{false}
+            << QStringList{"Pond", "Duck"};
         QTest::newRow("labelme: nothing too long")
             << "labelme"
             << "labelme/polygons.json" << QString() << QStringList{} << QList<int>{}
@@ -886,7 +1137,7 @@ private slots:
         const hsp::Status plain = hse::ReadExchangeFormat(f, text, refused);
         Document doc;
         hse::SimplifiedPolygons simplified;
-        const hsp::Status s = hse::ReadExchangeFormat(f, text, doc, &simplified);
+        const hsp::Status s = hse::ReadExchangeFormat(f, text, doc, {.simplified = &simplified});
         QVERIFY2(s.ok(), s.message.c_str());
         if (fitted.isEmpty()) {
             QVERIFY2(plain.ok(), plain.message.c_str());
@@ -976,8 +1227,9 @@ private slots:
         Document doc = before;
         hse::SimplifiedPolygons simplified(1);
         simplified[0].error = -1;  // a mark the reader must not touch on a refusal
-        const hsp::Status s = hse::ReadExchangeFormat(
-            *hse::ExchangeFormatNamed(format.toStdString()), input.toStdString(), doc, &simplified);
+        const hsp::Status s =
+            hse::ReadExchangeFormat(*hse::ExchangeFormatNamed(format.toStdString()),
+                                    input.toStdString(), doc, {.simplified = &simplified});
         if (message.contains("points are more than the")) {
             QVERIFY2(s.ok(), s.message.c_str());
             QCOMPARE(int(simplified.size()), 1);

@@ -41,9 +41,16 @@ QString KindOfText(const QByteArray& bytes) {
     if (bytes == "old")
         return QStringLiteral("old");
     if (bytes.startsWith("<!DOCTYPE html>"))
-        return QStringLiteral("html");
+        return bytes.contains("class=\"hotspot-map\"") ? QStringLiteral("page")
+                                                       : QStringLiteral("html");
     if (bytes.startsWith("{\n  \"format\": \"hotspots\""))
         return QStringLiteral("json");
+    if (bytes.startsWith("{\n  \"version\": \"5.2.1\",\n  \"flags\""))
+        return QStringLiteral("labelme");
+    if (bytes.startsWith("{\"info\":"))
+        return QStringLiteral("coco");
+    if (bytes.startsWith("{\"type\":\"map\""))
+        return QStringLiteral("tiled");
     if (bytes.startsWith("<?xml") && bytes.contains("<svg"))
         return QStringLiteral("svg");
     return QStringLiteral("other");
@@ -71,9 +78,12 @@ private slots:
     void exportThenImportKeepsHotSpots_data();
     void exportThenImportKeepsHotSpots();
     void exportFailureNamesTheReason();
+    void webPageExportNamesHotSpotsWithoutAName();
     void exportHonoursTypeAndAsksBeforeReplacing_data();
     void exportHonoursTypeAndAsksBeforeReplacing();
     void brokenImportShowsItsMessageAndKeepsDocument();
+    void tiledImportNamesWhatItSkipped();
+    void tiledImportAsksToSimplifyThenNamesWhatItSkipped();
     void importAsksAboutUnsavedChanges();
     void importedPictureFoundAfterSaveFromAnotherFolder();
     void exportNamesPictureFromWhereItLies_data();
@@ -93,6 +103,8 @@ void TestExchange::exportThenImportKeepsHotSpots_data() {
                          << "map.htm";
     QTest::newRow("json") << "map.json"
                           << "map.json";
+    QTest::newRow("Tiled map") << "map.tmj"
+                               << "map.tmj";
 }
 
 void TestExchange::exportThenImportKeepsHotSpots() {
@@ -109,8 +121,10 @@ void TestExchange::exportThenImportKeepsHotSpots() {
     e.files.answers << dir.path(typed);
     e.action("mnuExport")->trigger();
     QVERIFY(e.boxes.prompts.isEmpty());
-    QCOMPARE(e.files.requests.last().filter,
-             QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|SVG|*.SVG"));
+    QCOMPARE(
+        e.files.requests.last().filter,
+        QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|SVG|*.SVG|Web page|*.HTML;*.HTM|"
+                       "Tiled map|*.TMJ;*.JSON|COCO|*.JSON|labelme|*.JSON"));
     QCOMPARE(e.files.requests.last().caption, QStringLiteral("Export"));
     const QString path = dir.path(written);
     QVERIFY(QFile::exists(path));
@@ -124,7 +138,8 @@ void TestExchange::exportThenImportKeepsHotSpots() {
     e.action("mnuImport")->trigger();
     QCOMPARE(e.boxes.prompts.size(), 1);
     QCOMPARE(e.files.requests.last().filter,
-             QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|labelme|*.JSON"));
+             QStringLiteral("HTML image map|*.HTML;*.HTM|JSON|*.JSON|labelme|*.JSON|"
+                            "Tiled map|*.TMJ;*.JSON"));
     QCOMPARE(e.files.requests.last().caption, QStringLiteral("Import"));
 
     const std::vector<HotSpotType>& after = e.document().hotSpots();
@@ -154,6 +169,39 @@ void TestExchange::exportFailureNamesTheReason() {
     QCOMPARE(e.boxes.prompts[0].title, QStringLiteral("Export"));
     QCOMPARE(e.boxes.prompts[0].icon, MsgIcon::Exclamation);
     QCOMPARE(e.document().count(), 3);
+}
+
+// The page is written whole; then the user learns which hotspots screen readers cannot
+// announce, by ID and row.
+void TestExchange::webPageExportNamesHotSpotsWithoutAName() {
+    ScratchFolder dir;
+    EditorFixture e;
+    FillExample(e);
+    e.document().addHotSpot(Square("", 30, 30, 10, 4, 11));
+    e.files.types << QStringLiteral("Web page");
+    e.files.answers << dir.path(QStringLiteral("room"));
+    e.boxes.answers << MsgResult::OK;
+    e.action("mnuExport")->trigger();
+    QCOMPARE(e.boxes.prompts.size(), 1);
+    const QString path = dir.path(QStringLiteral("room.HTML"));
+    QCOMPARE(e.boxes.prompts[0].text,
+             QStringLiteral("Exported to ") + path +
+                 QStringLiteral(".\n1 hotspot has no name, so screen readers cannot announce "
+                                "it: ID 11 (row 1)"));
+    QCOMPARE(e.boxes.prompts[0].title, QStringLiteral("Export"));
+    QCOMPARE(e.boxes.prompts[0].icon, MsgIcon::Exclamation);
+    const QByteArray page = ReadFile(path);
+    QCOMPARE(KindOfText(page), QStringLiteral("page"));
+    QCOMPARE(page.count("class=\"hotspot\""), 4);
+
+    // Named hotspots only: nothing to say.
+    e.document().clearHotSpots();
+    e.document().addHotSpot(Square("Cup", 5, 5, 20, 1, 7));
+    e.files.types << QStringLiteral("Web page");
+    e.files.answers << dir.path(QStringLiteral("cup.html"));
+    e.action("mnuExport")->trigger();
+    QCOMPARE(e.boxes.prompts.size(), 1);
+    QCOMPARE(KindOfText(ReadFile(dir.path(QStringLiteral("cup.html")))), QStringLiteral("page"));
 }
 
 // Each row: the type chosen and the names typed in the Export dialog (one a dialog: a No to the
@@ -195,6 +243,27 @@ void TestExchange::exportHonoursTypeAndAsksBeforeReplacing_data() {
     QTest::newRow("the name's own type wins over the one chosen")
         << "HTML image map" << QStringList{"map.json"} << QStringList{} << QStringList{}
         << QStringList{"map.json=json"} << QStringList{};
+    QTest::newRow("Web page, a new name without extension")
+        << "Web page" << QStringList{"doc1"} << QStringList{} << QStringList{}
+        << QStringList{"doc1.HTML=page"} << QStringList{};
+    QTest::newRow("Web page, the extension it shares with the image map")
+        << "Web page" << QStringList{"map.htm"} << QStringList{"map.htm"} << QStringList{"Yes"}
+        << QStringList{"map.htm=page"} << QStringList{"map.htm"};
+    QTest::newRow("Tiled map, a JSON name")
+        << "Tiled map" << QStringList{"level.json"} << QStringList{} << QStringList{}
+        << QStringList{"level.json=tiled"} << QStringList{};
+    QTest::newRow("Tiled map, no extension")
+        << "Tiled map" << QStringList{"level"} << QStringList{} << QStringList{}
+        << QStringList{"level.TMJ=tiled"} << QStringList{};
+    QTest::newRow("COCO, a new name without extension")
+        << "COCO" << QStringList{"train"} << QStringList{} << QStringList{}
+        << QStringList{"train.JSON=coco"} << QStringList{};
+    QTest::newRow("COCO over its file: Yes")
+        << "COCO" << QStringList{"train.json"} << QStringList{"train.json"} << QStringList{"Yes"}
+        << QStringList{"train.json=coco"} << QStringList{"train.json"};
+    QTest::newRow("labelme, a new name without extension")
+        << "labelme" << QStringList{"shapes"} << QStringList{} << QStringList{}
+        << QStringList{"shapes.JSON=labelme"} << QStringList{};
     QTest::newRow("an extension of no type keeps the one chosen")
         << "JSON" << QStringList{"map.txt"} << QStringList{"map.txt"} << QStringList{"Yes"}
         << QStringList{"map.txt=json"} << QStringList{"map.txt"};
@@ -261,6 +330,76 @@ void TestExchange::brokenImportShowsItsMessageAndKeepsDocument() {
     QCOMPARE(e.document().count(), 3);
     QCOMPARE(e.box()->size(), QSize(60, 50));
     QVERIFY(e.document().undoStack()->canUndo());
+}
+
+// A map made in the map editor comes in with what a hotspot file can hold; then the user
+// learns what was left out.
+void TestExchange::tiledImportNamesWhatItSkipped() {
+    EditorFixture e;
+    const QString path = QStringLiteral(HSE_FIXTURES_DIR "/tiled/foreign.json");
+    e.files.answers << path;
+    e.boxes.answers << MsgResult::OK << MsgResult::OK;
+    e.action("mnuImport")->trigger();
+    QCOMPARE(e.document().count(), 6);
+    QCOMPARE(e.document().area().width, 320);
+    // First that the map's picture is not there, then what was left out.
+    QCOMPARE(e.boxes.prompts.size(), 2);
+    QVERIFY(e.boxes.prompts[0].text.startsWith(QStringLiteral("The image art/room.png ")));
+    QCOMPARE(
+        e.boxes.prompts[1].text,
+        QStringLiteral("Imported ") + path +
+            QStringLiteral(" without what a hotspot file cannot hold:\n"
+                           "skipped the tile layer \"Ground\"\n"
+                           "ignored the property \"id\" of \"Table\" (object 1) in the layer "
+                           "\"Things\": not a whole number in -32768..32767\n"
+                           "skipped the point \"Spawn\" (object 3) in the layer \"Things\"\n"
+                           "skipped the polyline \"Path\" (object 4) in the layer \"Things\"\n"
+                           "skipped the text \"Sign\" (object 5) in the layer \"Things\"\n"
+                           "skipped the tile object \"Crate\" (object 6) in the layer \"Things\"\n"
+                           "skipped the image layer \"Overlay\": the picture is the first image "
+                           "layer's"));
+    QCOMPARE(e.boxes.prompts[1].title, QStringLiteral("Import"));
+    QCOMPARE(e.boxes.prompts[1].icon, MsgIcon::Exclamation);
+}
+
+// A map with a polygon too long for a hotspot and a layer a hotspot file cannot hold: first the
+// question whether to simplify, then, the map imported, what was left out.
+void TestExchange::tiledImportAsksToSimplifyThenNamesWhatItSkipped() {
+    ScratchFolder dir;
+    const QString path =
+        dir.write(QStringLiteral("long-polygon.json"),
+                  ReadFile(QStringLiteral(HSE_FIXTURES_DIR "/tiled/long-polygon.json")));
+    dir.write(QStringLiteral("pond.png"), ReadFile(ImageFixture(QStringLiteral("rgb.png"))));
+    EditorFixture e;
+    e.files.answers << path;
+    e.boxes.answers << MsgResult::Yes << MsgResult::OK;
+    e.action("mnuImport")->trigger();
+    QCOMPARE(e.boxes.unexpected, 0);
+    QCOMPARE(e.boxes.prompts.size(), 2);
+    QCOMPARE(e.boxes.prompts[0].text,
+             QStringLiteral("Simplify 1 polygon of 339 points to 100 points, within 0.6 px?"));
+    QCOMPARE(e.boxes.prompts[0].buttons, MsgButtons::YesNo);
+    QCOMPARE(e.boxes.prompts[1].text,
+             QStringLiteral("Imported ") + path +
+                 QStringLiteral(" without what a hotspot file cannot hold:\n"
+                                "skipped the tile layer \"Ground\""));
+    QCOMPARE(e.boxes.prompts[1].icon, MsgIcon::Exclamation);
+    QCOMPARE(e.document().count(), 2);
+    QCOMPARE(QString::fromStdString(Trim(e.document().hotSpots()[0].Name)), QStringLiteral("Pond"));
+    QVERIFY(e.document().hotSpots()[0].NumPoints <= MAX_POINTS);
+
+    // No: the map is refused as a reader that does not simplify refuses it, and nothing else
+    // is said.
+    EditorFixture refused;
+    refused.files.answers << path;
+    refused.boxes.answers << MsgResult::No << MsgResult::OK;
+    refused.action("mnuImport")->trigger();
+    QCOMPARE(refused.boxes.prompts.size(), 2);
+    QCOMPARE(refused.boxes.prompts[1].text,
+             QStringLiteral("Cannot import ") + path +
+                 QStringLiteral(": /layers/2/objects/0/polygon: 339 points are more than the 101 "
+                                "a record holds"));
+    QCOMPARE(refused.document().count(), 0);
 }
 
 void TestExchange::importAsksAboutUnsavedChanges() {
@@ -545,7 +684,7 @@ void TestExchange::importOffersToSimplifyLongPolygons() {
                                                         ? "html"
                                                         : type.toLower().toStdString()),
                                std::string_view(text.constData(), std::size_t(text.size())),
-                               simplified, &listed)
+                               simplified, {.simplified = &listed})
                 .ok());
     std::string expected;
     QVERIFY(simplified.toBytes(expected).ok());

@@ -50,14 +50,14 @@ expect() {
   fi
 }
 
-expect "hsp " "export help hit import info validate"
+expect "hsp " "export help hit import info transform validate"
 expect "hsp i" "import info"
 expect "hsp --" "--help --version"
 expect "hsp info --" "--help --json --points"
 expect "hsp hit --c" "--count-disabled"
-expect "hsp export plan.hsp --to " "html json svg"
+expect "hsp export plan.hsp --to " "coco html json labelme page svg tiled"
 expect "hsp export plan.hsp --to=j" "json"
-expect "hsp import shapes.json --from " "html json labelme"
+expect "hsp import shapes.json --from " "html json labelme tiled"
 expect "hsp import shapes.json --" "--from= --help --output= --simplify"
 expect "hsp import shapes.json --s" "--simplify"
 expect "hsp help h" "hit"
@@ -68,6 +68,10 @@ expect "hsp import shapes.json -f json -o " "OLD.HSP folder plan.hsp"
 expect "hsp hit plan.hsp " ""
 expect "hsp hit plan.hsp -5" ""
 expect "hsp export plan.hsp " ""
+expect "hsp transform --" "--help --offset= --output= --scale="
+expect "hsp transform " "OLD.HSP folder plan.hsp"
+expect "hsp transform plan.hsp --scale " ""
+expect "hsp transform plan.hsp --offset -3,4 -o " "OLD.HSP folder plan.hsp"
 
 [ $failures -eq 0 ] || exit 1
 echo "completion: all cases passed"

@@ -160,11 +160,16 @@ private slots:
         QTest::newRow("export without --to")
             << QStringList{"export", sound} << QByteArray() << 2 << ""
             << "hsp: export: --to FORMAT is required "
-               "(html, json or svg)" +
+               "(html, json, svg, page, tiled, coco or labelme)" +
                    usage;
-        QTest::newRow("export labelme")
-            << QStringList{"export", sound, "--to=labelme"} << QByteArray() << 2 << ""
-            << "hsp: export: cannot write 'labelme'; FORMAT is html, json or svg" + usage;
+        QTest::newRow("export bmp")
+            << QStringList{"export", sound, "--to=bmp"} << QByteArray() << 2 << ""
+            << "hsp: export: cannot write 'bmp'; FORMAT is html, json, svg, page, tiled, coco or "
+               "labelme" +
+                   usage;
+        QTest::newRow("export coco")
+            << QStringList{"export", sound, "--to", "coco"} << QByteArray() << 0 << "*"
+            << "";
         QTest::newRow("export --to without its argument")
             << QStringList{"export", sound, "--to"} << QByteArray() << 2 << ""
             << "hsp: option '--to' needs an argument" + usage;
@@ -186,8 +191,8 @@ private slots:
             << "hsp: import: -o FILE.hsp is required" + usage;
         QTest::newRow("import svg")
             << QStringList{"import", "x.svg", "--from", "svg", "-o", "y"} << QByteArray() << 2 << ""
-            << "hsp: import: cannot read 'svg'; FORMAT is html, json or "
-               "labelme" +
+            << "hsp: import: cannot read 'svg'; FORMAT is html, json, labelme or "
+               "tiled" +
                    usage;
         // Polygons of more points than a hotspot holds: refused unless --simplify is given.
         QTest::newRow("import a page with long polygons")
@@ -247,6 +252,36 @@ private slots:
         QTest::newRow("--simplify of another command")
             << QStringList{"export", sound, "--to=json", "--simplify"} << QByteArray() << 2 << ""
             << "hsp: export: option '--simplify' does not apply here" + usage;
+        QTest::newRow("import a Tiled map with a long polygon")
+            << QStringList{"import", "{fx}/tiled/long-polygon.json", "--from=tiled", "-o",
+                           "{tmp}/never.hsp"}
+            << QByteArray() << 2 << ""
+            << "hsp: {fx}/tiled/long-polygon.json: /layers/2/objects/0/polygon: 339 points are "
+               "more than the 101 a record holds\n";
+        QTest::newRow("import a Tiled map with a long polygon, simplifying")
+            << QStringList{"import", "{fx}/tiled/long-polygon.json", "--from=tiled", "--simplify",
+                           "-o",     "{tmp}/long-tiled.hsp"}
+            << QByteArray() << 0 << ""
+            << "hsp: {fx}/tiled/long-polygon.json: warning: skipped the tile layer \"Ground\"\n"
+               "hsp: {fx}/tiled/long-polygon.json: simplified 1 polygon of 339 points to 100 "
+               "points, within 0.6 px\n";
+        QTest::newRow("import a Tiled map, naming what it skips")
+            << QStringList{"import", "{fx}/tiled/foreign.json", "--from=tiled", "-o",
+                           "{tmp}/foreign.hsp"}
+            << QByteArray() << 0 << ""
+            << "hsp: {fx}/tiled/foreign.json: warning: skipped the tile layer \"Ground\"\n"
+               "hsp: {fx}/tiled/foreign.json: warning: ignored the property \"id\" of \"Table\" "
+               "(object 1) in the layer \"Things\": not a whole number in -32768..32767\n"
+               "hsp: {fx}/tiled/foreign.json: warning: skipped the point \"Spawn\" (object 3) "
+               "in the layer \"Things\"\n"
+               "hsp: {fx}/tiled/foreign.json: warning: skipped the polyline \"Path\" (object 4) "
+               "in the layer \"Things\"\n"
+               "hsp: {fx}/tiled/foreign.json: warning: skipped the text \"Sign\" (object 5) in "
+               "the layer \"Things\"\n"
+               "hsp: {fx}/tiled/foreign.json: warning: skipped the tile object \"Crate\" "
+               "(object 6) in the layer \"Things\"\n"
+               "hsp: {fx}/tiled/foreign.json: warning: skipped the image layer \"Overlay\": the "
+               "picture is the first image layer's\n";
         QTest::newRow("import into a missing folder")
             << QStringList{"import", "{fx}/labelme/polygons.json", "--from", "labelme",
                            "-o",     "{tmp}/no/such/folder/x.hsp"}
@@ -618,7 +653,16 @@ private slots:
         QFile original(HSE_FIXTURES_DIR "/hsp/tail-after-records.hsp"),
             back(dir_.filePath("a.hsp"));
         QVERIFY(original.open(QIODevice::ReadOnly) && back.open(QIODevice::ReadOnly));
-        QCOMPARE(back.readAll(), original.readAll().left(327));  // the fixture's tail is not read
+        const QByteArray expected = original.readAll().left(327);  // the fixture's tail is not read
+        QCOMPARE(back.readAll(), expected);
+        // And through a Tiled map and a labelme file.
+        for (const QString format : {"tiled", "labelme"}) {
+            QCOMPARE(run({"export", "{tmp}/a.hsp", "--to", format, "-o", "{tmp}/a.out"}).status, 0);
+            const Run back = run({"import", "{tmp}/a.out", "--from", format, "-o", "{tmp}/b.hsp"});
+            QCOMPARE(back.err, QString());
+            QCOMPARE(back.status, 0);
+            QCOMPARE(readFile(dir_.filePath("b.hsp")), expected);
+        }
         const Run labelme = run({"import", "{fx}/labelme/repeated-labels.json", "--from", "labelme",
                                  "-o", "{tmp}/trees.hsp"});
         QCOMPARE(labelme.status, 0);
@@ -658,6 +702,86 @@ private slots:
         QCOMPARE(again.err, QString());
         QCOMPARE(again.status, 0);
         QCOMPARE(readFile(dir_.filePath("again.hsp")), written);
+    }
+
+    // transform refits a file to artwork of another size: the area and the points scale about
+    // the origin, then move, rounded once and clamped into the new area. Here on the triangle
+    // (10,10) (40,10) (25,40) over 50 x 50.
+    void transform_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("area");    // "W x H" after it
+        QTest::addColumn<QString>("points");  // or the message on standard error
+        QTest::newRow("scale up") << QStringList{"--scale", "2"} << 0 << "100 x 100"
+                                  << "20,20 80,20 50,80 20,20";
+        QTest::newRow("scale down, halves away from zero")
+            << QStringList{"--scale=0.3"} << 0 << "15 x 15"
+            << "3,3 12,3 8,12 3,3";
+        QTest::newRow("non-uniform") << QStringList{"--scale", "2,0.5"} << 0 << "100 x 25"
+                                     << "20,5 80,5 50,20 20,5";
+        QTest::newRow("offset past the edge is clamped")
+            << QStringList{"--offset", "30,-15"} << 0 << "50 x 50"
+            << "40,0 49,0 49,25 40,0";
+        QTest::newRow("scale, then offset, rounded once")
+            << QStringList{"--offset=2.5,0", "--scale", "1.5"} << 0 << "75 x 75"
+            << "18,15 63,15 40,60 18,15";
+        QTest::newRow("an area of at most 32767")
+            << QStringList{"--scale", "1000,0.001"} << 0 << "32767 x 1"
+            << "10000,0 32766,0 25000,0 10000,0";
+        QTest::newRow("a factor of 0")
+            << QStringList{"--scale", "0"} << 2 << ""
+            << "hsp: transform: --scale takes SX or SX,SY, numbers above 0, not '0'\n";
+        QTest::newRow("three factors")
+            << QStringList{"--scale", "1,2,3"} << 2 << ""
+            << "hsp: transform: --scale takes SX or SX,SY, numbers above 0, not '1,2,3'\n";
+        QTest::newRow("an offset of one number")
+            << QStringList{"--offset", "-4"} << 2 << ""
+            << "hsp: transform: --offset takes DX,DY, two numbers, not '-4'\n";
+        QTest::newRow("an offset that is no number")
+            << QStringList{"--offset", "1,x"} << 2 << ""
+            << "hsp: transform: --offset takes DX,DY, two numbers, not '1,x'\n";
+        QTest::newRow("nothing to do") << QStringList{} << 2 << ""
+                                       << "hsp: transform: --scale SX[,SY] or --offset DX,DY is "
+                                          "required\n";
+    }
+    void transform() {
+        QFETCH(QStringList, options);
+        QFETCH(int, status);
+        QFETCH(QString, area);
+        QFETCH(QString, points);
+        QFile::remove(dir_.filePath("moved.hsp"));
+        const Run r = run(QStringList{"transform", "{fx}/hsp/tail-after-records.hsp"} + options +
+                          QStringList{"-o", "{tmp}/moved.hsp"});
+        QCOMPARE(r.status, status);
+        if (status != 0) {
+            QCOMPARE(r.err, points + "Try 'hsp --help' for more information.\n");
+            QVERIFY(!QFile::exists(dir_.filePath("moved.hsp")));
+            return;
+        }
+        QCOMPARE(r.err, QString());
+        const Run info = run({"info", "--points", "{tmp}/moved.hsp"});
+        QCOMPARE(info.out, "area: " + area +
+                               "\nimage: \nhotspots: 1\n"
+                               "name\tid\tpriority\tenabled\tpoints\nA\t0\t1\tyes\t" +
+                               points + "\n");
+    }
+
+    // A page is written whole; hotspots screen readers cannot announce are named on standard
+    // error, and the export still succeeds.
+    void pageWarnsOfUnnamedHotspots() {
+        const Run imported =
+            run({"import", "{fx}/page/unnamed.json", "--from=json", "-o", "{tmp}/unnamed.hsp"});
+        QCOMPARE(imported.status, 0);
+        const Run r = run({"export", "{tmp}/unnamed.hsp", "--to", "page", "-o", "{tmp}/u.html"});
+        QCOMPARE(r.err, fill("hsp: {tmp}/unnamed.hsp: warning: 2 hotspots have no name, so "
+                             "screen readers cannot announce them: ID 0 (row 1), ID 5 (row 3)\n"));
+        QCOMPARE(r.status, 0);
+        const QByteArray page = readFile(dir_.filePath("u.html"));
+        QVERIFY(page.contains("<img src=\"room.png\""));
+        QCOMPARE(page.count("class=\"hotspot\""), 3);  // the disabled one is not shown
+        const Run named = run({"export", "{fx}/hsp/tail-after-records.hsp", "--to=page"});
+        QCOMPARE(named.err, QString());
+        QVERIFY(named.out.startsWith("<!DOCTYPE html>"));
     }
 
     void manPageIsBuilt() {

@@ -15,10 +15,16 @@ struct OptionSpec {
 };
 
 constexpr OptionSpec OPTIONS[] = {
-    {"points", 'p', true, false},        {"count-disabled", 'd', true, false},
-    {"json", JSON_OPTION, false, false}, {"to", 't', true, true},
-    {"from", 'f', true, true},           {"output", 'o', true, true},
-    {"help", 'h', true, false},          {"simplify", SIMPLIFY_OPTION, false, false},
+    {"points", 'p', true, false},
+    {"count-disabled", 'd', true, false},
+    {"json", JSON_OPTION, false, false},
+    {"to", 't', true, true},
+    {"from", 'f', true, true},
+    {"output", 'o', true, true},
+    {"help", 'h', true, false},
+    {"simplify", SIMPLIFY_OPTION, false, false},
+    {"scale", SCALE_OPTION, false, true},
+    {"offset", OFFSET_OPTION, false, true},
 };
 
 // The option a long name names: exactly, or as the only option it abbreviates.
@@ -69,6 +75,12 @@ void Set(Options& out, const OptionSpec& o, const std::string& value) {
             break;
         case 'o':
             out.output = value;
+            break;
+        case SCALE_OPTION:
+            out.scale = value;
+            break;
+        case OFFSET_OPTION:
+            out.offset = value;
             break;
     }
 }

@@ -21,6 +21,7 @@ struct Options {
     bool simplify = false;       // --simplify
     bool help = false;           // -h, --help
     std::optional<std::string> to, from, output;
+    std::optional<std::string> scale, offset;  // --scale, --offset
     std::vector<std::string> operands;
 };
 
@@ -28,6 +29,9 @@ struct Options {
 // 'j' for --json and 's' for --simplify, which have none. -h, --help is always allowed.
 inline constexpr char JSON_OPTION = 'j';
 inline constexpr char SIMPLIFY_OPTION = 's';
+// And for --scale and --offset, which have none either.
+inline constexpr char SCALE_OPTION = 'S';
+inline constexpr char OFFSET_OPTION = 'M';
 
 // Parses a command's arguments (those after its name) in the GNU manner: options anywhere among
 // the operands, short ones grouped (-pd) or with their value attached (-ojson), long ones with

@@ -24,6 +24,7 @@
 #include "Escaping.h"
 #include "Files.h"
 #include "LineReader.h"
+#include "core/Shapes.h"
 #include "formats/ExchangeFormat.h"
 
 namespace {
@@ -44,9 +45,12 @@ const char* const USAGE =
     "  hit [-d] [--json] FILE X Y           the hotspot at the pixel X, Y\n"
     "  hit [-d] [--json] FILE -             one answer a line for \"X Y\" lines read from\n"
     "                                       standard input\n"
-    "  export FILE --to FORMAT [-o OUT]     write FILE as html, json or svg\n"
-    "  import IN --from FORMAT -o OUT.hsp   read html, json or labelme\n"
+    "  export FILE --to FORMAT [-o OUT]     write FILE as html, json, svg, page, tiled, coco\n"
+    "                                       or labelme\n"
+    "  import IN --from FORMAT -o OUT.hsp   read html, json, labelme or tiled\n"
     "         [--simplify]                  and simplify polygons too long for a hotspot\n"
+    "  transform FILE [--scale SX[,SY]] [--offset DX,DY] -o OUT.hsp\n"
+    "                                       scale and move every hotspot, to fit new artwork\n"
     "  help [COMMAND]                       this help, or one command's\n"
     "\n"
     "A FILE or IN of - is standard input, an OUT of - standard output.\n"
@@ -57,12 +61,15 @@ const char* const USAGE =
     "  -p, --points          (info) list each hotspot's points instead of their number\n"
     "  -d, --count-disabled  (hit) let disabled hotspots win, as the editor's Test mode does\n"
     "      --json            (info, validate, hit) JSON instead of tab-separated lines\n"
-    "  -t, --to=FORMAT       (export) html, json or svg\n"
-    "  -f, --from=FORMAT     (import) html, json or labelme\n"
+    "  -t, --to=FORMAT       (export) html, json, svg, page, tiled, coco or\n"
+    "                        labelme\n"
+    "  -f, --from=FORMAT     (import) html, json, labelme or tiled\n"
     "      --simplify        (import) simplify polygons of more points than a hotspot holds\n"
     "                        to 100, instead of refusing them\n"
-    "  -o, --output=FILE     (export, import) the file to write; export writes to standard\n"
-    "                        output without it\n"
+    "      --scale=SX[,SY]   (transform) scale the area and the points by SX (and SY)\n"
+    "      --offset=DX,DY    (transform) then move the points by DX, DY\n"
+    "  -o, --output=FILE     (export, import, transform) the file to write; export writes to\n"
+    "                        standard output without it\n"
     "\n"
     "hit prints \"INDEX<TAB>ID<TAB>NAME\" for the hotspot found (INDEX counts from 0 in table\n"
     "order) and \"-1\" for none. In names, tabs, line breaks, backslashes and other control\n"
@@ -118,12 +125,16 @@ const char* const HIT_USAGE =
 
 const char* const EXPORT_USAGE =
     "Usage: hsp export FILE --to FORMAT [-o OUT]\n"
-    "Write the hotspots of FILE as html (a page with an image map), json (our own format) or\n"
-    "svg (an overlay of the picture's size). FILE - is standard input; without -o, or with\n"
-    "-o -, the text goes to standard output. A FIFO that no program is reading is refused.\n"
+    "Write the hotspots of FILE as html (a page with an image map), json (our own format),\n"
+    "svg (an overlay of the picture's size) or page (a web page that scales the picture and\n"
+    "its hotspots with any width, keyboard and screen-reader friendly; hotspots without a\n"
+    "name are listed in a warning on standard error), tiled (a Tiled JSON map), coco (COCO\n"
+    "annotations of the picture) or labelme (an annotation file that import reads back\n"
+    "unchanged). FILE - is standard input; without -o, or with -o -, the text goes to\n"
+    "standard output. A FIFO that no program is reading is refused.\n"
     "\n"
     "Options:\n"
-    "  -t, --to=FORMAT      html, json or svg\n"
+    "  -t, --to=FORMAT      html, json, svg, page, tiled, coco or labelme\n"
     "  -o, --output=OUT     the file to write\n"
     "  -h, --help           show this help and exit\n"
     "\n"
@@ -131,16 +142,18 @@ const char* const EXPORT_USAGE =
 
 const char* const IMPORT_USAGE =
     "Usage: hsp import IN --from FORMAT -o OUT.hsp [--simplify]\n"
-    "Read IN as html (the areas of a page's first image map), json (our own format) or\n"
-    "labelme (polygon and rectangle shapes) and write the hotspot file OUT.hsp. IN - is\n"
-    "standard input, -o - standard output (not a terminal). Input larger than 64 MiB, and\n"
-    "input that is not sound, is refused and nothing is written. A polygon of more points\n"
-    "than a hotspot holds (101 with the closing copy of the first) is refused too, unless\n"
-    "--simplify brings it down to at most 100 of its points, those that keep its shape\n"
-    "best; what was simplified, and how far the outlines moved, goes to standard error.\n"
+    "Read IN as html (the areas of a page's first image map), json (our own format),\n"
+    "labelme (polygon and rectangle shapes) or tiled (the polygons and rectangles of a Tiled\n"
+    "JSON map; what else it holds is named in warnings on standard error) and write the\n"
+    "hotspot file OUT.hsp. IN - is standard input, -o - standard output (not a terminal).\n"
+    "Input larger than 64 MiB, and input that is not sound, is refused and nothing is\n"
+    "written. A polygon of more points than a hotspot holds (101 with the closing copy of\n"
+    "the first) is refused too, unless --simplify brings it down to at most 100 of its\n"
+    "points, those that keep its shape best; what was simplified, and how far the outlines\n"
+    "moved, goes to standard error.\n"
     "\n"
     "Options:\n"
-    "  -f, --from=FORMAT    html, json or labelme\n"
+    "  -f, --from=FORMAT    html, json, labelme or tiled\n"
     "  -o, --output=OUT     the hotspot file to write\n"
     "      --simplify       simplify polygons of more points than a hotspot holds\n"
     "  -h, --help           show this help and exit\n"
@@ -148,10 +161,27 @@ const char* const IMPORT_USAGE =
     "Exit status: 0 success, 2 wrong usage, refused input or a file that cannot be read or\n"
     "written.\n";
 
+const char* const TRANSFORM_USAGE =
+    "Usage: hsp transform FILE [--scale SX[,SY]] [--offset DX,DY] -o OUT.hsp\n"
+    "Refit the hotspots of FILE to artwork of another size: scale every point about the\n"
+    "picture's top-left corner by SX horizontally and SY vertically (SY is SX when left out),\n"
+    "then move it by DX, DY, rounding once (halves away from zero) and keeping it inside the\n"
+    "area, and write the hotspot file OUT.hsp. The area scales too, rounded, to 1..32767 a\n"
+    "side. Factors are numbers above 0; offsets may be negative or decimal. FILE - is\n"
+    "standard input, -o - standard output (not a terminal).\n"
+    "\n"
+    "Options:\n"
+    "      --scale=SX[,SY]   the factors, 1 when left out\n"
+    "      --offset=DX,DY    the move, in pixels of the scaled picture, 0,0 when left out\n"
+    "  -o, --output=OUT     the hotspot file to write\n"
+    "  -h, --help           show this help and exit\n"
+    "\n"
+    "Exit status: 0 success, 2 wrong usage or a file that cannot be read or written.\n";
+
 const char* const HELP_USAGE =
     "Usage: hsp help [COMMAND]\n"
     "Show the summary of all commands, or the help of COMMAND (info, validate, hit, export,\n"
-    "import).\n";
+    "import, transform).\n";
 
 int Failed(const std::string& file, const std::string& message) {
     std::cerr << "hsp: " << file << ": " << message << "\n";
@@ -485,6 +515,11 @@ int Hit(const Options& o) {
     return index >= 0 ? EXIT_OK : EXIT_NO;
 }
 
+// The formats export writes, as its messages name them.
+const std::string WRITTEN = "html, json, svg, page, tiled, coco or labelme";
+// The formats import reads.
+const std::string READ = "html, json, labelme or tiled";
+
 std::optional<hse::ExchangeFormat> FormatOption(const std::optional<std::string>& name,
                                                 bool (*allowed)(hse::ExchangeFormat)) {
     if (!name)
@@ -497,27 +532,32 @@ int Export(const Options& o) {
     if (o.operands.size() != 1)
         return Usage("export: expected one FILE");
     if (!o.to)
-        return Usage("export: --to FORMAT is required (html, json or svg)");
+        return Usage("export: --to FORMAT is required (" + WRITTEN + ")");
     const auto format = FormatOption(o.to, hse::CanWrite);
     if (!format)
-        return Usage("export: cannot write '" + *o.to + "'; FORMAT is html, json or svg");
+        return Usage("export: cannot write '" + *o.to + "'; FORMAT is " + WRITTEN);
     const auto doc = Open(o.operands[0]);
     if (!doc)
         return EXIT_TROUBLE;
     const std::string text = hse::WriteExchangeFormat(*format, *doc);
     const std::string out = o.output.value_or("-");
     const std::string problem = WriteOutput(out, text);
-    return problem.empty() ? EXIT_OK : Failed(out, problem);
+    if (!problem.empty())
+        return Failed(out, problem);
+    // Written as it is; what its readers should know is a warning, not a failure.
+    for (const std::string& line : hse::ExportWarnings(*format, *doc))
+        std::cerr << "hsp: " << o.operands[0] << ": warning: " << line << "\n";
+    return EXIT_OK;
 }
 
 int Import(const Options& o) {
     if (o.operands.size() != 1)
         return Usage("import: expected one input file IN");
     if (!o.from)
-        return Usage("import: --from FORMAT is required (html, json or labelme)");
+        return Usage("import: --from FORMAT is required (" + READ + ")");
     const auto format = FormatOption(o.from, hse::CanRead);
     if (!format)
-        return Usage("import: cannot read '" + *o.from + "'; FORMAT is html, json or labelme");
+        return Usage("import: cannot read '" + *o.from + "'; FORMAT is " + READ);
     if (!o.output || o.output->empty())
         return Usage("import: -o FILE.hsp is required");
     const bool toStandardOutput = *o.output == "-";
@@ -533,10 +573,15 @@ int Import(const Options& o) {
         return Failed(in, problem);
     hsp::Document doc;
     hse::SimplifiedPolygons simplified;
-    const hsp::Status read =
-        hse::ReadExchangeFormat(*format, text, doc, o.simplify ? &simplified : nullptr);
+    std::vector<std::string> skipped;
+    const hsp::Status read = hse::ReadExchangeFormat(
+        *format, text, doc,
+        {.simplified = o.simplify ? &simplified : nullptr, .warnings = &skipped});
     if (!read.ok())
         return Failed(in, read.message);
+    // What the file held that a hotspot file cannot is named; the rest is imported.
+    for (const std::string& line : skipped)
+        std::cerr << "hsp: " << in << ": warning: " << line << "\n";
     if (toStandardOutput) {
         std::string bytes;
         if (const hsp::Status s = doc.toBytes(bytes); !s.ok())
@@ -552,6 +597,80 @@ int Import(const Options& o) {
     return EXIT_OK;
 }
 
+// One or two numbers separated by a comma ("2", "1.5,-3"); nothing for anything else.
+std::optional<std::vector<double>> Numbers(const std::string& text) {
+    std::vector<double> numbers;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string part =
+            text.substr(start, comma == std::string::npos ? comma : comma - start);
+        char* end = nullptr;
+        const double v = part.empty() ? NAN : std::strtod(part.c_str(), &end);
+        if (part.empty() || *end != '\0' || !std::isfinite(v) || numbers.size() == 2)
+            return std::nullopt;
+        numbers.push_back(v);
+        if (comma == std::string::npos)
+            return numbers;
+        start = comma + 1;
+    }
+}
+
+int Transform(const Options& o) {
+    if (o.operands.size() != 1)
+        return Usage("transform: expected one FILE");
+    if (!o.scale && !o.offset)
+        return Usage("transform: --scale SX[,SY] or --offset DX,DY is required");
+    double sx = 1, sy = 1, dx = 0, dy = 0;
+    if (o.scale) {
+        const auto factors = Numbers(*o.scale);
+        if (!factors || (*factors)[0] <= 0 || factors->back() <= 0)
+            return Usage("transform: --scale takes SX or SX,SY, numbers above 0, not '" + *o.scale +
+                         "'");
+        sx = (*factors)[0];
+        sy = factors->back();
+    }
+    if (o.offset) {
+        const auto move = Numbers(*o.offset);
+        if (!move || move->size() != 2)
+            return Usage("transform: --offset takes DX,DY, two numbers, not '" + *o.offset + "'");
+        dx = (*move)[0];
+        dy = (*move)[1];
+    }
+    if (!o.output || o.output->empty())
+        return Usage("transform: -o FILE.hsp is required");
+    const bool toStandardOutput = *o.output == "-";
+    if (toStandardOutput && ::isatty(STDOUT_FILENO))
+        return Usage(
+            "transform: -o - would write a hotspot file to the terminal; redirect standard "
+            "output");
+    const auto doc = Open(o.operands[0]);
+    if (!doc)
+        return EXIT_TROUBLE;
+    // The editor's own rule, point by point.
+    const int width = hse::ScaledSide(doc->width(), sx);
+    const int height = hse::ScaledSide(doc->height(), sy);
+    std::vector<hsp::Hotspot> hotspots = doc->hotspots();
+    for (hsp::Hotspot& h : hotspots)
+        for (hsp::Point& p : h.points) {
+            const hse::HSPoint q = hse::TransformPoint({p.x, p.y}, sx, sy, dx, dy, width, height);
+            p = {q.X, q.Y};
+        }
+    hsp::Document out;
+    if (const hsp::Status s = hsp::Document::create(width, height, doc->imagePath(), hotspots,
+                                                    hsp::Order::AsGiven, out);
+        !s.ok())
+        return Failed(o.operands[0], s.message);
+    if (toStandardOutput) {
+        std::string bytes;
+        if (const hsp::Status s = out.toBytes(bytes); !s.ok())
+            return Failed("-", s.message);
+        return Print(bytes);
+    }
+    const hsp::Status saved = out.save(*o.output);
+    return saved.ok() ? EXIT_OK : Failed(*o.output, saved.message);
+}
+
 struct Command {
     const char* name;
     const char* options;  // the letters of the options it takes (CommandLine.h)
@@ -559,11 +678,10 @@ struct Command {
     const char* usage;
 };
 
-const Command COMMANDS[] = {{"info", "pj", Info, INFO_USAGE},
-                            {"validate", "j", Validate, VALIDATE_USAGE},
-                            {"hit", "dj", Hit, HIT_USAGE},
-                            {"export", "to", Export, EXPORT_USAGE},
-                            {"import", "fos", Import, IMPORT_USAGE}};
+const Command COMMANDS[] = {
+    {"info", "pj", Info, INFO_USAGE},        {"validate", "j", Validate, VALIDATE_USAGE},
+    {"hit", "dj", Hit, HIT_USAGE},           {"export", "to", Export, EXPORT_USAGE},
+    {"import", "fos", Import, IMPORT_USAGE}, {"transform", "SMo", Transform, TRANSFORM_USAGE}};
 
 const Command* FindCommand(const std::string& name) {
     for (const Command& c : COMMANDS)
