@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -22,6 +23,7 @@
 #include "shell/EditorModes.h"
 #include "shell/HistoryWindow.h"
 #include "shell/HotSpotListWindow.h"
+#include "shell/HotSpotOverlay.h"
 #include "shell/NewOptionsDialog.h"
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
@@ -56,6 +58,12 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     add(std::make_unique<TestMode>(*this));
     inspectMode_ = add(std::make_unique<InspectMode>(*this));
     editMode_ = add(std::make_unique<EditMode>(*this));
+    hotSpotLayer_ = new HotSpotLayer(*document_, this);
+    connect(action(Action::ShowHotSpots), &QAction::toggled, this, [this](bool on) {
+        if (settings_)
+            settings_->setValue(QStringLiteral("view/showHotSpots"), on);
+        updateHotSpotLayer();
+    });
 
     QUndoStack* stack = document_->undoStack();
     auto update = [this] { commands_->updateHistoryItems(*document_->undoStack()); };
@@ -73,6 +81,8 @@ MainWindow::MainWindow(Services services, QWidget* parent)
 MainWindow::~MainWindow() {
     // The document outlives the window's parts; it must not reach them as it goes.
     document_->disconnect(this);
+    delete hotSpotLayer_;
+    hotSpotLayer_ = nullptr;
     document_->undoStack()->disconnect(this);
     view_->disconnect(this);
     inspectMode_->closeWindow();
@@ -115,6 +125,23 @@ void MainWindow::setMode(Mode mode) {
         history_->setEnabled(history);
     current().enter();
     updateEditOffered();
+    updateHotSpotLayer();
+}
+
+void MainWindow::updateHotSpotLayer() {
+    if (!hotSpotLayer_)
+        return;
+    const bool asked = action(Action::ShowHotSpots)->isChecked();
+    const Mode m = mode();
+    hotSpotLayer_->setShown(m == Mode::Edit || ((m == Mode::Create || m == Mode::None) && asked));
+}
+
+void MainWindow::useSettings(QSettings* settings) {
+    settings_ = settings;
+    recent_->useSettings(settings);
+    if (settings)
+        action(Action::ShowHotSpots)
+            ->setChecked(settings->value(QStringLiteral("view/showHotSpots"), false).toBool());
 }
 
 void MainWindow::updateEditOffered() {
@@ -296,6 +323,8 @@ void MainWindow::ShowHistory() {
 
 void MainWindow::connectPicture(PictureWindow* window) {
     PictureBox* box = window->pictureBox();
+    if (hotSpotLayer_)
+        hotSpotLayer_->attach(box);
     connect(box, &PictureBox::pointerMoved, this,
             [this](const PointerInput& p) { current().pointerMoved(p); });
     connect(box, &PictureBox::buttonPressed, this,

@@ -141,6 +141,12 @@ void PictureRenderer::paintActualSize(QPainter& painter, const QImage& picture, 
         painter.fillRect(area, QColor(background.rgb()));
     if (!shown.isEmpty())
         painter.drawImage(shown.topLeft(), picture, shown);
+    if (underlay_) {
+        painter.save();
+        painter.setClipRect(area, Qt::IntersectClip);
+        underlay_(painter, area);
+        painter.restore();
+    }
     invertMask(painter, picture, area, background);
     painter.setCompositionMode(mode);
 }
@@ -206,8 +212,21 @@ void PictureRenderer::invertMask(QPainter& painter, const QImage& picture, const
                 if (!shown.isEmpty())
                     onBox.drawImage(shown.topLeft(), picture, shown);
             }
+            // With an underlay drawn, only the inverted pixels may cover it: they go to an
+            // image of their own, transparent elsewhere.
+            QImage* sparse = nullptr;
+            if (underlay_) {
+                sparse = &scratch(sparse_, box.size(), QImage::Format_ARGB32_Premultiplied);
+                if (sparse->isNull())
+                    return;
+            }
             for (int y = box.top(); y <= box.bottom(); ++y) {
                 auto* line = reinterpret_cast<std::uint32_t*>(composed.scanLine(y - box.top()));
+                std::uint32_t* only = nullptr;
+                if (sparse) {
+                    only = reinterpret_cast<std::uint32_t*>(sparse->scanLine(y - box.top()));
+                    std::memset(only, 0, std::size_t(box.width()) * 4);
+                }
                 for (int t = box.left() >> Shift; t <= box.right() >> Shift; ++t) {
                     const int tileLeft = t << Shift;
                     const int lo = std::max(box.left(), tileLeft) - tileLeft;
@@ -216,12 +235,16 @@ void PictureRenderer::invertMask(QPainter& painter, const QImage& picture, const
                     bits &= (~std::uint64_t(0) << lo) & (~std::uint64_t(0) >> (Side - 1 - hi));
                     const int offset = tileLeft - box.left();
                     while (bits) {
-                        line[offset + std::countr_zero(bits)] ^= InvertMask;
+                        const int x = offset + std::countr_zero(bits);
+                        line[x] ^= InvertMask;
+                        if (only)
+                            only[x] = line[x] | 0xff000000u;
                         bits &= bits - 1;
                     }
                 }
             }
-            painter.drawImage(box.topLeft(), composed, QRect(QPoint(0, 0), box.size()));
+            painter.drawImage(box.topLeft(), sparse ? *sparse : composed,
+                              QRect(QPoint(0, 0), box.size()));
         }
     }
 }
@@ -450,6 +473,44 @@ void PictureRenderer::paintZoomed(QPainter& painter, const QImage& picture, cons
                             std::size_t(stripRect.width()) * 4);
         } else {
             sample(picture, view, stripContent, background, strip, QPoint(0, 0));
+        }
+        if (underlay_) {
+            // The picture, the underlay over it, and then the inverted pixels alone.
+            painter.drawImage(stripRect.topLeft(), strip,
+                              QRect(0, 0, stripRect.width(), stripRect.height()));
+            painter.save();
+            painter.setClipRect(stripRect, Qt::IntersectClip);
+            painter.translate(-off);
+            underlay_(painter, stripContent);
+            painter.restore();
+            if (shown.empty())
+                continue;
+            QImage& sparse =
+                scratch(sparse_, stripRect.size(), QImage::Format_ARGB32_Premultiplied);
+            if (sparse.isNull())
+                return;
+            const std::size_t sparseStride = std::size_t(sparse.bytesPerLine()) / 4;
+            auto* sparseBits = reinterpret_cast<std::uint32_t*>(sparse.bits());
+            for (int y = 0; y < stripRect.height(); ++y)
+                std::memset(sparseBits + std::size_t(y) * sparseStride, 0,
+                            std::size_t(stripRect.width()) * 4);
+            for (const InvertLayer::Segment& seg : shown) {
+                if (std::max(seg.a.Y, seg.b.Y) < stripContent.top() ||
+                    std::min(seg.a.Y, seg.b.Y) > stripContent.bottom() ||
+                    std::max(seg.a.X, seg.b.X) < stripContent.left() ||
+                    std::min(seg.a.X, seg.b.X) > stripContent.right())
+                    continue;
+                ForEachSegmentPixelIn(seg.a, seg.b, stripContent, [&](int x, int y) {
+                    const std::size_t row = std::size_t(y - stripContent.top());
+                    const std::size_t col = std::size_t(x - stripContent.left());
+                    std::uint32_t& p = sparseBits[row * sparseStride + col];
+                    // A pixel inverted twice is the picture's again: nothing covers it.
+                    p = p ? 0u : ((stripBits[row * stride + col] ^ InvertMask) | 0xff000000u);
+                });
+            }
+            painter.drawImage(stripRect.topLeft(), sparse,
+                              QRect(0, 0, stripRect.width(), stripRect.height()));
+            continue;
         }
         for (const InvertLayer::Segment& seg : shown) {
             if (std::max(seg.a.Y, seg.b.Y) < stripContent.top() ||

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <QColor>
 #include <QImage>
@@ -37,6 +38,13 @@ namespace hse {
 class PictureRenderer {
 public:
     explicit PictureRenderer(const InvertLayer& layer) : layer_(layer) {}
+    // Draws between the picture and the layer's inverted pixels: the painter's coordinates are
+    // content coordinates (the zoomed picture's, which at 1x are picture pixels), and only
+    // `area` of them needs drawing. The inverted pixels go over it unchanged: each is the
+    // picture's pixel inverted, whatever was drawn under it.
+    using Underlay = std::function<void(QPainter& painter, const QRect& area)>;
+    void setUnderlay(Underlay underlay) { underlay_ = std::move(underlay); }
+
     PictureRenderer(const PictureRenderer&) = delete;
     PictureRenderer& operator=(const PictureRenderer&) = delete;
 
@@ -70,6 +78,10 @@ private:
     static QImage& scratch(QImage& image, QSize size, QImage::Format format);
 
     const InvertLayer& layer_;
+    Underlay underlay_;
+    // Only the inverted pixels of a box or strip, the rest transparent, when an underlay is
+    // drawn under them.
+    mutable QImage sparse_;
     // The box of invertMask, the strip of a zoomed paint and the premultiplied samples of a
     // translucent picture, kept between paints.
     mutable QImage box_;
