@@ -1,6 +1,7 @@
 #include "shell/HotSpotOverlay.h"
 
 #include <algorithm>
+#include <climits>
 
 #include <QBrush>
 #include <QPainter>
@@ -17,18 +18,25 @@ namespace hse {
 namespace {
 
 // One hotspot's outline and fill; n corners mapped to content coordinates in `corners`.
-void PaintOne(QPainter& painter, const QPolygon& corners, bool enabled, bool selected) {
+void PaintOne(QPainter& painter, QPolygon& corners, bool enabled, bool selected) {
     QPen pen(selected ? HotSpotLook::SelectedOutline : HotSpotLook::Outline, 0);
     pen.setStyle(enabled ? Qt::SolidLine : Qt::DashLine);
-    painter.setPen(pen);
     if (corners.size() > 2) {
+        // The fill and then the outline over it, as a closed line: a cosmetic pen's line is
+        // drawn by the painter's fast path, a polygon's outline through its stroker.
+        painter.setPen(Qt::NoPen);
         painter.setBrush(selected ? HotSpotLook::SelectedFill : HotSpotLook::Fill);
         painter.drawPolygon(corners);
-    } else if (corners.size() == 2) {
-        painter.drawLine(corners[0], corners[1]);
-    } else if (corners.size() == 1) {
-        painter.drawPoint(corners[0]);
+        painter.setPen(pen);
+        corners.append(corners.front());
+        painter.drawPolyline(corners);
+        return;
     }
+    painter.setPen(pen);
+    if (corners.size() == 2)
+        painter.drawLine(corners[0], corners[1]);
+    else if (corners.size() == 1)
+        painter.drawPoint(corners[0]);
 }
 
 }  // namespace
@@ -41,25 +49,48 @@ void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     QPolygon corners;
     std::vector<int> selected;
+    // The picture pixels the area shows, with a pixel around them: a hotspot wholly outside
+    // costs a look at its points and no drawing.
+    const QRect pictureArea =
+        view.widgetRectToPicture(area.translated(-view.offset())).adjusted(-1, -1, 1, 1);
+    // Each picture row and column is mapped once a paint, however many corners share it.
+    const QSize size = view.pictureSize();
+    std::vector<int> xs(std::size_t(std::max(0, size.width())), INT_MIN);
+    std::vector<int> ys(std::size_t(std::max(0, size.height())), INT_MIN);
+    const auto mapped = [&](std::vector<int>& known, int p) {
+        if (p < 0 || std::size_t(p) >= known.size())
+            return view.overlayCoordinate(p);
+        int& m = known[std::size_t(p)];
+        if (m == INT_MIN)
+            m = view.overlayCoordinate(p);
+        return m;
+    };
     const auto draw = [&](int index, bool emphasised) {
         const HotSpotType& h = hotSpots[std::size_t(index)];
         const int n = VertexCount(h);
         if (n <= 0)
             return;
-        corners.resize(n);
         int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
         for (int i = 0; i < n; ++i) {
-            const HSPoint c = view.overlayPoint(h.Points[std::size_t(i)]);
-            corners[i] = QPoint(c.X, c.Y);
-            left = std::min(left, c.X);
-            right = std::max(right, c.X);
-            top = std::min(top, c.Y);
-            bottom = std::max(bottom, c.Y);
+            const HSPoint p = h.Points[std::size_t(i)];
+            left = std::min(left, p.X);
+            right = std::max(right, p.X);
+            top = std::min(top, p.Y);
+            bottom = std::max(bottom, p.Y);
         }
-        // Hotspots wholly outside the area cost no drawing.
-        if (right < area.left() || left > area.right() || bottom < area.top() ||
-            top > area.bottom())
+        if (right < pictureArea.left() || left > pictureArea.right() ||
+            bottom < pictureArea.top() || top > pictureArea.bottom())
             return;
+        // Corners that fall on the same screen pixel as the one before are drawn once.
+        corners.resize(0);
+        for (int i = 0; i < n; ++i) {
+            const HSPoint p = h.Points[std::size_t(i)];
+            const QPoint at(mapped(xs, p.X), mapped(ys, p.Y));
+            if (corners.isEmpty() || corners.back() != at)
+                corners.append(at);
+        }
+        if (corners.size() > 1 && corners.back() == corners.front())
+            corners.removeLast();
         PaintOne(painter, corners, h.Enabled, emphasised);
     };
     for (int i = 0; i < int(hotSpots.size()); ++i) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include <QColor>
 #include <QImage>
@@ -67,6 +68,11 @@ private:
                     const QColor& background) const;
     void paintZoomed(QPainter& painter, const QImage& picture, const QRect& area,
                      const ViewTransform& view, const QColor& background) const;
+    // The zoomed paint with an underlay: the picture, the underlay over the whole area, then
+    // the segments' pixels alone; fill puts a strip's picture pixels in strip_.
+    void paintZoomedUnder(QPainter& painter, const QRect& area, const ViewTransform& view,
+                          const std::vector<InvertLayer::Segment>& shown,
+                          const std::function<void(const QRect&)>& fill) const;
     // Writes the picture sampled at the view's zoom, over background, for the content
     // rectangle `content` into target from `at` on. target is Format_RGB32.
     void sample(const QImage& picture, const ViewTransform& view, const QRect& content,
