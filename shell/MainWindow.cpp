@@ -283,6 +283,11 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         services_.help.context(helpTopic());
         return;
     }
+    // Undo takes no step during a capture; its key takes back the last point there.
+    if (mode() == Mode::Create && CreateMode::isTakeBackKey(event->key(), event->modifiers())) {
+        createMode_->takeBackPoint();
+        return;
+    }
     QMainWindow::keyPressEvent(event);
 }
 
