@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <climits>
 
+#include <QAction>
 #include <QBrush>
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
+#include <QSettings>
 
 #include "core/PolygonEdit.h"
 #include "editing/Document.h"
@@ -104,8 +106,13 @@ void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
     painter.restore();
 }
 
-HotSpotLayer::HotSpotLayer(const Document& document, QObject* parent)
-    : QObject(parent), document_(document) {
+HotSpotLayer::HotSpotLayer(const Document& document, QAction& show, QObject* parent)
+    : QObject(parent), document_(document), show_(show) {
+    connect(&show_, &QAction::toggled, this, [this](bool on) {
+        if (settings_)
+            settings_->setValue(QStringLiteral("view/showHotSpots"), on);
+        update();
+    });
     connect(&document_, &Document::hotSpotAdded, this, &HotSpotLayer::hotSpotTouched);
     connect(&document_, &Document::hotSpotChanged, this,
             [this](HotSpotKey key, HotSpotChanges) { hotSpotTouched(key); });
@@ -129,6 +136,22 @@ HotSpotLayer::HotSpotLayer(const Document& document, QObject* parent)
 HotSpotLayer::~HotSpotLayer() {
     if (box_)
         box_->setUnderlay({});
+}
+
+void HotSpotLayer::useSettings(QSettings* settings) {
+    settings_ = settings;
+    if (settings)
+        show_.setChecked(settings->value(QStringLiteral("view/showHotSpots"), false).toBool());
+}
+
+void HotSpotLayer::followMode(Mode mode) {
+    mode_ = mode;
+    update();
+}
+
+void HotSpotLayer::update() {
+    const bool asked = show_.isChecked();
+    setShown(mode_ == Mode::Edit || ((mode_ == Mode::Create || mode_ == Mode::None) && asked));
 }
 
 void HotSpotLayer::attach(PictureBox* box) {

@@ -11,8 +11,11 @@
 
 #include "core/HotSpotTypes.h"
 #include "editing/HotSpotKey.h"
+#include "shell/EditorState.h"
 
+class QAction;
 class QPainter;
+class QSettings;
 
 namespace hse {
 
@@ -38,10 +41,18 @@ void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
 
 // Every hotspot of the document drawn under the picture box's inverted drawing while it is
 // shown; each change to the table or the selection repaints just the places it touches.
+// It is shown always while editing, on View › Show Hotspots (`show`, remembered in the
+// settings) in Create mode and with no mode, and never in Test and Inspect mode, which draw
+// as they always have.
 class HotSpotLayer : public QObject {
 public:
-    explicit HotSpotLayer(const Document& document, QObject* parent = nullptr);
+    HotSpotLayer(const Document& document, QAction& show, QObject* parent = nullptr);
     ~HotSpotLayer() override;
+
+    // Show Hotspots is read from these settings now and kept there from now on.
+    void useSettings(QSettings* settings);
+    // The editor has entered `mode`.
+    void followMode(Mode mode);
 
     // The box drawn on; the layer follows it from now on.
     void attach(PictureBox* box);
@@ -55,7 +66,12 @@ private:
     void repaintPicture(const QRect& pictureRect);
     QRect boundsOf(const HotSpotType& h) const;
 
+    void update();
+
     const Document& document_;
+    QAction& show_;
+    QSettings* settings_ = nullptr;
+    Mode mode_ = Mode::None;
     QPointer<PictureBox> box_;
     bool shown_ = false;
     // Where each hotspot was last drawn, in picture pixels, so that a change repaints the

@@ -10,7 +10,6 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -58,12 +57,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     add(std::make_unique<TestMode>(*this));
     inspectMode_ = add(std::make_unique<InspectMode>(*this));
     editMode_ = add(std::make_unique<EditMode>(*this));
-    hotSpotLayer_ = new HotSpotLayer(*document_, this);
-    connect(action(Action::ShowHotSpots), &QAction::toggled, this, [this](bool on) {
-        if (settings_)
-            settings_->setValue(QStringLiteral("view/showHotSpots"), on);
-        updateHotSpotLayer();
-    });
+    hotSpotLayer_ = new HotSpotLayer(*document_, *action(Action::ShowHotSpots), this);
 
     QUndoStack* stack = document_->undoStack();
     auto update = [this] { commands_->updateHistoryItems(*document_->undoStack()); };
@@ -125,23 +119,13 @@ void MainWindow::setMode(Mode mode) {
         history_->setEnabled(history);
     current().enter();
     updateEditOffered();
-    updateHotSpotLayer();
-}
-
-void MainWindow::updateHotSpotLayer() {
-    if (!hotSpotLayer_)
-        return;
-    const bool asked = action(Action::ShowHotSpots)->isChecked();
-    const Mode m = mode();
-    hotSpotLayer_->setShown(m == Mode::Edit || ((m == Mode::Create || m == Mode::None) && asked));
+    hotSpotLayer_->followMode(mode);
 }
 
 void MainWindow::useSettings(QSettings* settings) {
     settings_ = settings;
     recent_->useSettings(settings);
-    if (settings)
-        action(Action::ShowHotSpots)
-            ->setChecked(settings->value(QStringLiteral("view/showHotSpots"), false).toBool());
+    hotSpotLayer_->useSettings(settings);
 }
 
 void MainWindow::updateEditOffered() {

@@ -201,7 +201,6 @@ private:
     // Every hotspot drawn over the picture: always while editing, on Show Hotspots in Create
     // mode and with no mode, never in Test and Inspect mode, which draw as they always have.
     HotSpotLayer* hotSpotLayer_ = nullptr;
-    void updateHotSpotLayer();
 };
 
 }  // namespace hse
