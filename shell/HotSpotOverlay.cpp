@@ -117,7 +117,7 @@ HotSpotLayer::HotSpotLayer(const Document& document, QAction& show, QObject* par
     connect(&document_, &Document::hotSpotChanged, this,
             [this](HotSpotKey key, HotSpotChanges) { hotSpotTouched(key); });
     connect(&document_, &Document::hotSpotRemoved, this, [this](HotSpotKey key, int) {
-        const QRect was = bounds_.take(key);
+        const QRect was = drawn_.take(key).bounds;
         if (shown_)
             repaintPicture(was);
     });
@@ -192,27 +192,48 @@ void HotSpotLayer::install() {
 }
 
 void HotSpotLayer::rememberBounds() {
-    bounds_.clear();
+    drawn_.clear();
     const Document& doc = document_;
     for (int i = 0; i < doc.count(); ++i)
-        bounds_.insert(doc.keyAt(i), boundsOf(doc.hotSpot(i)));
+        drawn_.insert(doc.keyAt(i), drawnOf(doc.hotSpot(i)));
 }
 
-QRect HotSpotLayer::boundsOf(const HotSpotType& h) const {
+HotSpotLayer::Drawn HotSpotLayer::drawnOf(const HotSpotType& h) {
+    Drawn d;
     const int n = VertexCount(h);
-    QRect r;
-    for (int i = 0; i < n; ++i)
-        r |= QRect(h.Points[std::size_t(i)].X, h.Points[std::size_t(i)].Y, 1, 1);
-    return r;
+    d.corners.assign(h.Points.begin(), h.Points.begin() + std::max(0, n));
+    d.enabled = h.Enabled != 0;
+    for (const HSPoint& p : d.corners)
+        d.bounds |= QRect(p.X, p.Y, 1, 1);
+    return d;
 }
 
 void HotSpotLayer::hotSpotTouched(HotSpotKey key) {
     if (!shown_ || !box_ || !document_.contains(key))
         return;
-    const QRect now = boundsOf(document_.hotSpot(key));
-    const QRect was = bounds_.value(key);
-    bounds_.insert(key, now);
-    repaintPicture(was | now);
+    Drawn now = drawnOf(document_.hotSpot(key));
+    const auto found = drawn_.constFind(key);
+    QRect changed = now.bounds;
+    if (found != drawn_.cend()) {
+        const Drawn& was = *found;
+        const std::size_t n = now.corners.size();
+        if (was.enabled == now.enabled && was.corners.size() == n && n > 0) {
+            // Moved corners change the outline and the fill only between their neighbours,
+            // before and after: a dragged corner repaints its two edges' box, not the shape's.
+            changed = QRect();
+            for (std::size_t i = 0; i < n; ++i) {
+                if (was.corners[i] == now.corners[i])
+                    continue;
+                for (const std::size_t j : {(i + n - 1) % n, i, (i + 1) % n})
+                    for (const HSPoint p : {was.corners[j], now.corners[j]})
+                        changed |= QRect(p.X, p.Y, 1, 1);
+            }
+        } else {
+            changed |= was.bounds;
+        }
+    }
+    drawn_.insert(key, std::move(now));
+    repaintPicture(changed);
 }
 
 void HotSpotLayer::repaintPicture(const QRect& pictureRect) {

@@ -64,7 +64,13 @@ private:
     void rememberBounds();
     void hotSpotTouched(HotSpotKey key);
     void repaintPicture(const QRect& pictureRect);
-    QRect boundsOf(const HotSpotType& h) const;
+    // A hotspot as it was last drawn, in picture pixels.
+    struct Drawn {
+        std::vector<HSPoint> corners;
+        bool enabled = true;
+        QRect bounds;
+    };
+    static Drawn drawnOf(const HotSpotType& h);
 
     void update();
 
@@ -74,9 +80,9 @@ private:
     Mode mode_ = Mode::None;
     QPointer<PictureBox> box_;
     bool shown_ = false;
-    // Where each hotspot was last drawn, in picture pixels, so that a change repaints the
-    // place it leaves as well as the place it takes.
-    QHash<HotSpotKey, QRect> bounds_;
+    // Each hotspot as last drawn, so that a change repaints the place it leaves as well as
+    // the place it takes, and no more.
+    QHash<HotSpotKey, Drawn> drawn_;
 };
 
 }  // namespace hse

@@ -3,13 +3,18 @@
 
 #include <QAction>
 #include <QColor>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRect>
+#include <QRegion>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "editing/Document.h"
 #include "editing/InvertLayer.h"
 #include "editing/ViewTransform.h"
 #include "shell/HotSpotOverlay.h"
@@ -58,6 +63,20 @@ QImage Render(const InvertLayer& layer, const QImage& picture, const ViewTransfo
 
 }  // namespace
 
+// The regions the box is asked to paint.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(QWidget* w) { w->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
 // Every hotspot drawn over the picture: its look over any picture, the inverted drawing kept
 // exact over it, and when the editor shows it.
 class TestHotSpotOverlay : public QObject {
@@ -72,6 +91,8 @@ private slots:
     void shownByMode_data();
     void shownByMode();
     void showHotSpotsIsRemembered();
+    void aChangeRepaintsAllItChanges_data();
+    void aChangeRepaintsAllItChanges();
 
 private:
     QTemporaryDir settingsDir_;
@@ -234,6 +255,64 @@ void TestHotSpotOverlay::showHotSpotsIsRemembered() {
     EditorFixture third;
     third.window().useSettings(&settings);
     QVERIFY(!third.action("mnuShowHotSpots")->isChecked());
+}
+
+void TestHotSpotOverlay::aChangeRepaintsAllItChanges_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<Zoom>("zoom");
+    for (const Zoom z : {Zoom{1, 1}, Zoom{3, 1}, Zoom{1, 2}})
+        for (const char* change :
+             {"corner", "two corners", "moved", "disabled", "deleted", "added"})
+            QTest::addRow("%s at %d/%d", change, z.num, z.den) << QString::fromLatin1(change) << z;
+}
+
+void TestHotSpotOverlay::aChangeRepaintsAllItChanges() {
+    QFETCH(QString, change);
+    QFETCH(Zoom, zoom);
+    EditorFixture e;
+    e.blankArea(200, 150);
+    Document& doc = e.document();
+    doc.addHotSpot(Square("Under", 30, 30, 100, 1, 1));
+    const HotSpotKey key = doc.addHotSpot(Square("Door", 50, 40, 60, 1, 2));
+    e.action("mnuShowHotSpots")->setChecked(true);
+    PictureBox* box = e.box();
+    box->setZoom(zoom);
+    box->setFixedSize(box->view().contentSize());
+    box->setOffset(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    const QImage before = Painted(box);
+    PaintSpy spy(box);
+    HotSpotType h = doc.hotSpot(key);
+    if (change == QLatin1String("corner")) {
+        h.Points[2] = {150, 120};
+    } else if (change == QLatin1String("two corners")) {
+        h.Points[0] = h.Points[4] = {20, 10};
+        h.Points[2] = {100, 140};
+    } else if (change == QLatin1String("moved")) {
+        for (HSPoint& p : h.Points)
+            p = {p.X + 37, p.Y + 5};
+    } else if (change == QLatin1String("disabled")) {
+        h.Enabled = 0;
+    }
+    if (change == QLatin1String("deleted"))
+        doc.deleteHotSpot(key);
+    else if (change == QLatin1String("added"))
+        doc.addHotSpot(Square("Shed", 140, 90, 40, 1, 3));
+    else
+        doc.changeHotSpot(key, h);
+    QCoreApplication::processEvents();
+    // What the window repainted for the change (grabbing the box below paints it all again).
+    const QRegion painted = spy.painted;
+    const QList<QPoint> changed = Changed(box, before);
+    QVERIFY(!changed.isEmpty());
+    // Only the part of the box its window shows is ever painted.
+    const QRegion visible = box->visibleRegion();
+    for (const QPoint& p : changed)
+        QVERIFY2(!visible.contains(p) || painted.contains(p),
+                 qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+    // And no more than the change's neighbourhood: a corner moved leaves the rest alone.
+    if (change == QLatin1String("corner"))
+        QVERIFY(!painted.intersects(box->view().pictureRectToWidget(QRect(32, 32, 10, 5))));
 }
 
 QTEST_MAIN(TestHotSpotOverlay)
