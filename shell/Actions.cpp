@@ -87,7 +87,12 @@ ActionRegistry::ActionRegistry(QMenuBar& bar) {
               "mnuActualSize",
               "&Actual Size",
               {QKeySequence(Qt::CTRL | Qt::Key_0)}},
-             {Action::FitToWindow, "mnuFitToWindow", "&Fit to Window", {}}});
+             {Action::FitToWindow, "mnuFitToWindow", "&Fit to Window", {}},
+             {Action::ShowHotSpots,
+              "mnuShowHotSpots",
+              "Show &Hotspots",
+              {QKeySequence(Qt::CTRL | Qt::Key_H)}}});
+    action(Action::ShowHotSpots)->setCheckable(true);
 
     addMenu("mnuHelp", "&Help",
             {{Action::Contents, "mnuContents", "Contents", {QKeySequence(Qt::Key_F1)}},

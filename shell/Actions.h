@@ -33,6 +33,8 @@ enum class Action {
     ZoomOut,
     ActualSize,
     FitToWindow,
+    // Checkable: every hotspot drawn in Create mode and with no mode.
+    ShowHotSpots,
     // Help
     Contents,
     About,

@@ -103,6 +103,24 @@ void CreateMode::leave() {
     editor_.statusStrip()->setInstruction(QString());
 }
 
+bool CreateMode::isTakeBackKey(int key, Qt::KeyboardModifiers modifiers) {
+    return key == Qt::Key_Z &&
+           (modifiers & ~Qt::KeypadModifier) == Qt::KeyboardModifiers(Qt::ControlModifier);
+}
+
+bool CreateMode::keyPressed(const KeyInput& k) {
+    if (isTakeBackKey(k.key, k.modifiers)) {
+        takeBackPoint();
+        return true;
+    }
+    return EditorMode::keyPressed(k);
+}
+
+void CreateMode::takeBackPoint() {
+    if (editor_.mode() == Mode::Create)
+        editor_.capture().keyPress(PolygonCapture::KEY_ESCAPE, true);
+}
+
 void CreateMode::finish() {
     EditorState& state = editor_.state();
     Document& doc = editor_.document();

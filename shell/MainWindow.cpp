@@ -22,6 +22,7 @@
 #include "shell/EditorModes.h"
 #include "shell/HistoryWindow.h"
 #include "shell/HotSpotListWindow.h"
+#include "shell/HotSpotOverlay.h"
 #include "shell/NewOptionsDialog.h"
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
@@ -56,6 +57,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     add(std::make_unique<TestMode>(*this));
     inspectMode_ = add(std::make_unique<InspectMode>(*this));
     editMode_ = add(std::make_unique<EditMode>(*this));
+    hotSpotLayer_ = new HotSpotLayer(*document_, *action(Action::ShowHotSpots), this);
 
     QUndoStack* stack = document_->undoStack();
     auto update = [this] { commands_->updateHistoryItems(*document_->undoStack()); };
@@ -73,6 +75,8 @@ MainWindow::MainWindow(Services services, QWidget* parent)
 MainWindow::~MainWindow() {
     // The document outlives the window's parts; it must not reach them as it goes.
     document_->disconnect(this);
+    delete hotSpotLayer_;
+    hotSpotLayer_ = nullptr;
     document_->undoStack()->disconnect(this);
     view_->disconnect(this);
     inspectMode_->closeWindow();
@@ -115,6 +119,13 @@ void MainWindow::setMode(Mode mode) {
         history_->setEnabled(history);
     current().enter();
     updateEditOffered();
+    hotSpotLayer_->followMode(mode);
+}
+
+void MainWindow::useSettings(QSettings* settings) {
+    settings_ = settings;
+    recent_->useSettings(settings);
+    hotSpotLayer_->useSettings(settings);
 }
 
 void MainWindow::updateEditOffered() {
@@ -256,6 +267,11 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         services_.help.context(helpTopic());
         return;
     }
+    // Undo takes no step during a capture; its key takes back the last point there.
+    if (mode() == Mode::Create && CreateMode::isTakeBackKey(event->key(), event->modifiers())) {
+        createMode_->takeBackPoint();
+        return;
+    }
     QMainWindow::keyPressEvent(event);
 }
 
@@ -296,6 +312,8 @@ void MainWindow::ShowHistory() {
 
 void MainWindow::connectPicture(PictureWindow* window) {
     PictureBox* box = window->pictureBox();
+    if (hotSpotLayer_)
+        hotSpotLayer_->attach(box);
     connect(box, &PictureBox::pointerMoved, this,
             [this](const PointerInput& p) { current().pointerMoved(p); });
     connect(box, &PictureBox::buttonPressed, this,

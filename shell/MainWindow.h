@@ -35,6 +35,7 @@ class CreateMode;
 class Document;
 class EditMode;
 class EditorMode;
+class HotSpotLayer;
 class HistoryWindow;
 class HotSpotListWindow;
 class InspectMode;
@@ -82,10 +83,8 @@ public:
     // The action of a menu command.
     QAction* action(Action a) const { return actions_->action(a); }
     // Keeps the recent files in these settings from now on (and reads them now).
-    void useSettings(QSettings* settings) {
-        settings_ = settings;
-        recent_->useSettings(settings);
-    }
+    // Show Hotspots is remembered there too.
+    void useSettings(QSettings* settings);
     // Takes the place and size the window had when the editor last ended, from the settings;
     // without one, or with one that cannot be used, the window fills the screen, maximised.
     void restorePlacement() { RestorePlacement(*this, settings_); }
@@ -199,6 +198,9 @@ private:
     RecentFiles* recent_ = nullptr;
     QSettings* settings_ = nullptr;
     NewOptionsDialog* newOptions_ = nullptr;
+    // Every hotspot drawn over the picture: always while editing, on Show Hotspots in Create
+    // mode and with no mode, never in Test and Inspect mode, which draw as they always have.
+    HotSpotLayer* hotSpotLayer_ = nullptr;
 };
 
 }  // namespace hse

@@ -62,6 +62,12 @@ public:
     // rectangle being repainted. The painter's coordinates are the widget's. Modes call
     // updateOverlay with the widget rectangles their marks cover when those change.
     std::function<void(QPainter& painter, const QRect& dirty)> overlayPainter;
+    // Draws between the picture and the drawn segments (every hotspot's outline and fill), in
+    // content coordinates; the segments stay on top, exactly as without it. Repaints.
+    void setUnderlay(PictureRenderer::Underlay underlay) {
+        renderer_.setUnderlay(std::move(underlay));
+        update();
+    }
     void updateOverlay(const QRect& widgetRect) { update(widgetRect); }
 
     // Runs for every key pressed on the box with the character it produces (Escape is 27; 0

@@ -141,6 +141,12 @@ void PictureRenderer::paintActualSize(QPainter& painter, const QImage& picture, 
         painter.fillRect(area, QColor(background.rgb()));
     if (!shown.isEmpty())
         painter.drawImage(shown.topLeft(), picture, shown);
+    if (underlay_) {
+        painter.save();
+        painter.setClipRect(area, Qt::IntersectClip);
+        underlay_(painter, area);
+        painter.restore();
+    }
     invertMask(painter, picture, area, background);
     painter.setCompositionMode(mode);
 }
@@ -206,8 +212,21 @@ void PictureRenderer::invertMask(QPainter& painter, const QImage& picture, const
                 if (!shown.isEmpty())
                     onBox.drawImage(shown.topLeft(), picture, shown);
             }
+            // With an underlay drawn, only the inverted pixels may cover it: they go to an
+            // image of their own, transparent elsewhere.
+            QImage* sparse = nullptr;
+            if (underlay_) {
+                sparse = &scratch(sparse_, box.size(), QImage::Format_ARGB32_Premultiplied);
+                if (sparse->isNull())
+                    return;
+            }
             for (int y = box.top(); y <= box.bottom(); ++y) {
                 auto* line = reinterpret_cast<std::uint32_t*>(composed.scanLine(y - box.top()));
+                std::uint32_t* only = nullptr;
+                if (sparse) {
+                    only = reinterpret_cast<std::uint32_t*>(sparse->scanLine(y - box.top()));
+                    std::memset(only, 0, std::size_t(box.width()) * 4);
+                }
                 for (int t = box.left() >> Shift; t <= box.right() >> Shift; ++t) {
                     const int tileLeft = t << Shift;
                     const int lo = std::max(box.left(), tileLeft) - tileLeft;
@@ -216,12 +235,16 @@ void PictureRenderer::invertMask(QPainter& painter, const QImage& picture, const
                     bits &= (~std::uint64_t(0) << lo) & (~std::uint64_t(0) >> (Side - 1 - hi));
                     const int offset = tileLeft - box.left();
                     while (bits) {
-                        line[offset + std::countr_zero(bits)] ^= InvertMask;
+                        const int x = offset + std::countr_zero(bits);
+                        line[x] ^= InvertMask;
+                        if (only)
+                            only[x] = line[x] | 0xff000000u;
                         bits &= bits - 1;
                     }
                 }
             }
-            painter.drawImage(box.topLeft(), composed, QRect(QPoint(0, 0), box.size()));
+            painter.drawImage(box.topLeft(), sparse ? *sparse : composed,
+                              QRect(QPoint(0, 0), box.size()));
         }
     }
 }
@@ -437,20 +460,28 @@ void PictureRenderer::paintZoomed(QPainter& painter, const QImage& picture, cons
         return;
     const std::size_t stride = std::size_t(strip.bytesPerLine()) / 4;
     auto* stripBits = reinterpret_cast<std::uint32_t*>(strip.bits());
-    for (int top = area.top(); top <= area.bottom(); top += stripRows) {
-        const QRect stripRect(area.left(), top, area.width(),
-                              std::min(stripRows, area.bottom() + 1 - top));
-        const QRect stripContent = stripRect.translated(off);
+    // The picture's pixels of a strip, copied from the zoomed picture or sampled.
+    const auto fill = [&](const QRect& stripContent) {
         if (copy) {
-            for (int y = 0; y < stripRect.height(); ++y)
+            for (int y = 0; y < stripContent.height(); ++y)
                 std::memcpy(stripBits + std::size_t(y) * stride,
                             reinterpret_cast<const std::uint32_t*>(
                                 copy->constScanLine(stripContent.top() + y)) +
                                 stripContent.left(),
-                            std::size_t(stripRect.width()) * 4);
+                            std::size_t(stripContent.width()) * 4);
         } else {
             sample(picture, view, stripContent, background, strip, QPoint(0, 0));
         }
+    };
+    if (underlay_) {
+        paintZoomedUnder(painter, area, view, shown, fill);
+        return;
+    }
+    for (int top = area.top(); top <= area.bottom(); top += stripRows) {
+        const QRect stripRect(area.left(), top, area.width(),
+                              std::min(stripRows, area.bottom() + 1 - top));
+        const QRect stripContent = stripRect.translated(off);
+        fill(stripContent);
         for (const InvertLayer::Segment& seg : shown) {
             if (std::max(seg.a.Y, seg.b.Y) < stripContent.top() ||
                 std::min(seg.a.Y, seg.b.Y) > stripContent.bottom() ||
@@ -463,6 +494,77 @@ void PictureRenderer::paintZoomed(QPainter& painter, const QImage& picture, cons
             });
         }
         painter.drawImage(stripRect.topLeft(), strip,
+                          QRect(0, 0, stripRect.width(), stripRect.height()));
+    }
+}
+
+}  // namespace hse
+
+namespace hse {
+
+void PictureRenderer::paintZoomedUnder(QPainter& painter, const QRect& area,
+                                       const ViewTransform& view,
+                                       const std::vector<InvertLayer::Segment>& shown,
+                                       const std::function<void(const QRect&)>& fill) const {
+    const QPoint off = view.offset();
+    const int stripRows = std::clamp(StripPixels / area.width(), 1, area.height());
+    QImage& strip = strip_;
+    const std::size_t stride = std::size_t(strip.bytesPerLine()) / 4;
+    const auto* stripBits = reinterpret_cast<const std::uint32_t*>(strip.constBits());
+    // The picture first, strip by strip.
+    for (int top = area.top(); top <= area.bottom(); top += stripRows) {
+        const QRect stripRect(area.left(), top, area.width(),
+                              std::min(stripRows, area.bottom() + 1 - top));
+        fill(stripRect.translated(off));
+        painter.drawImage(stripRect.topLeft(), strip,
+                          QRect(0, 0, stripRect.width(), stripRect.height()));
+    }
+    // The underlay over all of it at once.
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    painter.translate(-off);
+    underlay_(painter, area.translated(off));
+    painter.restore();
+    if (shown.empty())
+        return;
+    // Then the inverted pixels alone, over the strips the segments cross: the picture's
+    // pixels there are taken again and inverted.
+    QRect reach;
+    for (const InvertLayer::Segment& seg : shown)
+        reach |= QRect(QPoint(std::min(seg.a.X, seg.b.X), std::min(seg.a.Y, seg.b.Y)),
+                       QPoint(std::max(seg.a.X, seg.b.X), std::max(seg.a.Y, seg.b.Y)));
+    reach = reach.translated(-off) & area;
+    if (reach.isEmpty())
+        return;
+    QImage& sparse =
+        scratch(sparse_, QSize(area.width(), stripRows), QImage::Format_ARGB32_Premultiplied);
+    if (sparse.isNull())
+        return;
+    const std::size_t sparseStride = std::size_t(sparse.bytesPerLine()) / 4;
+    auto* sparseBits = reinterpret_cast<std::uint32_t*>(sparse.bits());
+    for (int top = reach.top(); top <= reach.bottom(); top += stripRows) {
+        const QRect stripRect(area.left(), top, area.width(),
+                              std::min(stripRows, reach.bottom() + 1 - top));
+        const QRect stripContent = stripRect.translated(off);
+        fill(stripContent);
+        for (int y = 0; y < stripRect.height(); ++y)
+            std::memset(sparseBits + std::size_t(y) * sparseStride, 0,
+                        std::size_t(stripRect.width()) * 4);
+        for (const InvertLayer::Segment& seg : shown) {
+            if (std::max(seg.a.Y, seg.b.Y) < stripContent.top() ||
+                std::min(seg.a.Y, seg.b.Y) > stripContent.bottom() ||
+                std::max(seg.a.X, seg.b.X) < stripContent.left() ||
+                std::min(seg.a.X, seg.b.X) > stripContent.right())
+                continue;
+            ForEachSegmentPixelIn(seg.a, seg.b, stripContent, [&](int x, int y) {
+                const std::size_t row = std::size_t(y - stripContent.top());
+                const std::size_t col = std::size_t(x - stripContent.left());
+                std::uint32_t& p = sparseBits[row * sparseStride + col];
+                // A pixel inverted twice is the picture's again: nothing covers it.
+                p = p ? 0u : ((stripBits[row * stride + col] ^ InvertMask) | 0xff000000u);
+            });
+        }
+        painter.drawImage(stripRect.topLeft(), sparse,
                           QRect(0, 0, stripRect.width(), stripRect.height()));
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include <QColor>
 #include <QImage>
@@ -37,6 +39,13 @@ namespace hse {
 class PictureRenderer {
 public:
     explicit PictureRenderer(const InvertLayer& layer) : layer_(layer) {}
+    // Draws between the picture and the layer's inverted pixels: the painter's coordinates are
+    // content coordinates (the zoomed picture's, which at 1x are picture pixels), and only
+    // `area` of them needs drawing. The inverted pixels go over it unchanged: each is the
+    // picture's pixel inverted, whatever was drawn under it.
+    using Underlay = std::function<void(QPainter& painter, const QRect& area)>;
+    void setUnderlay(Underlay underlay) { underlay_ = std::move(underlay); }
+
     PictureRenderer(const PictureRenderer&) = delete;
     PictureRenderer& operator=(const PictureRenderer&) = delete;
 
@@ -59,6 +68,11 @@ private:
                     const QColor& background) const;
     void paintZoomed(QPainter& painter, const QImage& picture, const QRect& area,
                      const ViewTransform& view, const QColor& background) const;
+    // The zoomed paint with an underlay: the picture, the underlay over the whole area, then
+    // the segments' pixels alone; fill puts a strip's picture pixels in strip_.
+    void paintZoomedUnder(QPainter& painter, const QRect& area, const ViewTransform& view,
+                          const std::vector<InvertLayer::Segment>& shown,
+                          const std::function<void(const QRect&)>& fill) const;
     // Writes the picture sampled at the view's zoom, over background, for the content
     // rectangle `content` into target from `at` on. target is Format_RGB32.
     void sample(const QImage& picture, const ViewTransform& view, const QRect& content,
@@ -70,6 +84,10 @@ private:
     static QImage& scratch(QImage& image, QSize size, QImage::Format format);
 
     const InvertLayer& layer_;
+    Underlay underlay_;
+    // Only the inverted pixels of a box or strip, the rest transparent, when an underlay is
+    // drawn under them.
+    mutable QImage sparse_;
     // The box of invertMask, the strip of a zoomed paint and the premultiplied samples of a
     // translucent picture, kept between paints.
     mutable QImage box_;

@@ -1,8 +1,10 @@
 // Capturing a polygon with real pointer events on the picture box of the real main window.
 #include <QTest>
+#include <QUndoStack>
 
 #include "core/Polygon.h"
 #include "support/EditorFixture.h"
+#include "support/HotSpots.h"
 
 using namespace hse;
 using hse::test::EditorFixture;
@@ -48,6 +50,8 @@ private slots:
     void fullBufferPressClosesAgain();
     void cancelAbandonsPolygon();
     void escapeOnMainWindowDoesNothingWhileOkDisabled();
+    void undoKeyTakesBackAPointAsEscapeDoes_data();
+    void undoKeyTakesBackAPointAsEscapeDoes();
 };
 
 void TestCapture::startCreateShowsCaptureState() {
@@ -284,6 +288,61 @@ void TestCapture::escapeOnMainWindowDoesNothingWhileOkDisabled() {
     // OK is disabled, so the main window's Escape does nothing; the point stays.
     QCOMPARE(e.state().LastPoint, 0);
     QCOMPARE(e.boxes.prompts.size(), 0);
+}
+
+void TestCapture::undoKeyTakesBackAPointAsEscapeDoes_data() {
+    QTest::addColumn<bool>("onWindow");
+    QTest::addColumn<QList<QPoint>>("points");
+    QTest::addColumn<bool>("closed");
+    const QList<QPoint> three{{10, 10}, {50, 10}, {30, 40}};
+    for (bool onWindow : {false, true}) {
+        const char* where = onWindow ? "main window" : "picture";
+        QTest::addRow("%s, one point", where) << onWindow << QList<QPoint>{{10, 10}} << false;
+        QTest::addRow("%s, three points", where) << onWindow << three << false;
+        QTest::addRow("%s, closed", where) << onWindow << three << true;
+    }
+}
+
+void TestCapture::undoKeyTakesBackAPointAsEscapeDoes() {
+    QFETCH(bool, onWindow);
+    QFETCH(QList<QPoint>, points);
+    QFETCH(bool, closed);
+    // The same capture twice: one taken back with Escape on the picture, one with Ctrl+Z.
+    EditorFixture escaped, undone;
+    for (EditorFixture* e : {&escaped, &undone}) {
+        e->blankArea(100, 100);
+        e->document().addHotSpot(hse::test::Square("Kept", 60, 60, 20, 1, 1));
+        e->window().StartCreate();
+        if (closed) {
+            e->drawPolygon(points);
+        } else {
+            for (const QPoint& p : points)
+                e->click(p.x(), p.y());
+            e->move(70, 20);
+        }
+    }
+    const int steps = undone.document().undoStack()->index();
+    // A closed polygon's first Escape opens it again; the last press finds no point left.
+    const int presses = int(points.size()) + (closed ? 2 : 1);
+    for (int i = 0; i < presses; ++i) {
+        escaped.key(Qt::Key_Escape);
+        if (onWindow)
+            QTest::keyClick(&undone.window(), Qt::Key_Z, Qt::ControlModifier);
+        else
+            QTest::keyClick(undone.box(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(undone.state().LastPoint, escaped.state().LastPoint);
+        QCOMPARE(undone.state().Drawing, escaped.state().Drawing);
+        for (const char* l : {"lblPoints", "lblConnect", "lblStart"})
+            QCOMPARE(undone.label(l)->text(), escaped.label(l)->text());
+        QCOMPARE(undone.ok()->isEnabled(), escaped.ok()->isEnabled());
+        QCOMPARE(Drawn(undone.box()), Drawn(escaped.box()));
+        QCOMPARE(undone.boxes.prompts.size(), escaped.boxes.prompts.size());
+    }
+    QCOMPARE(undone.state().LastPoint, -1);
+    // The document's history is left alone: the hotspot before the capture stays.
+    QCOMPARE(undone.window().mode(), Mode::Create);
+    QCOMPARE(undone.document().count(), 1);
+    QCOMPARE(undone.document().undoStack()->index(), steps);
 }
 
 QTEST_MAIN(TestCapture)

@@ -563,10 +563,15 @@ void TestEditMode::marksKeepTheirScreenSize() {
     Start(e, {Square("Ant", 20, 20, 40, 1, 1)});
     ZoomTo(e, zoom);
     PictureBox* box = e.box();
-    const QImage plain = Painted(box);
     const QPoint w = Shown(zoom, {40, 40});
     e.click(w.x(), w.y());
     QCOMPARE(Mode_(e).selected(), 0);
+    // The marks are what the mode draws over the view (the hotspots' own fills and outlines
+    // are under them either way).
+    const auto marksPainter = box->overlayPainter;
+    box->overlayPainter = nullptr;
+    const QImage plain = Painted(box);
+    box->overlayPainter = marksPainter;
     const QPoint topLeft = Shown(zoom, {20, 20}), bottomRight = Shown(zoom, {60, 60});
     const QList<QPoint> corners{topLeft, QPoint(bottomRight.x(), topLeft.y()), bottomRight,
                                 QPoint(topLeft.x(), bottomRight.y())};

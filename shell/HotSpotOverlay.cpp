@@ -1,0 +1,246 @@
+#include "shell/HotSpotOverlay.h"
+
+#include <algorithm>
+#include <climits>
+
+#include <QAction>
+#include <QBrush>
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+#include <QSettings>
+
+#include "core/PolygonEdit.h"
+#include "editing/Document.h"
+#include "editing/ViewTransform.h"
+#include "shell/PictureBox.h"
+
+namespace hse {
+
+namespace {
+
+// One hotspot's outline and fill; n corners mapped to content coordinates in `corners`.
+void PaintOne(QPainter& painter, QPolygon& corners, bool enabled, bool selected) {
+    QPen pen(selected ? HotSpotLook::SelectedOutline : HotSpotLook::Outline, 0);
+    pen.setStyle(enabled ? Qt::SolidLine : Qt::DashLine);
+    if (corners.size() > 2) {
+        // The fill and then the outline over it, as a closed line: a cosmetic pen's line is
+        // drawn by the painter's fast path, a polygon's outline through its stroker.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(selected ? HotSpotLook::SelectedFill : HotSpotLook::Fill);
+        painter.drawPolygon(corners);
+        painter.setPen(pen);
+        corners.append(corners.front());
+        painter.drawPolyline(corners);
+        return;
+    }
+    painter.setPen(pen);
+    if (corners.size() == 2)
+        painter.drawLine(corners[0], corners[1]);
+    else if (corners.size() == 1)
+        painter.drawPoint(corners[0]);
+}
+
+}  // namespace
+
+void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
+                   const std::function<bool(int index)>& isSelected, const ViewTransform& view,
+                   const QRect& area) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    QPolygon corners;
+    std::vector<int> selected;
+    // The picture pixels the area shows, with a pixel around them: a hotspot wholly outside
+    // costs a look at its points and no drawing.
+    const QRect pictureArea =
+        view.widgetRectToPicture(area.translated(-view.offset())).adjusted(-1, -1, 1, 1);
+    // Each picture row and column is mapped once a paint, however many corners share it.
+    const QSize size = view.pictureSize();
+    std::vector<int> xs(std::size_t(std::max(0, size.width())), INT_MIN);
+    std::vector<int> ys(std::size_t(std::max(0, size.height())), INT_MIN);
+    const auto mapped = [&](std::vector<int>& known, int p) {
+        if (p < 0 || std::size_t(p) >= known.size())
+            return view.overlayCoordinate(p);
+        int& m = known[std::size_t(p)];
+        if (m == INT_MIN)
+            m = view.overlayCoordinate(p);
+        return m;
+    };
+    const auto draw = [&](int index, bool emphasised) {
+        const HotSpotType& h = hotSpots[std::size_t(index)];
+        const int n = VertexCount(h);
+        if (n <= 0)
+            return;
+        int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+        for (int i = 0; i < n; ++i) {
+            const HSPoint p = h.Points[std::size_t(i)];
+            left = std::min(left, p.X);
+            right = std::max(right, p.X);
+            top = std::min(top, p.Y);
+            bottom = std::max(bottom, p.Y);
+        }
+        if (right < pictureArea.left() || left > pictureArea.right() ||
+            bottom < pictureArea.top() || top > pictureArea.bottom())
+            return;
+        // Corners that fall on the same screen pixel as the one before are drawn once.
+        corners.resize(0);
+        for (int i = 0; i < n; ++i) {
+            const HSPoint p = h.Points[std::size_t(i)];
+            const QPoint at(mapped(xs, p.X), mapped(ys, p.Y));
+            if (corners.isEmpty() || corners.back() != at)
+                corners.append(at);
+        }
+        if (corners.size() > 1 && corners.back() == corners.front())
+            corners.removeLast();
+        PaintOne(painter, corners, h.Enabled, emphasised);
+    };
+    for (int i = 0; i < int(hotSpots.size()); ++i) {
+        if (isSelected && isSelected(i))
+            selected.push_back(i);
+        else
+            draw(i, false);
+    }
+    for (int i : selected)
+        draw(i, true);
+    painter.restore();
+}
+
+HotSpotLayer::HotSpotLayer(const Document& document, QAction& show, QObject* parent)
+    : QObject(parent), document_(document), show_(show) {
+    connect(&show_, &QAction::toggled, this, [this](bool on) {
+        if (settings_)
+            settings_->setValue(QStringLiteral("view/showHotSpots"), on);
+        update();
+    });
+    connect(&document_, &Document::hotSpotAdded, this, &HotSpotLayer::hotSpotTouched);
+    connect(&document_, &Document::hotSpotChanged, this,
+            [this](HotSpotKey key, HotSpotChanges) { hotSpotTouched(key); });
+    connect(&document_, &Document::hotSpotRemoved, this, [this](HotSpotKey key, int) {
+        const QRect was = drawn_.take(key).bounds;
+        if (shown_)
+            repaintPicture(was);
+    });
+    connect(&document_, &Document::hotSpotsReset, this, [this] {
+        rememberBounds();
+        if (shown_ && box_)
+            box_->update();
+    });
+    connect(&document_, &Document::selectionChanged, this, [this](const HotSpotKeys&) {
+        // The selected hotspots are drawn last, over the others: the whole view changes.
+        if (shown_ && box_)
+            box_->update();
+    });
+}
+
+HotSpotLayer::~HotSpotLayer() {
+    if (box_)
+        box_->setUnderlay({});
+}
+
+void HotSpotLayer::useSettings(QSettings* settings) {
+    settings_ = settings;
+    if (settings)
+        show_.setChecked(settings->value(QStringLiteral("view/showHotSpots"), false).toBool());
+}
+
+void HotSpotLayer::followMode(Mode mode) {
+    mode_ = mode;
+    update();
+}
+
+void HotSpotLayer::update() {
+    const bool asked = show_.isChecked();
+    setShown(mode_ == Mode::Edit || ((mode_ == Mode::Create || mode_ == Mode::None) && asked));
+}
+
+void HotSpotLayer::attach(PictureBox* box) {
+    if (box_ == box)
+        return;
+    if (box_)
+        box_->setUnderlay({});
+    box_ = box;
+    install();
+}
+
+void HotSpotLayer::setShown(bool shown) {
+    if (shown_ == shown)
+        return;
+    shown_ = shown;
+    install();
+}
+
+void HotSpotLayer::install() {
+    if (!box_)
+        return;
+    if (shown_) {
+        box_->setUnderlay([this](QPainter& painter, const QRect& area) {
+            const Document& doc = document_;
+            const HotSpotKeys& selection = doc.selection();
+            PaintHotSpots(
+                painter, doc.hotSpots(),
+                [&](int index) {
+                    return !selection.isEmpty() && selection.contains(doc.keyAt(index));
+                },
+                box_->view(), area);
+        });
+    } else {
+        box_->setUnderlay({});
+    }
+    rememberBounds();
+    box_->update();
+}
+
+void HotSpotLayer::rememberBounds() {
+    drawn_.clear();
+    const Document& doc = document_;
+    for (int i = 0; i < doc.count(); ++i)
+        drawn_.insert(doc.keyAt(i), drawnOf(doc.hotSpot(i)));
+}
+
+HotSpotLayer::Drawn HotSpotLayer::drawnOf(const HotSpotType& h) {
+    Drawn d;
+    const int n = VertexCount(h);
+    d.corners.assign(h.Points.begin(), h.Points.begin() + std::max(0, n));
+    d.enabled = h.Enabled != 0;
+    for (const HSPoint& p : d.corners)
+        d.bounds |= QRect(p.X, p.Y, 1, 1);
+    return d;
+}
+
+void HotSpotLayer::hotSpotTouched(HotSpotKey key) {
+    if (!shown_ || !box_ || !document_.contains(key))
+        return;
+    Drawn now = drawnOf(document_.hotSpot(key));
+    const auto found = drawn_.constFind(key);
+    QRect changed = now.bounds;
+    if (found != drawn_.cend()) {
+        const Drawn& was = *found;
+        const std::size_t n = now.corners.size();
+        if (was.enabled == now.enabled && was.corners.size() == n && n > 0) {
+            // Moved corners change the outline and the fill only between their neighbours,
+            // before and after: a dragged corner repaints its two edges' box, not the shape's.
+            changed = QRect();
+            for (std::size_t i = 0; i < n; ++i) {
+                if (was.corners[i] == now.corners[i])
+                    continue;
+                for (const std::size_t j : {(i + n - 1) % n, i, (i + 1) % n})
+                    for (const HSPoint p : {was.corners[j], now.corners[j]})
+                        changed |= QRect(p.X, p.Y, 1, 1);
+            }
+        } else {
+            changed |= was.bounds;
+        }
+    }
+    drawn_.insert(key, std::move(now));
+    repaintPicture(changed);
+}
+
+void HotSpotLayer::repaintPicture(const QRect& pictureRect) {
+    if (!box_ || pictureRect.isNull())
+        return;
+    // A screen pixel around it: the outline of a zoomed view sits at the middle of a block.
+    box_->update(box_->view().pictureRectToWidget(pictureRect).adjusted(-2, -2, 2, 2));
+}
+
+}  // namespace hse
