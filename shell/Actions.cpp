@@ -77,6 +77,17 @@ ActionRegistry::ActionRegistry(QMenuBar& bar) {
         actions_[std::size_t(item.action)] = a;
     }
 
+    // Then the tools that outline what the picture shows.
+    edit->addSeparator();
+    QAction* wand = edit->addAction(QStringLiteral("&Magic Wand"));
+    wand->setObjectName(QStringLiteral("mnuMagicWand"));
+    wand->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    actions_[std::size_t(Action::MagicWand)] = wand;
+    QAction* diagonal = edit->addAction(QStringLiteral("Wand Joins &Diagonal Pixels"));
+    diagonal->setObjectName(QStringLiteral("mnuWandDiagonal"));
+    diagonal->setCheckable(true);
+    actions_[std::size_t(Action::WandDiagonal)] = diagonal;
+
     addMenu("mnuView", "&View",
             {{Action::ZoomIn,
               "mnuZoomIn",

@@ -25,6 +25,8 @@ enum class Action {
     TestHotSpots,
     InspectHotSpots,
     EditHotSpots,
+    MagicWand,
+    WandDiagonal,
     Undo,
     Redo,
     History,

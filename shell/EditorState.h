@@ -13,8 +13,9 @@ enum class ToolButton { OpenFile, Load, SaveFile, Create, Test, Inspect, Help, E
 inline constexpr int TOOL_BUTTON_COUNT = 8;
 
 // The editor's modes. None is the idle state, also at start-up.
-enum class Mode { None, Create, Test, Inspect, Edit };
-inline constexpr int MODE_COUNT = 5;
+// Wand is the magic wand, beside Create.
+enum class Mode { None, Create, Test, Inspect, Edit, Wand };
+inline constexpr int MODE_COUNT = 6;
 
 // The editor's state beside the document (which is a Document of its own): the capture
 // buffer, the selection of the list window, the toolbar flags, the mode.

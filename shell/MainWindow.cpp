@@ -28,6 +28,7 @@
 #include "shell/RecentFiles.h"
 #include "shell/StatusStrip.h"
 #include "shell/Toolbar.h"
+#include "shell/WandMode.h"
 
 // The button pictures and the rest of the editor's resources live in this static library;
 // naming them here keeps the linker from dropping them.
@@ -56,6 +57,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     add(std::make_unique<TestMode>(*this));
     inspectMode_ = add(std::make_unique<InspectMode>(*this));
     editMode_ = add(std::make_unique<EditMode>(*this));
+    wandMode_ = add(std::make_unique<WandMode>(*this));
 
     QUndoStack* stack = document_->undoStack();
     auto update = [this] { commands_->updateHistoryItems(*document_->undoStack()); };
@@ -68,6 +70,8 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     update();
     updateEditOffered();
     commands_->setPictureShown(false);
+    wandMode_->attach(action(Action::MagicWand), action(Action::WandDiagonal),
+                      action(Action::CreateHotSpot));
 }
 
 MainWindow::~MainWindow() {
@@ -126,7 +130,7 @@ bool MainWindow::historyOffered() const {
 }
 
 void MainWindow::endModeForNewDocument() {
-    if (mode() == Mode::Create || mode() == Mode::Test || mode() == Mode::Edit)
+    if (mode() != Mode::None && mode() != Mode::Inspect)
         setMode(Mode::None);
 }
 
@@ -145,6 +149,7 @@ void MainWindow::buildMenus() {
         {Action::TestHotSpots, &MainWindow::StartTest},
         {Action::InspectHotSpots, &MainWindow::StartInspect},
         {Action::EditHotSpots, &MainWindow::StartEdit},
+        {Action::MagicWand, &MainWindow::StartWand},
         {Action::Undo, &MainWindow::UndoCommand},
         {Action::Redo, &MainWindow::RedoCommand},
         {Action::History, &MainWindow::ShowHistory},
@@ -243,6 +248,9 @@ bool MainWindow::event(QEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // The wand takes Enter and Escape wherever the focus is in the window.
+    if (mode() == Mode::Wand && current().keyPressed({event->key(), event->modifiers(), 0}))
+        return;
     if (event->key() == Qt::Key_Escape) {
         // A drag in progress is taken back first, wherever the focus is; the mode goes on.
         if (mode() == Mode::Edit && editMode_->cancelDrag())
@@ -314,9 +322,17 @@ PolygonCapture MainWindow::capture() {
 
 // ---- Creation and testing ----
 
+void MainWindow::StartWand() {
+    wandMode_->start();
+}
+
 void MainWindow::OkCommand() {
     if (mode() == Mode::Test || mode() == Mode::Edit) {
         setMode(Mode::None);
+        return;
+    }
+    if (mode() == Mode::Wand) {
+        wandMode_->finish();
         return;
     }
     createMode_->finish();

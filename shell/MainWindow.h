@@ -35,6 +35,7 @@ class CreateMode;
 class Document;
 class EditMode;
 class EditorMode;
+class WandMode;
 class HistoryWindow;
 class HotSpotListWindow;
 class InspectMode;
@@ -77,6 +78,7 @@ public:
     HotSpotListWindow* listWindow() const;
     NewOptionsDialog* newOptions() override;
     EditMode* editMode() const { return editMode_; }
+    WandMode* wandMode() const { return wandMode_; }
     SizeDialog* sizeDialog() const { return pictures_->sizeDialog(); }
     RecentFiles& recentFiles() const override { return *recent_; }
     // The action of a menu command.
@@ -115,6 +117,7 @@ public:
     void StartTest() { setMode(Mode::Test); }
     void StartInspect() { setMode(Mode::Inspect); }
     void StartEdit() { setMode(Mode::Edit); }
+    void StartWand();
     void HelpCommand();
     void AboutCommand();
     void OkCommand();
@@ -188,6 +191,7 @@ private:
     CreateMode* createMode_ = nullptr;
     InspectMode* inspectMode_ = nullptr;
     EditMode* editMode_ = nullptr;
+    WandMode* wandMode_ = nullptr;
 
     Toolbar* toolbar_ = nullptr;
     PictureView* view_ = nullptr;

@@ -131,7 +131,8 @@ void Toolbar::hoverButton(int index) {
 
 void Toolbar::hoverBackground() {
     if (state_.LastHover != "ToolBox" && state_.CurrentMode != Mode::Create &&
-        state_.CurrentMode != Mode::Test && state_.CurrentMode != Mode::Edit) {
+        state_.CurrentMode != Mode::Test && state_.CurrentMode != Mode::Edit &&
+        state_.CurrentMode != Mode::Wand) {
         if (showInstruction)
             showInstruction(QString());
         state_.LastHover = "ToolBox";
