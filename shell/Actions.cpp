@@ -87,6 +87,9 @@ ActionRegistry::ActionRegistry(QMenuBar& bar) {
     diagonal->setObjectName(QStringLiteral("mnuWandDiagonal"));
     diagonal->setCheckable(true);
     actions_[std::size_t(Action::WandDiagonal)] = diagonal;
+    QAction* opaque = edit->addAction(QStringLiteral("Outline &Opaque Areas ..."));
+    opaque->setObjectName(QStringLiteral("mnuOutlineOpaqueAreas"));
+    actions_[std::size_t(Action::OutlineOpaqueAreas)] = opaque;
 
     addMenu("mnuView", "&View",
             {{Action::ZoomIn,

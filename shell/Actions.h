@@ -27,6 +27,7 @@ enum class Action {
     EditHotSpots,
     MagicWand,
     WandDiagonal,
+    OutlineOpaqueAreas,
     Undo,
     Redo,
     History,

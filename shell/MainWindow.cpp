@@ -23,6 +23,7 @@
 #include "shell/HistoryWindow.h"
 #include "shell/HotSpotListWindow.h"
 #include "shell/NewOptionsDialog.h"
+#include "shell/OutlineCommands.h"
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
 #include "shell/RecentFiles.h"
@@ -70,8 +71,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     update();
     updateEditOffered();
     commands_->setPictureShown(false);
-    wandMode_->attach(action(Action::MagicWand), action(Action::WandDiagonal),
-                      action(Action::CreateHotSpot));
+    outlines_ = std::make_unique<OutlineCommands>(*this, *wandMode_, *actions_);
 }
 
 MainWindow::~MainWindow() {
@@ -149,7 +149,6 @@ void MainWindow::buildMenus() {
         {Action::TestHotSpots, &MainWindow::StartTest},
         {Action::InspectHotSpots, &MainWindow::StartInspect},
         {Action::EditHotSpots, &MainWindow::StartEdit},
-        {Action::MagicWand, &MainWindow::StartWand},
         {Action::Undo, &MainWindow::UndoCommand},
         {Action::Redo, &MainWindow::RedoCommand},
         {Action::History, &MainWindow::ShowHistory},

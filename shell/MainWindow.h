@@ -35,6 +35,7 @@ class CreateMode;
 class Document;
 class EditMode;
 class EditorMode;
+class OutlineCommands;
 class WandMode;
 class HistoryWindow;
 class HotSpotListWindow;
@@ -192,6 +193,7 @@ private:
     InspectMode* inspectMode_ = nullptr;
     EditMode* editMode_ = nullptr;
     WandMode* wandMode_ = nullptr;
+    std::unique_ptr<OutlineCommands> outlines_;
 
     Toolbar* toolbar_ = nullptr;
     PictureView* view_ = nullptr;

@@ -63,35 +63,23 @@ bool WandMode::hasPicture() const {
     return box && !box->picture().isNull();
 }
 
-void WandMode::attach(QAction* wand, QAction* diagonal, QAction* create) {
-    wandAction_ = wand;
-    diagonal_ = diagonal;
-    create_ = create;
-    QObject::connect(create, &QAction::enabledChanged, wand, [this] { updateOffered(); });
-    QObject::connect(&editor_.document(), &Document::pictureReplaced, wand,
-                     [this] { updateOffered(); });
-    QObject::connect(&editor_.document(), &Document::areaChanged, wand,
-                     [this] { updateOffered(); });
-    updateOffered();
-}
-
-void WandMode::updateOffered() {
-    if (wandAction_)
-        wandAction_->setEnabled(create_->isEnabled() && hasPicture());
+const outline::Engine* WandMode::acquireEngine() {
+    if (!engine_) {
+        const OutlineEngineLoad loaded = loadEngine();
+        if (!loaded.engine) {
+            editor_.services().boxes.show(loaded.error, MsgButtons::OK, MsgIcon::Exclamation);
+            return nullptr;
+        }
+        engine_ = loaded.engine;
+    }
+    return engine_;
 }
 
 void WandMode::start() {
     if (editor_.mode() != Mode::None || !hasPicture())
         return;
-    if (!engine_) {
-        const OutlineEngineLoad loaded = loadEngine();
-        if (!loaded.engine) {
-            editor_.services().boxes.show(loaded.error, MsgButtons::OK, MsgIcon::Exclamation);
-            return;
-        }
-        engine_ = loaded.engine;
-    }
-    editor_.setMode(Mode::Wand);
+    if (acquireEngine())
+        editor_.setMode(Mode::Wand);
 }
 
 void WandMode::enter() {

@@ -43,9 +43,11 @@ public:
     // The main window's OK: the chosen region becomes the polygon.
     void finish();
 
-    // The command follows Create's and the picture: off on a blank area.
-    void attach(QAction* wand, QAction* diagonal, QAction* create);
-    void updateOffered();
+    // The checkable item that makes the wand join pixels that meet at a corner.
+    void setConnectivityOption(QAction* diagonal) { diagonal_ = diagonal; }
+    // The outline engine, loaded on first use; when it cannot be, a message box says why
+    // and the answer is null.
+    const outline::Engine* acquireEngine();
 
     int tolerance() const { return tolerance_; }
     outline::Connectivity connectivity() const;
@@ -69,9 +71,7 @@ private:
     outline::Combine combine_ = outline::Combine::Replace;
     int tolerance_ = START_TOLERANCE;
     int pressTolerance_ = START_TOLERANCE;
-    QAction* wandAction_ = nullptr;
     QAction* diagonal_ = nullptr;
-    QAction* create_ = nullptr;
 };
 
 }  // namespace hse
