@@ -47,6 +47,7 @@ ActionRegistry::ActionRegistry(QMenuBar& bar) {
           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}},
          {Action::Export, "mnuExport", "E&xport ...", {}},
          {Action::Import, "mnuImport", "&Import ...", {}},
+         {Action::ImportLabelImage, "mnuImportLabelImage", "Import &Label Image ...", {}},
          {Action::Quit, "mnuQuit", "&Exit", {QKeySequence(Qt::CTRL | Qt::Key_Q)}}});
     // Recent Files comes just before Exit.
     recent_ = new QMenu(QStringLiteral("Recent &Files"), file);

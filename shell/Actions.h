@@ -18,6 +18,7 @@ enum class Action {
     SaveAs,
     Export,
     Import,
+    ImportLabelImage,
     Quit,
     // Edit
     LoadImage,

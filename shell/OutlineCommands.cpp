@@ -1,17 +1,25 @@
 #include "shell/OutlineCommands.h"
 
 #include <algorithm>
+#include <map>
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include "core/AnsiText.h"
+#include "core/EditRules.h"
 #include "core/HotSpotTable.h"
+#include "core/NumberText.h"
 #include "core/Simplify.h"
 #include "editing/Document.h"
+#include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "shell/Actions.h"
 #include "shell/CommandState.h"
+#include "shell/LabelImageDialog.h"
 #include "shell/PictureBox.h"
 #include "shell/StatusStrip.h"
 #include "shell/ToolHost.h"
@@ -25,6 +33,29 @@ outline::PixelsView View(const QImage& image) {
     return {image.constBits(), image.width(), image.height(), image.bytesPerLine()};
 }
 
+bool NameIsFree(const HotSpotDocument& table, const std::string& name) {
+    return NameClashes(table, Trim(FixedField(name, NAME_CHARS)), -1).empty();
+}
+
+// The legend of a label image: "#rrggbb name" lines; other lines are passed over.
+std::map<std::uint32_t, std::string> ReadLegend(const QString& path) {
+    std::map<std::uint32_t, std::string> legend;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return legend;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.size() < 9 || line[0] != QLatin1Char('#') || !line[7].isSpace())
+            continue;
+        bool ok = false;
+        const std::uint32_t rgb = line.mid(1, 6).toUInt(&ok, 16);
+        const QString name = line.mid(8).trimmed();
+        if (ok && !name.isEmpty())
+            legend[rgb] = name.toStdString();
+    }
+    return legend;
+}
+
 }  // namespace
 
 OutlineCommands::OutlineCommands(ToolHost& host, WandMode& wand, const ActionRegistry& actions)
@@ -32,12 +63,14 @@ OutlineCommands::OutlineCommands(ToolHost& host, WandMode& wand, const ActionReg
       wand_(wand),
       wandAction_(actions.action(Action::MagicWand)),
       opaque_(actions.action(Action::OutlineOpaqueAreas)),
+      labels_(actions.action(Action::ImportLabelImage)),
       create_(actions.action(Action::CreateHotSpot)) {
     wand_.setConnectivityOption(actions.action(Action::WandDiagonal));
     auto update = [this] { updateOffered(); };
     connections_ = {
         QObject::connect(wandAction_, &QAction::triggered, [this] { wand_.start(); }),
         QObject::connect(opaque_, &QAction::triggered, [this] { outlineOpaqueAreas(); }),
+        QObject::connect(labels_, &QAction::triggered, [this] { importLabelImage(); }),
         QObject::connect(create_, &QAction::enabledChanged, update),
         QObject::connect(&host_.document(), &Document::pictureReplaced, update),
         QObject::connect(&host_.document(), &Document::areaChanged, update),
@@ -56,6 +89,8 @@ void OutlineCommands::updateOffered() {
     const bool picture = create_->isEnabled() && box && !box->picture().isNull();
     wandAction_->setEnabled(picture);
     opaque_->setEnabled(picture && box->picture().hasAlphaChannel());
+    // The regions of a label image lie over the picture, or over a blank area.
+    labels_->setEnabled(create_->isEnabled());
 }
 
 QImage OutlineCommands::enginePixels() const {
@@ -91,14 +126,86 @@ void OutlineCommands::outlineOpaqueAreas() {
             MsgButtons::OK, MsgIcon::Exclamation);
         return;
     }
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < areas.size(); ++i)
-        names.push_back("Area " + std::to_string(i + 1));
-    addOutlines(areas, names, QStringLiteral("Outline Opaque Areas"));
+    // "Area 1", "Area 2", ..., passing over the numbers whose names the table has.
+    int next = 1;
+    addOutlines(
+        areas,
+        [&next](std::size_t, const HotSpotDocument& table) {
+            while (!NameIsFree(table, "Area " + std::to_string(next)))
+                ++next;
+            return "Area " + std::to_string(next++);
+        },
+        QStringLiteral("Outline Opaque Areas"));
 }
 
-void OutlineCommands::addOutlines(const std::vector<outline::Boundary>& outlines,
-                                  const std::vector<std::string>& names, const QString& step) {
+void OutlineCommands::importLabelImage() {
+    if (host_.mode() != Mode::None || !labels_->isEnabled())
+        return;
+    MessageBoxes& boxes = host_.services().boxes;
+    const std::optional<QString> chosen = host_.services().files.open(
+        QString(), QStringLiteral("Label image|*.PNG;*.BMP"), QStringLiteral("Import Label Image"));
+    if (!chosen || chosen->isEmpty())
+        return;
+    const QString path = *chosen;
+    auto refuse = [&](const QString& why) {
+        boxes.show(QStringLiteral("Cannot import ") + path + QStringLiteral(": ") + why,
+                   MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Import Label Image"));
+    };
+    QImage labels(path);
+    if (labels.isNull())
+        return refuse(QStringLiteral("it is not a PNG or BMP picture that can be read."));
+    const AreaSize area = host_.document().area();
+    if (labels.width() != area.width || labels.height() != area.height)
+        return refuse(QStringLiteral("it is %1 x %2 pixels, and the area %3 x %4.")
+                          .arg(labels.width())
+                          .arg(labels.height())
+                          .arg(area.width)
+                          .arg(area.height));
+    const outline::Engine* engine = wand_.acquireEngine();
+    if (!engine)
+        return;
+    if (labels.format() != QImage::Format_RGB32)
+        labels = labels.convertToFormat(QImage::Format_RGB32);
+    const outline::PixelsView view = View(labels);
+    const outline::Engine::ColourCensus census = engine->census(view);
+    if (!census.flat)
+        return refuse(QStringLiteral("it has more than 1024 colours, so it is no label image."));
+    const QFileInfo file(path);
+    const std::map<std::uint32_t, std::string> legend =
+        ReadLegend(file.dir().filePath(file.completeBaseName() + QStringLiteral(".txt")));
+    LabelImageDialog dialog(census.colours, legend, host_.dialogParent());
+    const std::optional<std::uint32_t> background = dialog.run();
+    if (!background)
+        return;
+    const outline::Engine::LabelRegions found = engine->labelRegions(view, *background);
+    if (found.regions.empty())
+        return refuse(QStringLiteral("it has no region but the background."));
+    std::vector<outline::Boundary> outlines;
+    for (const outline::LabelRegion& r : found.regions)
+        outlines.push_back(r.boundary);
+    // The legend's name for the colour, or the colour; a second region of a colour is
+    // "... 2", and so on.
+    addOutlines(
+        outlines,
+        [&](std::size_t i, const HotSpotDocument& table) {
+            const std::uint32_t rgb = found.regions[i].rgb;
+            const auto named = legend.find(rgb);
+            const std::string base = named != legend.end()
+                                         ? named->second
+                                         : "Region " + QStringLiteral("#%1")
+                                                           .arg(rgb, 6, 16, QLatin1Char('0'))
+                                                           .toUpper()
+                                                           .toStdString();
+            std::string name = base;
+            for (int n = 2; !NameIsFree(table, name); ++n)
+                name = base + " " + std::to_string(n);
+            return name;
+        },
+        QStringLiteral("Import Label Image"));
+}
+
+void OutlineCommands::addOutlines(const std::vector<outline::Boundary>& outlines, const Namer& name,
+                                  const QString& step) {
     Document& doc = host_.document();
     const int room = std::max(0, CREATE_LIMIT_HOTSPOTS - doc.count());
     // The new entries' IDs are found as the dialog finds one, each among those before it.
@@ -116,7 +223,7 @@ void OutlineCommands::addOutlines(const std::vector<outline::Boundary>& outlines
         for (int p = 0; p < n; ++p)
             rec.Points[p] = simple.points[p];
         rec.Points[n] = simple.points[0];  // closed by a copy of the first point
-        rec.Name = FixedField(names[i], NAME_CHARS);
+        rec.Name = FixedField(name(i, table), NAME_CHARS);
         rec.ID = int16_t(NextFreeID(table));
         rec.Priority = 1;
         rec.Enabled = 1;

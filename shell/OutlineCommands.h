@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <QMetaObject>
 #include <QString>
 
+#include "core/HotSpotFile.h"
 #include "core/HotSpotTypes.h"
 #include "outline/Outline.h"
 #include "shell/OpaqueAreasDialog.h"
@@ -33,6 +35,12 @@ public:
     // "Area 2", ...), all of them one step.
     void outlineOpaqueAreas();
 
+    // File > Import Label Image: a PNG or BMP of flat colours, one hotspot for each region
+    // of one colour but the background the user picks, named by the legend beside the file
+    // (the same name with .txt, lines of "#rrggbb name") or by the colour ("Region #3A7F20");
+    // all of them one step.
+    void importLabelImage();
+
     void updateOffered();
 
 private:
@@ -40,13 +48,16 @@ private:
     QImage enginePixels() const;
     // Adds the outlines as hotspots named by `names`, as one step named `step`, within the
     // table's limit, and reports what it made.
-    void addOutlines(const std::vector<outline::Boundary>& outlines,
-                     const std::vector<std::string>& names, const QString& step);
+    // `name` gives outline i its name among the entries so far.
+    using Namer = std::function<std::string(std::size_t i, const HotSpotDocument& table)>;
+    void addOutlines(const std::vector<outline::Boundary>& outlines, const Namer& name,
+                     const QString& step);
 
     ToolHost& host_;
     WandMode& wand_;
     QAction* wandAction_ = nullptr;
     QAction* opaque_ = nullptr;
+    QAction* labels_ = nullptr;
     QAction* create_ = nullptr;
     OpaqueAreaOptions opaqueOptions_;
     std::vector<QMetaObject::Connection> connections_;
