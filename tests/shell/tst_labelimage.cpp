@@ -105,18 +105,21 @@ void TestLabelImage::oneHotSpotPerRegion() {
 void TestLabelImage::refusals_data() {
     QTest::addColumn<QImage>("picture");
     QTest::addColumn<QString>("why");
+    QTest::addColumn<bool>("asked");  // whether the background is asked for first
     QImage small = Labels().copy(0, 0, 20, 20);
     QTest::newRow("another size") << small
-                                  << QStringLiteral("it is 20 x 20 pixels, and the area 30 x 20.");
+                                  << QStringLiteral("it is 20 x 20 pixels, and the area 30 x 20.")
+                                  << false;
     QImage flat(30, 20, QImage::Format_RGB32);
     flat.fill(Qt::black);
     QTest::newRow("only the background")
-        << flat << QStringLiteral("it has no region but the background.");
+        << flat << QStringLiteral("it has no region but the background.") << true;
 }
 
 void TestLabelImage::refusals() {
     QFETCH(QImage, picture);
     QFETCH(QString, why);
+    QFETCH(bool, asked);
     EditorFixture e;
     e.blankArea(30, 20);
     ScratchFolder folder;
@@ -125,8 +128,10 @@ void TestLabelImage::refusals() {
     e.files.answers << path;
     e.boxes.prompts.clear();
     QString first;
-    PickBackground(0, &first);
+    if (asked)
+        PickBackground(0, &first);
     e.action("mnuImportLabelImage")->trigger();
+    QCOMPARE(first.isEmpty(), !asked);
     QCOMPARE(e.boxes.prompts.size(), 1);
     QCOMPARE(e.boxes.prompts[0].text,
              QStringLiteral("Cannot import ") + path + QStringLiteral(": ") + why);
