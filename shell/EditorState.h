@@ -8,9 +8,9 @@
 namespace hse {
 
 // The toolbar buttons, in the order of ButtonState.
-// Edit comes last: it was added after the others and sits to the right of Help.
-enum class ToolButton { OpenFile, Load, SaveFile, Create, Test, Inspect, Help, Edit };
-inline constexpr int TOOL_BUTTON_COUNT = 8;
+// Edit was added after the others and sits to the right of Help; the magic wand follows it.
+enum class ToolButton { OpenFile, Load, SaveFile, Create, Test, Inspect, Help, Edit, Wand };
+inline constexpr int TOOL_BUTTON_COUNT = 9;
 
 // The editor's modes. None is the idle state, also at start-up.
 // Wand is the magic wand, beside Create.

@@ -186,6 +186,7 @@ void MainWindow::buildStrips() {
             {ToolButton::Inspect, &MainWindow::StartInspect},
             {ToolButton::Help, &MainWindow::HelpCommand},
             {ToolButton::Edit, &MainWindow::StartEdit},
+            {ToolButton::Wand, &MainWindow::StartWand},
         };
         for (const auto& [button, run] : routes)
             if (button == b)

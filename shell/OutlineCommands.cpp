@@ -88,6 +88,7 @@ void OutlineCommands::updateOffered() {
     const PictureBox* box = host_.pictureBox();
     const bool picture = create_->isEnabled() && box && !box->picture().isNull();
     wandAction_->setEnabled(picture);
+    host_.SetButtonState(picture, ToolButton::Wand);
     opaque_->setEnabled(picture && box->picture().hasAlphaChannel());
     // The regions of a label image lie over the picture, or over a blank area.
     labels_->setEnabled(create_->isEnabled());

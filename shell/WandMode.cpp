@@ -48,9 +48,8 @@ int WandMode::helpTopic() const {
 
 QString WandMode::instruction() const {
     return QStringLiteral(
-        "Click in a region to outline it; drag to change the tolerance.\nShift+click adds a "
-        "region, Alt+click takes one away; press Enter to make the polygon.\nPress ESC to "
-        "start again.");
+        "Click a region; drag to set the tolerance.\nShift+click adds, Alt+click takes "
+        "away.\nEnter makes the polygon, ESC starts again.");
 }
 
 outline::Connectivity WandMode::connectivity() const {

@@ -241,11 +241,16 @@ void TestWand::offWithoutPicture() {
     QVERIFY(!wand->isEnabled());
     e.window().StartWand();
     QCOMPARE(e.window().mode(), Mode::None);
+    QToolButton* button = e.button("cmdWand");
+    QVERIFY(!button->isEnabled());
     loadShapes(e);
     QVERIFY(wand->isEnabled());
+    QVERIFY(button->isEnabled());
     // While the wand works, it is not offered again, nor is Create.
-    wand->trigger();
+    button->click();
+    QCOMPARE(e.window().mode(), Mode::Wand);
     QVERIFY(!wand->isEnabled());
+    QVERIFY(!button->isEnabled());
     QVERIFY(!e.action("mnuCreateHotSpot")->isEnabled());
     e.cancel()->click();
     QCOMPARE(e.window().mode(), Mode::None);
