@@ -46,6 +46,15 @@ HotSpotKey Document::addHotSpot(const HotSpotType& rec, Addition addition) {
     return key;
 }
 
+void Document::addHotSpots(const std::vector<HotSpotType>& recs, const QString& text) {
+    if (recs.empty())
+        return;
+    undo_.beginMacro(text);
+    for (const HotSpotType& rec : recs)
+        addHotSpot(rec);
+    undo_.endMacro();
+}
+
 void Document::changeHotSpot(HotSpotKey key, const HotSpotType& rec, Merge merge) {
     if (!contains(key))
         return;

@@ -77,6 +77,8 @@ public:
     enum class Addition { Create, Duplicate };
     // Returns the new entry's key.
     HotSpotKey addHotSpot(const HotSpotType& rec, Addition addition = Addition::Create);
+    // Several new hotspots as one step named `text` (the outlines of a picture's areas).
+    void addHotSpots(const std::vector<HotSpotType>& recs, const QString& text);
     void changeHotSpot(HotSpotKey key, const HotSpotType& rec, Merge merge = Merge::Never);
     void deleteHotSpot(HotSpotKey key);
     // The same for the entry at a place in the table; an index outside it changes nothing.

@@ -47,6 +47,7 @@ ActionRegistry::ActionRegistry(QMenuBar& bar) {
           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}},
          {Action::Export, "mnuExport", "E&xport ...", {}},
          {Action::Import, "mnuImport", "&Import ...", {}},
+         {Action::ImportLabelImage, "mnuImportLabelImage", "Import &Label Image ...", {}},
          {Action::Quit, "mnuQuit", "&Exit", {QKeySequence(Qt::CTRL | Qt::Key_Q)}}});
     // Recent Files comes just before Exit.
     recent_ = new QMenu(QStringLiteral("Recent &Files"), file);
@@ -76,6 +77,20 @@ ActionRegistry::ActionRegistry(QMenuBar& bar) {
             a->setShortcuts(item.keys);
         actions_[std::size_t(item.action)] = a;
     }
+
+    // Then the tools that outline what the picture shows.
+    edit->addSeparator();
+    QAction* wand = edit->addAction(QStringLiteral("&Magic Wand"));
+    wand->setObjectName(QStringLiteral("mnuMagicWand"));
+    wand->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    actions_[std::size_t(Action::MagicWand)] = wand;
+    QAction* diagonal = edit->addAction(QStringLiteral("Wand Joins &Diagonal Pixels"));
+    diagonal->setObjectName(QStringLiteral("mnuWandDiagonal"));
+    diagonal->setCheckable(true);
+    actions_[std::size_t(Action::WandDiagonal)] = diagonal;
+    QAction* opaque = edit->addAction(QStringLiteral("Outline &Opaque Areas ..."));
+    opaque->setObjectName(QStringLiteral("mnuOutlineOpaqueAreas"));
+    actions_[std::size_t(Action::OutlineOpaqueAreas)] = opaque;
 
     addMenu("mnuView", "&View",
             {{Action::ZoomIn,

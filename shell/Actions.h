@@ -18,6 +18,7 @@ enum class Action {
     SaveAs,
     Export,
     Import,
+    ImportLabelImage,
     Quit,
     // Edit
     LoadImage,
@@ -25,6 +26,9 @@ enum class Action {
     TestHotSpots,
     InspectHotSpots,
     EditHotSpots,
+    MagicWand,
+    WandDiagonal,
+    OutlineOpaqueAreas,
     Undo,
     Redo,
     History,

@@ -8,13 +8,14 @@
 namespace hse {
 
 // The toolbar buttons, in the order of ButtonState.
-// Edit comes last: it was added after the others and sits to the right of Help.
-enum class ToolButton { OpenFile, Load, SaveFile, Create, Test, Inspect, Help, Edit };
-inline constexpr int TOOL_BUTTON_COUNT = 8;
+// Edit was added after the others and sits to the right of Help; the magic wand follows it.
+enum class ToolButton { OpenFile, Load, SaveFile, Create, Test, Inspect, Help, Edit, Wand };
+inline constexpr int TOOL_BUTTON_COUNT = 9;
 
 // The editor's modes. None is the idle state, also at start-up.
-enum class Mode { None, Create, Test, Inspect, Edit };
-inline constexpr int MODE_COUNT = 5;
+// Wand is the magic wand, beside Create.
+enum class Mode { None, Create, Test, Inspect, Edit, Wand };
+inline constexpr int MODE_COUNT = 6;
 
 // The editor's state beside the document (which is a Document of its own): the capture
 // buffer, the selection of the list window, the toolbar flags, the mode.

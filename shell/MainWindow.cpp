@@ -24,11 +24,13 @@
 #include "shell/HotSpotListWindow.h"
 #include "shell/HotSpotOverlay.h"
 #include "shell/NewOptionsDialog.h"
+#include "shell/OutlineCommands.h"
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
 #include "shell/RecentFiles.h"
 #include "shell/StatusStrip.h"
 #include "shell/Toolbar.h"
+#include "shell/WandMode.h"
 
 // The button pictures and the rest of the editor's resources live in this static library;
 // naming them here keeps the linker from dropping them.
@@ -58,6 +60,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     inspectMode_ = add(std::make_unique<InspectMode>(*this));
     editMode_ = add(std::make_unique<EditMode>(*this));
     hotSpotLayer_ = new HotSpotLayer(*document_, *action(Action::ShowHotSpots), this);
+    wandMode_ = add(std::make_unique<WandMode>(*this));
 
     QUndoStack* stack = document_->undoStack();
     auto update = [this] { commands_->updateHistoryItems(*document_->undoStack()); };
@@ -70,6 +73,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     update();
     updateEditOffered();
     commands_->setPictureShown(false);
+    outlines_ = std::make_unique<OutlineCommands>(*this, *wandMode_, *actions_);
 }
 
 MainWindow::~MainWindow() {
@@ -137,7 +141,7 @@ bool MainWindow::historyOffered() const {
 }
 
 void MainWindow::endModeForNewDocument() {
-    if (mode() == Mode::Create || mode() == Mode::Test || mode() == Mode::Edit)
+    if (mode() != Mode::None && mode() != Mode::Inspect)
         setMode(Mode::None);
 }
 
@@ -193,6 +197,7 @@ void MainWindow::buildStrips() {
             {ToolButton::Inspect, &MainWindow::StartInspect},
             {ToolButton::Help, &MainWindow::HelpCommand},
             {ToolButton::Edit, &MainWindow::StartEdit},
+            {ToolButton::Wand, &MainWindow::StartWand},
         };
         for (const auto& [button, run] : routes)
             if (button == b)
@@ -254,6 +259,9 @@ bool MainWindow::event(QEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // The wand takes Enter and Escape wherever the focus is in the window.
+    if (mode() == Mode::Wand && current().keyPressed({event->key(), event->modifiers(), 0}))
+        return;
     if (event->key() == Qt::Key_Escape) {
         // A drag in progress is taken back first, wherever the focus is; the mode goes on.
         if (mode() == Mode::Edit && editMode_->cancelDrag())
@@ -332,9 +340,17 @@ PolygonCapture MainWindow::capture() {
 
 // ---- Creation and testing ----
 
+void MainWindow::StartWand() {
+    wandMode_->start();
+}
+
 void MainWindow::OkCommand() {
     if (mode() == Mode::Test || mode() == Mode::Edit) {
         setMode(Mode::None);
+        return;
+    }
+    if (mode() == Mode::Wand) {
+        wandMode_->finish();
         return;
     }
     createMode_->finish();

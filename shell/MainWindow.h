@@ -36,6 +36,8 @@ class Document;
 class EditMode;
 class EditorMode;
 class HotSpotLayer;
+class OutlineCommands;
+class WandMode;
 class HistoryWindow;
 class HotSpotListWindow;
 class InspectMode;
@@ -78,6 +80,7 @@ public:
     HotSpotListWindow* listWindow() const;
     NewOptionsDialog* newOptions() override;
     EditMode* editMode() const { return editMode_; }
+    WandMode* wandMode() const { return wandMode_; }
     SizeDialog* sizeDialog() const { return pictures_->sizeDialog(); }
     RecentFiles& recentFiles() const override { return *recent_; }
     // The action of a menu command.
@@ -114,6 +117,7 @@ public:
     void StartTest() { setMode(Mode::Test); }
     void StartInspect() { setMode(Mode::Inspect); }
     void StartEdit() { setMode(Mode::Edit); }
+    void StartWand();
     void HelpCommand();
     void AboutCommand();
     void OkCommand();
@@ -187,6 +191,8 @@ private:
     CreateMode* createMode_ = nullptr;
     InspectMode* inspectMode_ = nullptr;
     EditMode* editMode_ = nullptr;
+    WandMode* wandMode_ = nullptr;
+    std::unique_ptr<OutlineCommands> outlines_;
 
     Toolbar* toolbar_ = nullptr;
     PictureView* view_ = nullptr;

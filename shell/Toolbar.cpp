@@ -26,6 +26,8 @@ const std::array<Toolbar::ButtonInfo, TOOL_BUTTON_COUNT>& Toolbar::buttons() {
         {"cmdHelp", "cmdxhelp", "help", "Help", "Obtain help.", 3000},
         {"cmdEdit", "cmdxEdit", "edit", "Edit Hotspots",
          "Edit hotspots: move them and their corners.", 3480},
+        {"cmdWand", "cmdxWand", "wand", "Magic Wand",
+         "Outline a region of similar colour in the picture.", 3960},
     }};
     return info;
 }
@@ -131,7 +133,8 @@ void Toolbar::hoverButton(int index) {
 
 void Toolbar::hoverBackground() {
     if (state_.LastHover != "ToolBox" && state_.CurrentMode != Mode::Create &&
-        state_.CurrentMode != Mode::Test && state_.CurrentMode != Mode::Edit) {
+        state_.CurrentMode != Mode::Test && state_.CurrentMode != Mode::Edit &&
+        state_.CurrentMode != Mode::Wand) {
         if (showInstruction)
             showInstruction(QString());
         state_.LastHover = "ToolBox";

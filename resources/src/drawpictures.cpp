@@ -16,6 +16,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -251,6 +252,37 @@ void drawEdit(QPainter& p) {
     p.drawPolygon(arrow);
 }
 
+void drawWand(QPainter& p) {
+    // A dashed outline around a blob the wand has chosen, and the wand with a star at its tip.
+    QPainterPath blob;
+    blob.moveTo(4.5, 14.5);
+    blob.cubicTo(3.5, 7.5, 12.5, 3.5, 17.5, 6.5);
+    blob.cubicTo(21.5, 9.0, 19.5, 14.5, 15.5, 17.5);
+    blob.cubicTo(11.5, 20.5, 5.5, 20.5, 4.5, 14.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2f, 0x9f, 0x4f, 90));
+    p.drawPath(blob);
+    p.setPen(QPen(QColor(0x10, 0x2a, 0x55), 1.0, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(blob);
+    // The wand: a dark stick with a white end.
+    p.setPen(outline(QColor(0x20, 0x20, 0x20), 3.0));
+    p.drawLine(QPointF(27.0, 27.0), QPointF(16.5, 16.5));
+    p.setPen(outline(Qt::white, 3.0));
+    p.drawLine(QPointF(16.5, 16.5), QPointF(14.5, 14.5));
+    // A four-pointed star at the tip.
+    QPolygonF star;
+    const QPointF c(12.0, 12.0);
+    for (int i = 0; i < 8; ++i) {
+        const qreal r = i % 2 == 0 ? 6.0 : 1.8;
+        const qreal a = i * 3.14159265358979 / 4;
+        star << c + QPointF(r * std::cos(a), r * std::sin(a));
+    }
+    p.setPen(outline(QColor(0x8a, 0x6a, 0x00)));
+    p.setBrush(QColor(0xff, 0xd0, 0x30));
+    p.drawPolygon(star);
+}
+
 // The greyed look of a button picture: the picture in light greys, etched with a white copy one
 // pixel down and right (two in the double-size picture), as buttons that cannot be pressed
 // usually look.
@@ -377,7 +409,7 @@ int main(int argc, char** argv) {
     };
     const Icon icons[] = {{"open", drawOpen},     {"load", drawLoad}, {"save", drawSave},
                           {"create", drawCreate}, {"test", drawTest}, {"inspect", drawInspect},
-                          {"help", drawHelp},     {"edit", drawEdit}};
+                          {"help", drawHelp},     {"edit", drawEdit}, {"wand", drawWand}};
     bool ok = true;
     // Each picture at its size and at twice its size, for screens with a device pixel ratio of
     // 2; Qt's "@2x" names pair the two.

@@ -67,7 +67,8 @@ void TestUndo::editMenuItems() {
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
     QCOMPARE(texts, (QStringList{"&Load an Image", "&Create a Hotspot", "&Test Hotspots",
                                  "&Inspect Hotspots", "&Edit Hotspots", "-", "&Undo", "&Redo",
-                                 "&History"}));
+                                 "&History", "-", "&Magic Wand", "Wand Joins &Diagonal Pixels",
+                                 "Outline &Opaque Areas ..."}));
     QCOMPARE(e.action("mnuUndo")->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Z")}));
     QCOMPARE(e.action("mnuRedo")->shortcuts(),
              (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
