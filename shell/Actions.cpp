@@ -77,17 +77,24 @@ ActionRegistry::ActionRegistry(QMenuBar& bar) {
         actions_[std::size_t(item.action)] = a;
     }
 
-    addMenu("mnuView", "&View",
-            {{Action::ZoomIn,
-              "mnuZoomIn",
-              "Zoom &In",
-              {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}},
-             {Action::ZoomOut, "mnuZoomOut", "Zoom &Out", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}},
-             {Action::ActualSize,
-              "mnuActualSize",
-              "&Actual Size",
-              {QKeySequence(Qt::CTRL | Qt::Key_0)}},
-             {Action::FitToWindow, "mnuFitToWindow", "&Fit to Window", {}}});
+    view_ = addMenu(
+        "mnuView", "&View",
+        {{Action::ZoomIn,
+          "mnuZoomIn",
+          "Zoom &In",
+          {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}},
+         {Action::ZoomOut, "mnuZoomOut", "Zoom &Out", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}},
+         {Action::ActualSize,
+          "mnuActualSize",
+          "&Actual Size",
+          {QKeySequence(Qt::CTRL | Qt::Key_0)}},
+         {Action::FitToWindow, "mnuFitToWindow", "&Fit to Window", {}}});
+    // The panels come after the described items.
+    view_->addSeparator();
+    QAction* filter = view_->addAction(QStringLiteral("&Filter Hotspots"));
+    filter->setObjectName(QStringLiteral("mnuFilterHotSpots"));
+    filter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    actions_[std::size_t(Action::FilterHotSpots)] = filter;
 
     addMenu("mnuHelp", "&Help",
             {{Action::Contents, "mnuContents", "Contents", {QKeySequence(Qt::Key_F1)}},

@@ -33,6 +33,7 @@ enum class Action {
     ZoomOut,
     ActualSize,
     FitToWindow,
+    FilterHotSpots,
     // Help
     Contents,
     About,
@@ -51,10 +52,13 @@ public:
     QAction* action(Action a) const { return actions_[std::size_t(a)]; }
     // mnuRecentFiles, just before Exit.
     QMenu* recentFilesMenu() const { return recent_; }
+    // mnuView, where the panels' switches go after the described items.
+    QMenu* viewMenu() const { return view_; }
 
 private:
     std::array<QAction*, ACTION_COUNT> actions_{};
     QMenu* recent_ = nullptr;
+    QMenu* view_ = nullptr;
 };
 
 }  // namespace hse

@@ -22,6 +22,7 @@
 #include "shell/EditorModes.h"
 #include "shell/HistoryWindow.h"
 #include "shell/HotSpotListWindow.h"
+#include "shell/HotSpotsPanel.h"
 #include "shell/NewOptionsDialog.h"
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
@@ -43,6 +44,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     setObjectName(QStringLiteral("mdiHotSpot"));
     buildMenus();
     buildStrips();
+    buildPanels();
     commands_ = std::make_unique<CommandState>(*toolbar_, *actions_);
     pictures_ = std::make_unique<PictureLoader>(*this);
     files_ = std::make_unique<FileCommands>(*this, *pictures_);
@@ -77,8 +79,9 @@ MainWindow::~MainWindow() {
     view_->disconnect(this);
     inspectMode_->closeWindow();
     delete listWindow();
-    // The modes and the history view refer to the document; they go first.
+    // The modes, the panels and the history view refer to the document; they go first.
     delete history_;
+    delete hotSpotsPanel_;
     for (auto& m : modes_)
         m.reset();
 }
@@ -113,6 +116,7 @@ void MainWindow::setMode(Mode mode) {
     commands_->setHistoryOffered(history, *document_->undoStack());
     if (history_)
         history_->setEnabled(history);
+    hotSpotsPanel_->setEditable(history);
     current().enter();
     updateEditOffered();
 }
@@ -207,6 +211,17 @@ void MainWindow::buildStrips() {
     layout->addWidget(statusStrip_);
     setCentralWidget(central);
     resize(800, 600);
+}
+
+void MainWindow::buildPanels() {
+    hotSpotsPanel_ = new HotSpotsPanel(*document_, services_.boxes, services_.help, this);
+    addDockWidget(Qt::RightDockWidgetArea, hotSpotsPanel_);
+    QAction* toggle = hotSpotsPanel_->toggleViewAction();
+    toggle->setObjectName(QStringLiteral("mnuHotSpotsPanel"));
+    toggle->setText(QStringLiteral("Hotspots &Panel"));
+    actions_->viewMenu()->insertAction(action(Action::FilterHotSpots), toggle);
+    connect(action(Action::FilterHotSpots), &QAction::triggered, hotSpotsPanel_,
+            &HotSpotsPanel::focusFilter);
 }
 
 void MainWindow::startUp() {
