@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QItemSelectionModel>
@@ -58,8 +59,15 @@ HotSpotsPanel::HotSpotsPanel(Document& document, MessageBoxes& boxes, HelpEngine
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     QHeaderView* header = table_->horizontalHeader();
     header->setSectionResizeMode(HotSpotTableModel::NameColumn, QHeaderView::Stretch);
-    for (int c = HotSpotTableModel::IdColumn; c < HotSpotTableModel::ColumnCount; ++c)
-        header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    // Widths fixed from the header texts and the widest numbers: sizing to the contents
+    // would measure every row at each change.
+    const QFontMetrics metrics = header->fontMetrics();
+    const int numbers = metrics.horizontalAdvance(QStringLiteral("-00000")) + 12;
+    for (int c = HotSpotTableModel::IdColumn; c < HotSpotTableModel::ColumnCount; ++c) {
+        const QString title = model_->headerData(c, Qt::Horizontal).toString();
+        header->setSectionResizeMode(c, QHeaderView::Interactive);
+        header->resizeSection(c, std::max(numbers, metrics.horizontalAdvance(title) + 24));
+    }
     header->setHighlightSections(false);
     // Unsorted until a header is clicked: the table's own name order.
     header->setSortIndicator(-1, Qt::AscendingOrder);
