@@ -114,8 +114,7 @@ void MainWindow::setMode(Mode mode) {
     // the table as it was when they began.
     const bool history = historyOffered();
     commands_->setHistoryOffered(history, *document_->undoStack());
-    if (history_)
-        history_->setEnabled(history);
+    history_->setEnabled(history);
     hotSpotsPanel_->setEditable(history);
     current().enter();
     updateEditOffered();
@@ -222,6 +221,14 @@ void MainWindow::buildPanels() {
     actions_->viewMenu()->insertAction(action(Action::FilterHotSpots), toggle);
     connect(action(Action::FilterHotSpots), &QAction::triggered, hotSpotsPanel_,
             &HotSpotsPanel::focusFilter);
+    // The history, below the hotspots, hidden until asked for.
+    history_ = new HistoryWindow(*document_->undoStack(), this);
+    addDockWidget(Qt::RightDockWidgetArea, history_);
+    history_->hide();
+    history_->toggleViewAction()->setObjectName(QStringLiteral("mnuHistoryPanel"));
+    history_->toggleViewAction()->setText(QStringLiteral("History Pa&nel"));
+    actions_->viewMenu()->insertAction(action(Action::FilterHotSpots),
+                                       history_->toggleViewAction());
 }
 
 void MainWindow::startUp() {
@@ -300,10 +307,6 @@ void MainWindow::historyStepped() {
 }
 
 void MainWindow::ShowHistory() {
-    if (!history_) {
-        history_ = new HistoryWindow(*document_->undoStack(), this);
-        history_->setEnabled(historyOffered());
-    }
     history_->bringUp();
 }
 
@@ -387,8 +390,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     ClosePictureWindow();
     inspectMode_->closeWindow();
     pictures_->closeDialogs();
-    if (history_)
-        history_->close();
     QMainWindow::closeEvent(event);
 }
 
