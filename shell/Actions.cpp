@@ -88,7 +88,10 @@ ActionRegistry::ActionRegistry(QMenuBar& bar) {
           "mnuActualSize",
           "&Actual Size",
           {QKeySequence(Qt::CTRL | Qt::Key_0)}},
-         {Action::FitToWindow, "mnuFitToWindow", "&Fit to Window", {}}});
+         {Action::FitToWindow,
+          "mnuFitToWindow",
+          "&Fit to Window",
+          {QKeySequence(Qt::CTRL | Qt::Key_9)}}});
     // The panels come after the described items.
     view_->addSeparator();
     QAction* filter = view_->addAction(QStringLiteral("&Filter Hotspots"));

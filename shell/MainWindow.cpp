@@ -200,35 +200,39 @@ void MainWindow::buildStrips() {
     statusStrip_ = new StatusStrip(central);
     toolbar_->setFont(statusStrip_->font());
     captureStatus_ = std::make_unique<CaptureStatus>(*statusStrip_, *cmdOK_);
-    view_ = new PictureView(*document_, *statusStrip_, central);
+    // The panels dock around the workspace, between the strips that keep the window's width.
+    panelArea_ = new QMainWindow(central);
+    panelArea_->setWindowFlags(Qt::Widget);  // a QMainWindow is made a window of its own
+    panelArea_->setObjectName(QStringLiteral("panelArea"));
+    view_ = new PictureView(*document_, *statusStrip_, panelArea_);
+    panelArea_->setCentralWidget(view_->workspace());
     connect(view_, &PictureView::windowMade, this, &MainWindow::connectPicture);
     connect(view_, &PictureView::shownChanged, this,
             [this](bool shown) { commands_->setPictureShown(shown); });
 
     layout->addWidget(toolbar_);
-    layout->addWidget(view_->workspace(), 1);
+    layout->addWidget(panelArea_, 1);
     layout->addWidget(statusStrip_);
     setCentralWidget(central);
     resize(800, 600);
 }
 
 void MainWindow::buildPanels() {
+    // Each panel docks on the right, with its switch in the View menu; the history starts hidden.
+    auto dock = [this](QDockWidget* panel, const char* name, const char* text) {
+        panelArea_->addDockWidget(Qt::RightDockWidgetArea, panel);
+        panel->toggleViewAction()->setObjectName(QLatin1String(name));
+        panel->toggleViewAction()->setText(QLatin1String(text));
+        actions_->viewMenu()->insertAction(action(Action::FilterHotSpots),
+                                           panel->toggleViewAction());
+    };
     hotSpotsPanel_ = new HotSpotsPanel(*document_, services_.boxes, services_.help, this);
-    addDockWidget(Qt::RightDockWidgetArea, hotSpotsPanel_);
-    QAction* toggle = hotSpotsPanel_->toggleViewAction();
-    toggle->setObjectName(QStringLiteral("mnuHotSpotsPanel"));
-    toggle->setText(QStringLiteral("Hotspots &Panel"));
-    actions_->viewMenu()->insertAction(action(Action::FilterHotSpots), toggle);
+    dock(hotSpotsPanel_, "mnuHotSpotsPanel", "Hotspots &Panel");
     connect(action(Action::FilterHotSpots), &QAction::triggered, hotSpotsPanel_,
             &HotSpotsPanel::focusFilter);
-    // The history, below the hotspots, hidden until asked for.
     history_ = new HistoryWindow(*document_->undoStack(), this);
-    addDockWidget(Qt::RightDockWidgetArea, history_);
+    dock(history_, "mnuHistoryPanel", "History Pa&nel");
     history_->hide();
-    history_->toggleViewAction()->setObjectName(QStringLiteral("mnuHistoryPanel"));
-    history_->toggleViewAction()->setText(QStringLiteral("History Pa&nel"));
-    actions_->viewMenu()->insertAction(action(Action::FilterHotSpots),
-                                       history_->toggleViewAction());
 }
 
 void MainWindow::startUp() {

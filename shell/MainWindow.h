@@ -99,8 +99,8 @@ public:
         rememberPanels();
     }
     // The panels' places and whether each is shown, kept in the settings with the placement.
-    void restorePanels() { RestorePanels(*this, settings_); }
-    void rememberPanels() const { RememberPanels(*this, settings_); }
+    void restorePanels() { RestorePanels(*panelArea_, settings_); }
+    void rememberPanels() const { RememberPanels(*panelArea_, settings_); }
     HotSpotsPanel* hotSpotsPanel() const { return hotSpotsPanel_; }
     // The History window, once opened.
     QWidget* historyWindow() const;
@@ -207,6 +207,8 @@ private:
     QPushButton* cmdOK_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
     HotSpotsPanel* hotSpotsPanel_ = nullptr;
+    // Where the panels dock: around the workspace, between the strips.
+    QMainWindow* panelArea_ = nullptr;
 
     QPointer<HistoryWindow> history_;
     RecentFiles* recent_ = nullptr;

@@ -13,6 +13,7 @@
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
 #include "shell/StatusStrip.h"
+#include "shell/ZoomBox.h"
 
 namespace hse {
 
@@ -25,6 +26,7 @@ PictureView::PictureView(Document& document, StatusStrip& status, QWidget* paren
     // The picture window is laid out again whenever the workspace changes size.
     mdi_->viewport()->installEventFilter(this);
     connect(&document_, &Document::pictureReplaced, this, &PictureView::pictureReplaced);
+    connect(status_.zoomBox(), &ZoomBox::zoomChosen, this, &PictureView::zoomTo);
     connect(&document_, &Document::areaChanged, this, [this](AreaSize size) {
         if (PictureBox* b = box())
             b->setBoxSize(size.width, size.height);
@@ -69,7 +71,15 @@ PictureWindow* PictureView::ensureWindow() {
         picture_->installEventFilter(this);
         // The box takes the document's area: the design size unless a file said otherwise.
         const AreaSize area = document_.area();
-        picture_->pictureBox()->setBoxSize(area.width, area.height);
+        PictureBox* b = picture_->pictureBox();
+        b->setBoxSize(area.width, area.height);
+        // The strip's zoom and pointer position follow the box, in every mode.
+        status_.zoomBox()->setZoom(b->view().zoom());
+        connect(b, &PictureBox::zoomChanged, status_.zoomBox(), &ZoomBox::setZoom);
+        connect(b, &PictureBox::pointerMoved, &status_, [this](const PointerInput& p) {
+            status_.setPointer(QStringLiteral("%1, %2").arg(int(p.x)).arg(int(p.y)));
+        });
+        connect(b, &PictureBox::pointerLeft, &status_, [this] { status_.setPointer(QString()); });
         emit windowMade(picture_);
     }
     return picture_;
@@ -140,6 +150,13 @@ void PictureView::zoomIn() {
 void PictureView::zoomOut() {
     if (PictureWindow* w = shownWindow())
         w->zoomTo(ViewTransform::nextLevel(w->zoom(), ZoomStep::Out));
+}
+
+void PictureView::zoomTo(Zoom zoom) {
+    if (PictureWindow* w = shownWindow())
+        w->zoomTo(zoom);
+    else
+        status_.zoomBox()->setZoom(box() ? box()->view().zoom() : Zoom{1, 1});
 }
 
 void PictureView::actualSize() {
