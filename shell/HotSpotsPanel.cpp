@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -62,12 +63,19 @@ HotSpotsPanel::HotSpotsPanel(Document& document, MessageBoxes& boxes, HelpEngine
     // Widths fixed from the header texts and the widest numbers: sizing to the contents
     // would measure every row at each change.
     const QFontMetrics metrics = header->fontMetrics();
-    const int numbers = metrics.horizontalAdvance(QStringLiteral("-00000")) + 12;
+    const int numbers = metrics.horizontalAdvance(QStringLiteral("-00000")) + 10;
+    int fixed = 0;
     for (int c = HotSpotTableModel::IdColumn; c < HotSpotTableModel::ColumnCount; ++c) {
         const QString title = model_->headerData(c, Qt::Horizontal).toString();
         header->setSectionResizeMode(c, QHeaderView::Interactive);
-        header->resizeSection(c, std::max(numbers, metrics.horizontalAdvance(title) + 24));
+        // Room for the title and the sort arrow.
+        header->resizeSection(c, std::max(numbers, metrics.horizontalAdvance(title) + 20));
+        fixed += header->sectionSize(c);
     }
+    // Every column in view, with room for a name of a dozen characters.
+    table_->setMinimumWidth(fixed + metrics.horizontalAdvance(QStringLiteral("Entrance Hall")) +
+                            table_->verticalScrollBar()->sizeHint().width() +
+                            2 * table_->frameWidth() + 8);
     header->setHighlightSections(false);
     // Unsorted until a header is clicked: the table's own name order.
     header->setSortIndicator(-1, Qt::AscendingOrder);
