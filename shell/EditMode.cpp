@@ -46,8 +46,9 @@ int EditMode::helpTopic() const {
 
 QString EditMode::instruction() const {
     return QStringLiteral(
-        "Click a hotspot to select it, then drag it or a corner.\nDouble-click an edge to add a "
-        "corner; Delete removes one.\nPress F1 for help, OK or ESC to finish.");
+        "Click a hotspot to select it, again to cycle; drag it\nor a corner. Arrows move it "
+        "(Shift: 10); Ctrl+D copies.\nDouble-click an edge to add a corner; Delete removes\n"
+        "one, or the hotspot. F1 for help, OK or ESC to finish.");
 }
 
 PictureBox* EditMode::box() const {
