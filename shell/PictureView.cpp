@@ -1,6 +1,7 @@
 #include "shell/PictureView.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QImage>
 #include <QMdiArea>
@@ -160,7 +161,14 @@ void PictureView::zoomTo(Zoom zoom) {
 }
 
 void PictureView::actualSize() {
-    if (PictureWindow* w = shownWindow())
+    PictureWindow* w = shownWindow();
+    if (!w)
+        return;
+    // With the pointer over the picture (Ctrl+0 pressed there), the point under it stays.
+    const QPoint pointer = w->pictureBox()->mapFromGlobal(QCursor::pos());
+    if (w->pictureBox()->rect().contains(pointer) && w->pictureBox()->underMouse())
+        w->zoomAt(Zoom{1, 1}, QPointF(pointer));
+    else
         w->zoomTo(Zoom{1, 1});
 }
 

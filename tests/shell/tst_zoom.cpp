@@ -1,5 +1,6 @@
 // Zoom and pan of the picture window, and the hover outline of a test, with real events on the
 // real main window: what the user sees and what is saved stay in picture pixels.
+#include <QCursor>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QScrollBar>
@@ -78,6 +79,7 @@ private slots:
     void zoomTextNamesALevel();
     void zoomBoxFollowsAndLeadsTheWindow();
     void pointerPixelInEveryMode();
+    void actualSizeKeepsThePointUnderThePointer();
 };
 
 void TestZoom::wheelZoomKeepsPointUnderPointer_data() {
@@ -510,6 +512,30 @@ void TestZoom::pointerPixelInEveryMode() {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(e.box(), &leave);
     QCOMPARE(pointer->text(), QString());
+}
+
+void TestZoom::actualSizeKeepsThePointUnderThePointer() {
+    EditorFixture e;
+    e.window().resize(1024, 768);
+    e.blankArea(400, 300);
+    PictureBox* box = e.box();
+    e.window().pictureWindow()->zoomTo(Zoom{4, 1});
+    const QPoint local(box->width() / 3, box->height() / 3);
+    const QPoint screen = box->mapToGlobal(local);
+    QCursor::setPos(screen);
+    QTest::mouseMove(box, local);
+    QVERIFY(box->underMouse());
+    const QPointF picture = box->toPicture(QPointF(local));
+    e.action("mnuActualSize")->trigger();  // as Ctrl+0 does, the pointer where it is
+    QCOMPARE(box->view().zoom(), (Zoom{1, 1}));
+    const QPointF now = box->mapFromGlobal(QPointF(screen));
+    const QPointF shown = box->toWidget(picture);
+    QVERIFY2(qAbs(shown.x() - now.x()) <= 1.0 && qAbs(shown.y() - now.y()) <= 1.0,
+             qPrintable(QStringLiteral("%1,%2 vs %3,%4")
+                            .arg(shown.x())
+                            .arg(shown.y())
+                            .arg(now.x())
+                            .arg(now.y())));
 }
 
 QTEST_MAIN(TestZoom)
