@@ -67,6 +67,28 @@ void Document::deleteHotSpot(HotSpotKey key) {
     push(new DeleteHotSpotCommand(*this, key));
 }
 
+void Document::deleteHotSpots(const HotSpotKeys& keys) {
+    std::vector<HotSpotKey> kept;
+    for (HotSpotKey key : keys)
+        if (contains(key))
+            kept.push_back(key);
+    if (kept.size() <= 1) {
+        if (!kept.empty())
+            deleteHotSpot(kept.front());
+        return;
+    }
+    // In table order, so the step's text and its undo do not depend on the set's order.
+    std::sort(kept.begin(), kept.end(),
+              [this](HotSpotKey a, HotSpotKey b) { return indexOf(a) < indexOf(b); });
+    pushing_ = true;
+    undo_.beginMacro(QStringLiteral("Delete %1 Hotspots").arg(kept.size()));
+    for (HotSpotKey key : kept)
+        undo_.push(new DeleteHotSpotCommand(*this, key));
+    undo_.endMacro();
+    pushing_ = false;
+    updateModified();
+}
+
 // ---- the keyed table ----
 
 void Document::reindex(int from, int to) {

@@ -81,6 +81,9 @@ public:
     void addHotSpots(const std::vector<HotSpotType>& recs, const QString& text);
     void changeHotSpot(HotSpotKey key, const HotSpotType& rec, Merge merge = Merge::Never);
     void deleteHotSpot(HotSpotKey key);
+    // Deletes every hotspot of the set that is in the table, as one step (one hotspot: the
+    // same step as deleteHotSpot).
+    void deleteHotSpots(const HotSpotKeys& keys);
     // The same for the entry at a place in the table; an index outside it changes nothing.
     void changeHotSpot(int index, const HotSpotType& rec, Merge merge = Merge::Never) {
         changeHotSpot(keyAt(index), rec, merge);

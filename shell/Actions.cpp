@@ -92,22 +92,32 @@ ActionRegistry::ActionRegistry(QMenuBar& bar) {
     opaque->setObjectName(QStringLiteral("mnuOutlineOpaqueAreas"));
     actions_[std::size_t(Action::OutlineOpaqueAreas)] = opaque;
 
-    addMenu("mnuView", "&View",
-            {{Action::ZoomIn,
-              "mnuZoomIn",
-              "Zoom &In",
-              {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}},
-             {Action::ZoomOut, "mnuZoomOut", "Zoom &Out", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}},
-             {Action::ActualSize,
-              "mnuActualSize",
-              "&Actual Size",
-              {QKeySequence(Qt::CTRL | Qt::Key_0)}},
-             {Action::FitToWindow, "mnuFitToWindow", "&Fit to Window", {}},
-             {Action::ShowHotSpots,
-              "mnuShowHotSpots",
-              "Show &Hotspots",
-              {QKeySequence(Qt::CTRL | Qt::Key_H)}}});
+    view_ = addMenu(
+        "mnuView", "&View",
+        {{Action::ZoomIn,
+          "mnuZoomIn",
+          "Zoom &In",
+          {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}},
+         {Action::ZoomOut, "mnuZoomOut", "Zoom &Out", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}},
+         {Action::ActualSize,
+          "mnuActualSize",
+          "&Actual Size",
+          {QKeySequence(Qt::CTRL | Qt::Key_0)}},
+         {Action::FitToWindow,
+          "mnuFitToWindow",
+          "&Fit to Window",
+          {QKeySequence(Qt::CTRL | Qt::Key_9)}},
+         {Action::ShowHotSpots,
+          "mnuShowHotSpots",
+          "Show &Hotspots",
+          {QKeySequence(Qt::CTRL | Qt::Key_H)}}});
     action(Action::ShowHotSpots)->setCheckable(true);
+    // The panels come after the described items.
+    view_->addSeparator();
+    QAction* filter = view_->addAction(QStringLiteral("&Filter Hotspots"));
+    filter->setObjectName(QStringLiteral("mnuFilterHotSpots"));
+    filter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    actions_[std::size_t(Action::FilterHotSpots)] = filter;
 
     addMenu("mnuHelp", "&Help",
             {{Action::Contents, "mnuContents", "Contents", {QKeySequence(Qt::Key_F1)}},

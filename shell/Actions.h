@@ -39,6 +39,7 @@ enum class Action {
     FitToWindow,
     // Checkable: every hotspot drawn in Create mode and with no mode.
     ShowHotSpots,
+    FilterHotSpots,
     // Help
     Contents,
     About,
@@ -57,10 +58,13 @@ public:
     QAction* action(Action a) const { return actions_[std::size_t(a)]; }
     // mnuRecentFiles, just before Exit.
     QMenu* recentFilesMenu() const { return recent_; }
+    // mnuView, where the panels' switches go after the described items.
+    QMenu* viewMenu() const { return view_; }
 
 private:
     std::array<QAction*, ACTION_COUNT> actions_{};
     QMenu* recent_ = nullptr;
+    QMenu* view_ = nullptr;
 };
 
 }  // namespace hse

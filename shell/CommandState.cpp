@@ -1,9 +1,12 @@
 #include "shell/CommandState.h"
 
 #include <optional>
+#include <utility>
 
 #include <QAction>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QToolButton>
 #include <QUndoStack>
 
 #include "shell/Actions.h"
@@ -48,7 +51,23 @@ CommandInfo Info(Command command) {
 }  // namespace
 
 CommandState::CommandState(Toolbar& toolbar, const ActionRegistry& actions)
-    : toolbar_(toolbar), actions_(actions) {}
+    : toolbar_(toolbar), actions_(actions) {
+    // Each button's tooltip names it and the keys of the menu item that does the same.
+    const std::pair<ToolButton, Action> twins[] = {
+        {ToolButton::OpenFile, Action::OpenFile}, {ToolButton::Load, Action::LoadImage},
+        {ToolButton::SaveFile, Action::SaveFile}, {ToolButton::Create, Action::CreateHotSpot},
+        {ToolButton::Test, Action::TestHotSpots}, {ToolButton::Inspect, Action::InspectHotSpots},
+        {ToolButton::Help, Action::Contents},     {ToolButton::Edit, Action::EditHotSpots},
+    };
+    for (const auto& [button, item] : twins) {
+        QToolButton* b = toolbar_.button(button);
+        const QString keys = actions_.action(item)->shortcut().toString(QKeySequence::NativeText);
+        b->setToolTip(keys.isEmpty()
+                          ? b->accessibleName()
+                          : b->accessibleName() + QStringLiteral(" (") + keys + QLatin1Char(')'));
+        toolbar_.twin(button)->setToolTip(b->toolTip());
+    }
+}
 
 QAction* CommandState::menuItem(Command command) const {
     return actions_.action(Info(command).menuItem);

@@ -14,7 +14,7 @@
 #include "editing/Document.h"
 #include "platform/MessageBoxes.h"
 #include "shell/CommandState.h"
-#include "shell/HotSpotDialog.h"
+#include "shell/HotSpotProperties.h"
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
 #include "shell/StatusStrip.h"
@@ -46,8 +46,9 @@ int EditMode::helpTopic() const {
 
 QString EditMode::instruction() const {
     return QStringLiteral(
-        "Click a hotspot to select it, then drag it or a corner.\nDouble-click an edge to add a "
-        "corner; Delete removes one.\nPress F1 for help, OK or ESC to finish.");
+        "Click a hotspot to select it, again to cycle; drag it\nor a corner. Arrows move it "
+        "(Shift: 10); Ctrl+D copies.\nDouble-click an edge to add a corner; Delete removes\n"
+        "one, or the hotspot. F1 for help, OK or ESC to finish.");
 }
 
 PictureBox* EditMode::box() const {
@@ -572,26 +573,9 @@ void EditMode::nudge(int dx, int dy) {
 }
 
 void EditMode::openProperties() {
-    Document& doc = editor_.document();
-    const int index = selected_;
-    HotSpotType changed = doc.hotSpot(index);
-    std::optional<HotSpotFields> fields;
-    {
-        HotSpotDialog dialog(HotSpotDialog::Purpose::Change, doc.data(), index,
-                             editor_.services().boxes, editor_.services().help,
-                             editor_.dialogParent());
-        dialog.setFields(Q(changed.Name), changed.Enabled, Q(SignedText(changed.Priority)),
-                         Q(SignedText(changed.ID)));
-        fields = dialog.run();
-    }
-    if (!fields)
-        return;
-    changed.Name = fields->name;
-    changed.ID = fields->id;
-    changed.Priority = fields->priority;
-    changed.Enabled = fields->enabled;
     // The selection follows the hotspot to its new place in name order.
-    doc.changeHotSpot(selectedKey_, changed);
+    EditHotSpotProperties(editor_.document(), selectedKey_, editor_.services().boxes,
+                          editor_.services().help, editor_.dialogParent());
 }
 
 // ---- keys ----

@@ -2,26 +2,25 @@
 
 #include <QUndoStack>
 #include <QUndoView>
-#include <QVBoxLayout>
 
 namespace hse {
 
-HistoryWindow::HistoryWindow(QUndoStack& stack, QWidget* parent) : QWidget(parent, Qt::Window) {
+HistoryWindow::HistoryWindow(QUndoStack& stack, QWidget* parent)
+    : QDockWidget(QStringLiteral("History"), parent) {
     setObjectName(QStringLiteral("wndHistory"));
-    setWindowTitle(QStringLiteral("History"));
-    auto* view = new QUndoView(&stack, this);
-    view->setObjectName(QStringLiteral("lstHistory"));
-    view->setEmptyLabel(QStringLiteral("<Start>"));
-    view->setAccessibleName(QStringLiteral("History"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(view);
-    resize(320, 360);
+    view_ = new QUndoView(&stack, this);
+    view_->setObjectName(QStringLiteral("lstHistory"));
+    view_->setEmptyLabel(QStringLiteral("<Start>"));
+    view_->setAccessibleName(QStringLiteral("History"));
+    setWidget(view_);
 }
 
 void HistoryWindow::bringUp() {
     show();
     raise();
-    activateWindow();
+    if (isFloating())
+        activateWindow();
+    view_->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace hse

@@ -1,19 +1,25 @@
 #pragma once
 
-#include <QWidget>
+#include <QDockWidget>
 
 class QUndoStack;
+class QUndoView;
 
 namespace hse {
 
 // wndHistory: the document's steps in a list (lstHistory) that starts with "<Start>"; a click
-// on a step takes the document there. A window of its own beside the main window.
-class HistoryWindow : public QWidget {
+// on a step takes the document there. A panel of the main window, docked beside the picture
+// or floating: either way the main window's Undo and Redo keys work with the keyboard in it.
+class HistoryWindow : public QDockWidget {
     Q_OBJECT
 public:
     HistoryWindow(QUndoStack& stack, QWidget* parent);
-    // Shows it in front, with the keyboard.
+    // Shows it in front, with the keyboard in its list.
     void bringUp();
+    QUndoView* view() const { return view_; }
+
+private:
+    QUndoView* view_;
 };
 
 }  // namespace hse

@@ -23,6 +23,7 @@
 #include "shell/HistoryWindow.h"
 #include "shell/HotSpotListWindow.h"
 #include "shell/HotSpotOverlay.h"
+#include "shell/HotSpotsPanel.h"
 #include "shell/NewOptionsDialog.h"
 #include "shell/OutlineCommands.h"
 #include "shell/PictureBox.h"
@@ -46,6 +47,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     setObjectName(QStringLiteral("mdiHotSpot"));
     buildMenus();
     buildStrips();
+    buildPanels();
     commands_ = std::make_unique<CommandState>(*toolbar_, *actions_);
     pictures_ = std::make_unique<PictureLoader>(*this);
     files_ = std::make_unique<FileCommands>(*this, *pictures_);
@@ -85,8 +87,9 @@ MainWindow::~MainWindow() {
     view_->disconnect(this);
     inspectMode_->closeWindow();
     delete listWindow();
-    // The modes and the history view refer to the document; they go first.
+    // The modes, the panels and the history view refer to the document; they go first.
     delete history_;
+    delete hotSpotsPanel_;
     for (auto& m : modes_)
         m.reset();
 }
@@ -119,8 +122,8 @@ void MainWindow::setMode(Mode mode) {
     // the table as it was when they began.
     const bool history = historyOffered();
     commands_->setHistoryOffered(history, *document_->undoStack());
-    if (history_)
-        history_->setEnabled(history);
+    history_->setEnabled(history);
+    hotSpotsPanel_->setEditable(history);
     current().enter();
     updateEditOffered();
     hotSpotLayer_->followMode(mode);
@@ -213,16 +216,39 @@ void MainWindow::buildStrips() {
     statusStrip_ = new StatusStrip(central);
     toolbar_->setFont(statusStrip_->font());
     captureStatus_ = std::make_unique<CaptureStatus>(*statusStrip_, *cmdOK_);
-    view_ = new PictureView(*document_, *statusStrip_, central);
+    // The panels dock around the workspace, between the strips that keep the window's width.
+    panelArea_ = new QMainWindow(central);
+    panelArea_->setWindowFlags(Qt::Widget);  // a QMainWindow is made a window of its own
+    panelArea_->setObjectName(QStringLiteral("panelArea"));
+    view_ = new PictureView(*document_, *statusStrip_, panelArea_);
+    panelArea_->setCentralWidget(view_->workspace());
     connect(view_, &PictureView::windowMade, this, &MainWindow::connectPicture);
     connect(view_, &PictureView::shownChanged, this,
             [this](bool shown) { commands_->setPictureShown(shown); });
 
     layout->addWidget(toolbar_);
-    layout->addWidget(view_->workspace(), 1);
+    layout->addWidget(panelArea_, 1);
     layout->addWidget(statusStrip_);
     setCentralWidget(central);
     resize(800, 600);
+}
+
+void MainWindow::buildPanels() {
+    // Each panel docks on the right, with its switch in the View menu; the history starts hidden.
+    auto dock = [this](QDockWidget* panel, const char* name, const char* text) {
+        panelArea_->addDockWidget(Qt::RightDockWidgetArea, panel);
+        panel->toggleViewAction()->setObjectName(QLatin1String(name));
+        panel->toggleViewAction()->setText(QLatin1String(text));
+        actions_->viewMenu()->insertAction(action(Action::FilterHotSpots),
+                                           panel->toggleViewAction());
+    };
+    hotSpotsPanel_ = new HotSpotsPanel(*document_, services_.boxes, services_.help, this);
+    dock(hotSpotsPanel_, "mnuHotSpotsPanel", "Hotspots &Panel");
+    connect(action(Action::FilterHotSpots), &QAction::triggered, hotSpotsPanel_,
+            &HotSpotsPanel::focusFilter);
+    history_ = new HistoryWindow(*document_->undoStack(), this);
+    dock(history_, "mnuHistoryPanel", "History Pa&nel");
+    history_->hide();
 }
 
 void MainWindow::startUp() {
@@ -309,10 +335,6 @@ void MainWindow::historyStepped() {
 }
 
 void MainWindow::ShowHistory() {
-    if (!history_) {
-        history_ = new HistoryWindow(*document_->undoStack(), this);
-        history_->setEnabled(historyOffered());
-    }
     history_->bringUp();
 }
 
@@ -406,8 +428,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     ClosePictureWindow();
     inspectMode_->closeWindow();
     pictures_->closeDialogs();
-    if (history_)
-        history_->close();
     QMainWindow::closeEvent(event);
 }
 

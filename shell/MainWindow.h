@@ -40,6 +40,7 @@ class OutlineCommands;
 class WandMode;
 class HistoryWindow;
 class HotSpotListWindow;
+class HotSpotsPanel;
 class InspectMode;
 class NewOptionsDialog;
 class PictureBox;
@@ -90,9 +91,19 @@ public:
     void useSettings(QSettings* settings);
     // Takes the place and size the window had when the editor last ended, from the settings;
     // without one, or with one that cannot be used, the window fills the screen, maximised.
-    void restorePlacement() { RestorePlacement(*this, settings_); }
+    void restorePlacement() {
+        RestorePlacement(*this, settings_);
+        restorePanels();
+    }
     // Remembers the window's place and size (and whether it is maximised) in the settings.
-    void rememberPlacement() const { RememberPlacement(*this, settings_); }
+    void rememberPlacement() const {
+        RememberPlacement(*this, settings_);
+        rememberPanels();
+    }
+    // The panels' places and whether each is shown, kept in the settings with the placement.
+    void restorePanels() { RestorePanels(*panelArea_, settings_); }
+    void rememberPanels() const { RememberPanels(*panelArea_, settings_); }
+    HotSpotsPanel* hotSpotsPanel() const { return hotSpotsPanel_; }
     // The History window, once opened.
     QWidget* historyWindow() const;
 
@@ -172,6 +183,7 @@ private:
     void importCommand() { files_->ImportFile(); }
     void quitCommand() { close(); }
     void buildStrips();
+    void buildPanels();
     void startUp();
     EditorMode& current() const;
     void connectPicture(PictureWindow* window);
@@ -199,6 +211,9 @@ private:
     StatusStrip* statusStrip_ = nullptr;
     QPushButton* cmdOK_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
+    HotSpotsPanel* hotSpotsPanel_ = nullptr;
+    // Where the panels dock: around the workspace, between the strips.
+    QMainWindow* panelArea_ = nullptr;
 
     QPointer<HistoryWindow> history_;
     RecentFiles* recent_ = nullptr;

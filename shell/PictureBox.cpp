@@ -49,8 +49,11 @@ void PictureBox::setBoxSize(int width, int height) {
 }
 
 void PictureBox::setZoom(Zoom zoom) {
+    const Zoom before = view_.zoom();
     view_.setZoom(zoom);
     update();
+    if (!(before.num == zoom.num && before.den == zoom.den))
+        emit zoomChanged(zoom);
 }
 
 void PictureBox::setOffset(QPoint offset) {

@@ -84,6 +84,8 @@ signals:
     void doubleClicked(const PointerInput& p);
     // Ctrl+wheel over the box: one step in or out at a widget position.
     void zoomRequested(ZoomStep step, QPointF widgetAnchor);
+    // The zoom the box shows changed.
+    void zoomChanged(Zoom zoom);
     void offsetChanged(QPoint offset);
     // The pointer has left the box.
     void pointerLeft();

@@ -1,6 +1,7 @@
 #include "shell/PictureView.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QImage>
 #include <QMdiArea>
@@ -13,6 +14,7 @@
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
 #include "shell/StatusStrip.h"
+#include "shell/ZoomBox.h"
 
 namespace hse {
 
@@ -25,6 +27,7 @@ PictureView::PictureView(Document& document, StatusStrip& status, QWidget* paren
     // The picture window is laid out again whenever the workspace changes size.
     mdi_->viewport()->installEventFilter(this);
     connect(&document_, &Document::pictureReplaced, this, &PictureView::pictureReplaced);
+    connect(status_.zoomBox(), &ZoomBox::zoomChosen, this, &PictureView::zoomTo);
     connect(&document_, &Document::areaChanged, this, [this](AreaSize size) {
         if (PictureBox* b = box())
             b->setBoxSize(size.width, size.height);
@@ -69,7 +72,15 @@ PictureWindow* PictureView::ensureWindow() {
         picture_->installEventFilter(this);
         // The box takes the document's area: the design size unless a file said otherwise.
         const AreaSize area = document_.area();
-        picture_->pictureBox()->setBoxSize(area.width, area.height);
+        PictureBox* b = picture_->pictureBox();
+        b->setBoxSize(area.width, area.height);
+        // The strip's zoom and pointer position follow the box, in every mode.
+        status_.zoomBox()->setZoom(b->view().zoom());
+        connect(b, &PictureBox::zoomChanged, status_.zoomBox(), &ZoomBox::setZoom);
+        connect(b, &PictureBox::pointerMoved, &status_, [this](const PointerInput& p) {
+            status_.setPointer(QStringLiteral("%1, %2").arg(int(p.x)).arg(int(p.y)));
+        });
+        connect(b, &PictureBox::pointerLeft, &status_, [this] { status_.setPointer(QString()); });
         emit windowMade(picture_);
     }
     return picture_;
@@ -142,8 +153,22 @@ void PictureView::zoomOut() {
         w->zoomTo(ViewTransform::nextLevel(w->zoom(), ZoomStep::Out));
 }
 
-void PictureView::actualSize() {
+void PictureView::zoomTo(Zoom zoom) {
     if (PictureWindow* w = shownWindow())
+        w->zoomTo(zoom);
+    else
+        status_.zoomBox()->setZoom(box() ? box()->view().zoom() : Zoom{1, 1});
+}
+
+void PictureView::actualSize() {
+    PictureWindow* w = shownWindow();
+    if (!w)
+        return;
+    // With the pointer over the picture (Ctrl+0 pressed there), the point under it stays.
+    const QPoint pointer = w->pictureBox()->mapFromGlobal(QCursor::pos());
+    if (w->pictureBox()->rect().contains(pointer) && w->pictureBox()->underMouse())
+        w->zoomAt(Zoom{1, 1}, QPointF(pointer));
+    else
         w->zoomTo(Zoom{1, 1});
 }
 

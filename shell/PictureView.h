@@ -15,6 +15,7 @@ class DrawingSurface;
 class PictureBox;
 class PictureWindow;
 class StatusStrip;
+struct Zoom;
 
 // The view of the document: the workspace (mdiWorkspace) and the picture window in it, made
 // when first needed, with its picture box at the document's area. It shows the picture a
@@ -49,6 +50,8 @@ public:
     void zoomOut();
     void actualSize();
     void fitToWindow();
+    // The strip's zoom box: the shown window at this zoom, its middle kept.
+    void zoomTo(Zoom zoom);
 
 signals:
     // A picture window was made: its box's events are to be routed.

@@ -1,9 +1,14 @@
 #include "shell/StatusStrip.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
+#include <QResizeEvent>
+
+#include "shell/ZoomBox.h"
 
 namespace hse {
 
@@ -74,6 +79,36 @@ StatusStrip::StatusStrip(QWidget* parent) : QWidget(parent) {
     lblEditSelection_->setGeometry(4170 / kTwips, 60 / kTwips, 2400 / kTwips, 780 / kTwips);
     lblEditSelection_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lblEditSelection_->hide();
+
+    cboZoom_ = new ZoomBox(this);
+    QFont plain = font;
+    plain.setBold(false);
+    cboZoom_->setFont(plain);
+    cboZoom_->setToolTip(QStringLiteral("Zoom (Ctrl++, Ctrl+-, Ctrl+0 actual size, Ctrl+9 fit)"));
+    lblPointer_ = new QLabel(this);
+    lblPointer_->setObjectName(QStringLiteral("lblPointer"));
+    lblPointer_->setAccessibleDescription(QStringLiteral("Pointer position in picture pixels"));
+    lblPointer_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblPointer_->setFont(plain);
+}
+
+void StatusStrip::setPointer(const QString& text) {
+    lblPointer_->setText(text);
+}
+
+void StatusStrip::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Right-aligned, and never over the described labels, which end at 11895 twips.
+    const int describedEnd = 11895 / kTwips + 8;
+    // One column: the zoom above, the pointer's pixel below it.
+    const int column = std::max(
+        cboZoom_->sizeHint().width(),
+        lblPointer_->fontMetrics().horizontalAdvance(QStringLiteral("-00000, -00000")) + 8);
+    const int left = std::max(describedEnd, width() - 6 - column);
+    const int zoomHeight = cboZoom_->sizeHint().height();
+    cboZoom_->setGeometry(left + column - cboZoom_->sizeHint().width(), 4,
+                          cboZoom_->sizeHint().width(), zoomHeight);
+    lblPointer_->setGeometry(left, 4 + zoomHeight + 2, column, height() - zoomHeight - 8);
 }
 
 void StatusStrip::setStartPoint(const QString& text) {

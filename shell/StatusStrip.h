@@ -3,8 +3,11 @@
 #include <QWidget>
 
 class QLabel;
+class QResizeEvent;
 
 namespace hse {
+
+class ZoomBox;
 
 // Picture1: the bottom strip of the main window with the status labels: the instruction
 // text, the image path, the hotspot a test hit, the capture's start point, position, point
@@ -51,6 +54,15 @@ public:
     QLabel* connection() const { return lblConnect_; }
     QLabel* selection() const { return lblEditSelection_; }
 
+    // At the strip's right end, beside the described labels: the picture window's zoom, and
+    // the picture pixel under the pointer in every mode (empty while the pointer is away).
+    ZoomBox* zoomBox() const { return cboZoom_; }
+    QLabel* pointer() const { return lblPointer_; }
+    void setPointer(const QString& text);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QLabel* addLabel(const char* name, int left, int top, int width, int height,
                      const QString& caption, const char* description);
@@ -69,6 +81,8 @@ private:
     QString imageText_;
     QLabel* lblHover_ = nullptr;
     QLabel* lblEditSelection_ = nullptr;
+    ZoomBox* cboZoom_ = nullptr;
+    QLabel* lblPointer_ = nullptr;
 };
 
 }  // namespace hse

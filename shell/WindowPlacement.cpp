@@ -1,6 +1,7 @@
 #include "shell/WindowPlacement.h"
 
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
 #include <QSettings>
 #include <QWidget>
@@ -9,7 +10,8 @@ namespace hse {
 
 namespace {
 const QString kGeometryKey = QStringLiteral("mainWindow/geometry");
-}
+const QString kPanelsKey = QStringLiteral("mainWindow/panels");
+}  // namespace
 
 void RestorePlacement(QWidget& window, const QSettings* settings) {
     const QByteArray geometry =
@@ -25,6 +27,16 @@ void RestorePlacement(QWidget& window, const QSettings* settings) {
 void RememberPlacement(const QWidget& window, QSettings* settings) {
     if (settings)
         settings->setValue(kGeometryKey, window.saveGeometry());
+}
+
+void RestorePanels(QMainWindow& window, const QSettings* settings) {
+    if (settings)
+        window.restoreState(settings->value(kPanelsKey).toByteArray());
+}
+
+void RememberPanels(const QMainWindow& window, QSettings* settings) {
+    if (settings)
+        settings->setValue(kPanelsKey, window.saveState());
 }
 
 }  // namespace hse

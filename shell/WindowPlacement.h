@@ -1,5 +1,6 @@
 #pragma once
 
+class QMainWindow;
 class QSettings;
 class QWidget;
 
@@ -11,5 +12,9 @@ namespace hse {
 // fills the screen, maximised.
 void RestorePlacement(QWidget& window, const QSettings* settings);
 void RememberPlacement(const QWidget& window, QSettings* settings);
+
+// The main window's panels: where each is docked and whether it is shown (saveState).
+void RestorePanels(QMainWindow& window, const QSettings* settings);
+void RememberPanels(const QMainWindow& window, QSettings* settings);
 
 }  // namespace hse

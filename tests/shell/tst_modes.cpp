@@ -108,6 +108,9 @@ private slots:
     void leavingIsTheSameEveryWay();
     void helpTopicFollowsTheMode();
     void editInstructionFitsItsLabel();
+    void editInstructionNamesItsKeys();
+    void toolbarTooltipsNameTheKeys_data();
+    void toolbarTooltipsNameTheKeys();
     void addedItemsFollowOneState_data();
     void addedItemsFollowOneState();
 };
@@ -218,6 +221,49 @@ void TestModes::editInstructionFitsItsLabel() {
     for (const QString& line : label->text().split(QLatin1Char('\n')))
         QVERIFY2(label->fontMetrics().horizontalAdvance(line) <= label->contentsRect().width(),
                  qPrintable(line));
+}
+
+void TestModes::editInstructionNamesItsKeys() {
+    EditorFixture e;
+    e.blankArea(100, 100);
+    e.createHotSpot(QStringLiteral("A"), kTriangle);
+    e.window().StartEdit();
+    QLabel* label = e.label("lblInstruct");
+    for (const char* key : {"Arrows", "Shift", "Ctrl+D", "Delete", "cycle", "Double-click"})
+        QVERIFY2(label->text().contains(QLatin1String(key)), key);
+    // Every line shows, top to bottom.
+    const int lines = int(label->text().count(QLatin1Char('\n'))) + 1;
+    QVERIFY(lines * label->fontMetrics().lineSpacing() <= label->contentsRect().height());
+}
+
+void TestModes::toolbarTooltipsNameTheKeys_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("tooltip");
+    QTest::newRow("open") << "cmdOpenFile"
+                          << "Open File (Ctrl+O)";
+    QTest::newRow("save") << "cmdSaveFile"
+                          << "Save File (Ctrl+S)";
+    QTest::newRow("help") << "cmdHelp"
+                          << "Help (F1)";
+    QTest::newRow("load, no keys") << "cmdLoad"
+                                   << "Load";
+    QTest::newRow("create") << "cmdCreate"
+                            << "Create";
+    QTest::newRow("test") << "cmdTest"
+                          << "Test";
+    QTest::newRow("inspect") << "cmdInspect"
+                             << "Inspect";
+    QTest::newRow("edit") << "cmdEdit"
+                          << "Edit Hotspots";
+}
+
+void TestModes::toolbarTooltipsNameTheKeys() {
+    QFETCH(QString, button);
+    QFETCH(QString, tooltip);
+    EditorFixture e;
+    QToolButton* b = e.button(qPrintable(button));
+    QVERIFY(b);
+    QCOMPARE(b->toolTip(), tooltip);
 }
 
 QTEST_MAIN(TestModes)

@@ -2,6 +2,8 @@
 // document: a capture that ends when the document is replaced, names that come back as
 // they were stored, Escape that leaves a test from the picture.
 #include <QCheckBox>
+#include <QDockWidget>
+#include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -49,6 +51,8 @@ private slots:
     void undoOfTheLastHotSpotSwitchesTestAndInspectOff();
     void notOfferedDuringACapture();
     void historyWindowJumps();
+    void historyPanelTakesTheKeys_data();
+    void historyPanelTakesTheKeys();
     void inspectorStepsAreUndone();
     void closeQuestionFollowsTheSavedStep();
     void loadImageClearIsOneStep();
@@ -153,6 +157,42 @@ void TestUndo::historyWindowJumps() {
     view->setCurrentIndex(view->model()->index(3, 0));
     QCOMPARE(e.document().count(), 3);
     QVERIFY(e.button("cmdTest")->isEnabled());
+}
+
+void TestUndo::historyPanelTakesTheKeys_data() {
+    QTest::addColumn<bool>("floating");
+    QTest::newRow("docked") << false;
+    QTest::newRow("floating") << true;
+}
+
+void TestUndo::historyPanelTakesTheKeys() {
+    QFETCH(bool, floating);
+    EditorFixture e;
+    e.blankArea(200, 100);
+    e.createHotSpot(QStringLiteral("A"), kTriangle);
+    e.createHotSpot(QStringLiteral("B"), {{60, 10}, {90, 10}, {75, 40}});
+    e.action("mnuHistory")->trigger();
+    auto* history = qobject_cast<QDockWidget*>(e.window().historyWindow());
+    QVERIFY(history && history->isVisible());
+    QVERIFY(e.action("mnuHistoryPanel")->isChecked());
+    history->setFloating(floating);
+    history->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(history));
+    auto* view = history->findChild<QUndoView*>();
+    view->setFocus();
+    QVERIFY(view->hasFocus());
+    QTest::keySequence(view, QKeySequence(QKeySequence::Undo));
+    QCOMPARE(e.document().count(), 1);
+    QTest::keySequence(view, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(e.document().count(), 0);
+    QTest::keySequence(view, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    QCOMPARE(e.document().count(), 1);
+    QCOMPARE(view->currentIndex().row(), 1);
+    // Closed with its own button, it is shown again by the menu item.
+    history->close();
+    QVERIFY(!e.action("mnuHistoryPanel")->isChecked());
+    e.action("mnuHistory")->trigger();
+    QVERIFY(history->isVisible());
 }
 
 void TestUndo::inspectorStepsAreUndone() {

@@ -1,5 +1,6 @@
 // Zoom and pan of the picture window, and the hover outline of a test, with real events on the
 // real main window: what the user sees and what is saved stay in picture pixels.
+#include <QCursor>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QScrollBar>
@@ -11,6 +12,7 @@
 #include "core/HotSpotTable.h"
 #include "shell/SizeDialog.h"
 #include "shell/StatusStrip.h"
+#include "shell/ZoomBox.h"
 #include "support/EditorFixture.h"
 
 using namespace hse;
@@ -73,6 +75,11 @@ private slots:
     void zoomItemsKeepTheMiddleOfTheView();
     void hoverOutlinesAndNamesHotSpot();
     void hoverEndsWhenPointerLeavesPicture();
+    void zoomTextNamesALevel_data();
+    void zoomTextNamesALevel();
+    void zoomBoxFollowsAndLeadsTheWindow();
+    void pointerPixelInEveryMode();
+    void actualSizeKeepsThePointUnderThePointer();
 };
 
 void TestZoom::wheelZoomKeepsPointUnderPointer_data() {
@@ -398,6 +405,137 @@ void TestZoom::hoverEndsWhenPointerLeavesPicture() {
     e.move(50, 40);
     QCOMPARE(hover->text(), QStringLiteral("Pointer over: Lamp"));
     QVERIFY(!Changed(box, outlines).isEmpty());
+}
+
+void TestZoom::zoomTextNamesALevel_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("num");  // 0: names no level
+    QTest::addColumn<int>("den");
+    QTest::newRow("percent") << QStringLiteral("150%") << 3 << 2;
+    QTest::newRow("bare number is a percentage") << QStringLiteral(" 200 ") << 2 << 1;
+    QTest::newRow("fraction of a percent") << QStringLiteral("12.5%") << 1 << 8;
+    QTest::newRow("factor") << QStringLiteral("1.5x") << 3 << 2;
+    QTest::newRow("times sign") << QStringLiteral("4\u00D7") << 4 << 1;
+    QTest::newRow("fraction") << QStringLiteral("1/4") << 1 << 4;
+    QTest::newRow("above the largest") << QStringLiteral("10000%") << 32 << 1;
+    QTest::newRow("below the smallest") << QStringLiteral("1%") << 1 << 16;
+    QTest::newRow("zero") << QStringLiteral("0%") << 0 << 0;
+    QTest::newRow("negative") << QStringLiteral("-50") << 0 << 0;
+    QTest::newRow("words") << QStringLiteral("big") << 0 << 0;
+    QTest::newRow("empty") << QString() << 0 << 0;
+    QTest::newRow("fraction by zero") << QStringLiteral("1/0") << 0 << 0;
+}
+
+void TestZoom::zoomTextNamesALevel() {
+    QFETCH(QString, text);
+    QFETCH(int, num);
+    QFETCH(int, den);
+    const std::optional<Zoom> z = ZoomBox::parse(text);
+    if (num == 0) {
+        QVERIFY(!z);
+        return;
+    }
+    QVERIFY(z);
+    QCOMPARE(z->num, num);
+    QCOMPARE(z->den, den);
+}
+
+void TestZoom::zoomBoxFollowsAndLeadsTheWindow() {
+    EditorFixture e;
+    e.window().resize(1024, 768);
+    BlankArea(e, QSize(300, 200));
+    ZoomBox* zoom = e.window().statusStrip()->zoomBox();
+    QVERIFY(zoom->isVisible());
+    QCOMPARE(zoom->currentText(), QStringLiteral("100%"));
+    e.action("mnuZoomIn")->trigger();
+    QCOMPARE(zoom->currentText(), QStringLiteral("150%"));
+    Wheel(e.box(), QPointF(20, 20), -120, Qt::ControlModifier);
+    QCOMPARE(zoom->currentText(), QStringLiteral("100%"));
+
+    // A level picked from the list, and one typed.
+    const int quarter = zoom->findText(QStringLiteral("25%"));
+    QVERIFY(quarter >= 0);
+    zoom->setCurrentIndex(quarter);
+    emit zoom->activated(quarter);
+    QCOMPARE(e.box()->view().zoom(), (Zoom{1, 4}));
+    zoom->lineEdit()->setFocus();
+    zoom->lineEdit()->selectAll();
+    QTest::keyClicks(zoom->lineEdit(), QStringLiteral("300"));
+    QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
+    QCOMPARE(e.box()->view().zoom(), (Zoom{3, 1}));
+    QCOMPARE(zoom->currentText(), QStringLiteral("300%"));
+    // A text that names no level puts back the one shown.
+    zoom->lineEdit()->selectAll();
+    QTest::keyClicks(zoom->lineEdit(), QStringLiteral("huge"));
+    QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
+    QCOMPARE(e.box()->view().zoom(), (Zoom{3, 1}));
+    QCOMPARE(zoom->currentText(), QStringLiteral("300%"));
+
+    // Ctrl+9 fits the picture to the window, and nothing else answers it.
+    QCOMPARE(e.action("mnuFitToWindow")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_9));
+    const auto actions = e.window().findChildren<QAction*>();
+    for (QAction* a : actions)
+        if (a != e.action("mnuFitToWindow"))
+            QVERIFY2(!a->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_9)),
+                     qPrintable(a->objectName()));
+    e.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&e.window()));
+    QTest::keySequence(&e.window(), QKeySequence(Qt::CTRL | Qt::Key_9));
+    QCOMPARE(e.box()->view().zoom(), e.window().pictureWindow()->fitLevel());
+    QCOMPARE(zoom->currentText(), ZoomBox::text(e.box()->view().zoom()));
+
+    // Nothing on the strip's right end lies over the described labels.
+    StatusStrip* strip = e.window().statusStrip();
+    for (QLabel* l : {strip->connection(), strip->hoverName(), strip->points()})
+        QVERIFY(!l->geometry().intersects(zoom->geometry()));
+    QVERIFY(strip->rect().contains(zoom->geometry()));
+    QVERIFY(strip->rect().contains(strip->pointer()->geometry()));
+}
+
+void TestZoom::pointerPixelInEveryMode() {
+    EditorFixture e;
+    e.window().resize(1024, 768);
+    BlankArea(e, QSize(300, 200));
+    e.document().addHotSpot(HotSpotType{});
+    QLabel* pointer = e.window().statusStrip()->pointer();
+    e.move(40, 30);
+    QCOMPARE(pointer->text(), QStringLiteral("40, 30"));
+    e.window().pictureWindow()->zoomTo(Zoom{2, 1});
+    e.box()->setOffset(QPoint(0, 0));
+    e.move(41, 31);
+    QCOMPARE(pointer->text(), QStringLiteral("20, 15"));
+    e.window().pictureWindow()->zoomTo(Zoom{1, 1});
+    e.window().StartCreate();
+    e.move(12, 13);
+    QCOMPARE(pointer->text(), QStringLiteral("12, 13"));
+    e.window().CancelCommand();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(e.box(), &leave);
+    QCOMPARE(pointer->text(), QString());
+}
+
+void TestZoom::actualSizeKeepsThePointUnderThePointer() {
+    EditorFixture e;
+    e.window().resize(1024, 768);
+    e.blankArea(400, 300);
+    PictureBox* box = e.box();
+    e.window().pictureWindow()->zoomTo(Zoom{4, 1});
+    const QPoint local(box->width() / 3, box->height() / 3);
+    const QPoint screen = box->mapToGlobal(local);
+    QCursor::setPos(screen);
+    QTest::mouseMove(box, local);
+    QVERIFY(box->underMouse());
+    const QPointF picture = box->toPicture(QPointF(local));
+    e.action("mnuActualSize")->trigger();  // as Ctrl+0 does, the pointer where it is
+    QCOMPARE(box->view().zoom(), (Zoom{1, 1}));
+    const QPointF now = box->mapFromGlobal(QPointF(screen));
+    const QPointF shown = box->toWidget(picture);
+    QVERIFY2(qAbs(shown.x() - now.x()) <= 1.0 && qAbs(shown.y() - now.y()) <= 1.0,
+             qPrintable(QStringLiteral("%1,%2 vs %3,%4")
+                            .arg(shown.x())
+                            .arg(shown.y())
+                            .arg(now.x())
+                            .arg(now.y())));
 }
 
 QTEST_MAIN(TestZoom)
