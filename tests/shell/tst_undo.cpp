@@ -3,7 +3,6 @@
 // they were stored, Escape that leaves a test from the picture.
 #include <QCheckBox>
 #include <QDockWidget>
-#include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
