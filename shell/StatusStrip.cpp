@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPalette>
 #include <QResizeEvent>
+#include <QSize>
+#include <QStringList>
 
 #include "shell/ZoomBox.h"
 
@@ -153,15 +155,19 @@ QLabel* StatusStrip::addLabel(const char* name, int left, int top, int width, in
 }
 
 void StatusStrip::setInstruction(const QString& text) {
+    // The label keeps its described size: a long instruction takes a smaller font, until its
+    // widest line and all its lines fit, whatever the font the desktop gives.
     QFont font = this->font();
-    const int available = lblInstruct_->width();
+    const QSize available = lblInstruct_->contentsRect().size();
+    const QStringList lines = text.split(QLatin1Char('\n'));
     for (qreal size = font.pointSizeF(); size >= 6.0; size -= 0.25) {
         font.setPointSizeF(size);
         const QFontMetrics metrics(font);
         int widest = 0;
-        for (const QString& line : text.split(QLatin1Char('\n')))
+        for (const QString& line : lines)
             widest = qMax(widest, metrics.horizontalAdvance(line));
-        if (widest <= available)
+        if (widest <= available.width() &&
+            int(lines.size()) * metrics.lineSpacing() <= available.height())
             break;
     }
     lblInstruct_->setFont(font);
