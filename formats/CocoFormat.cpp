@@ -118,10 +118,7 @@ std::string WriteCoco(const hsp::Document& doc, const std::string& imagePath) {
         out += ",\"priority\":";
         formats::AppendNumber(out, h.priority);
         out += ",\"enabled\":";
-        if (h.enabled == 0 || h.enabled == 1)
-            out += h.enabled ? "true" : "false";
-        else
-            formats::AppendNumber(out, h.enabled);  // another stored word, kept as it is
+        formats::AppendEnabledWord(out, h.enabled);
         out += "}}";
     }
     out += hotspots.empty() ? "]\n}\n" : "\n]\n}\n";

@@ -78,6 +78,15 @@ inline void AppendNumber(std::string& out, long long n) {
     out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
 }
 
+// Appends a hotspot's stored enabled word as JSON: true or false for 1 and 0, any other word
+// as the number it is, so a file's own value survives a round trip.
+inline void AppendEnabledWord(std::string& out, int enabled) {
+    if (enabled == 0 || enabled == 1)
+        out += enabled == 1 ? "true" : "false";
+    else
+        AppendNumber(out, enabled);
+}
+
 // How a format lists points.
 enum class PointList {
     HtmlCoords,  // 1,2,3,4

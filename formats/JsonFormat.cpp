@@ -162,10 +162,7 @@ std::string WriteJson(const hsp::Document& doc, const std::string& imagePath) {
         out += ",\"priority\":";
         formats::AppendNumber(out, h.priority);
         out += ",\"enabled\":";
-        if (h.enabled == 0 || h.enabled == 1)
-            out += h.enabled == 1 ? "true" : "false";
-        else
-            formats::AppendNumber(out, h.enabled);  // another stored word, kept as it is
+        formats::AppendEnabledWord(out, h.enabled);
         out += ",\"points\":[";
         formats::AppendPoints(out, h.points, formats::PointList::JsonPairs);
         out += "]}";
