@@ -50,6 +50,10 @@ public:
     void released(const PointerInput& p) override;
     void doubleClicked(const PointerInput& p) override;
     bool keyPressed(const KeyInput& k) override;
+    // Escape takes back a drag in progress wherever the focus is; the mode goes on.
+    bool windowKeyPressed(const KeyInput& k) override {
+        return k.key == Qt::Key_Escape && cancelDrag();
+    }
     int helpTopic() const override;
     QString instruction() const override;
 

@@ -34,6 +34,13 @@ public:
     virtual void pointerLeft() {}
     // True when the mode used the key; a key it leaves goes on to the window around it.
     virtual bool keyPressed(const KeyInput& k);
+    // A key pressed anywhere in the main window, before the window's own keys (Escape as
+    // Cancel, F1): true when the mode used it.
+    virtual bool windowKeyPressed(const KeyInput&) { return false; }
+
+    // The main window's OK while the mode is current: it ends the mode, unless the mode
+    // finishes something first.
+    virtual void okPressed();
 
     // The main window's help topic while the mode is current.
     virtual int helpTopic() const = 0;

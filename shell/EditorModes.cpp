@@ -54,6 +54,10 @@ void EditorMode::pressed(const PointerInput& p) {
     editor_.capture().press(CaptureButton(p.button), p.x, p.y, mode() == Mode::Create);
 }
 
+void EditorMode::okPressed() {
+    editor_.setMode(Mode::None);
+}
+
 bool EditorMode::keyPressed(const KeyInput& k) {
     if (k.character == 0)
         return false;
@@ -114,6 +118,14 @@ bool CreateMode::keyPressed(const KeyInput& k) {
         return true;
     }
     return EditorMode::keyPressed(k);
+}
+
+bool CreateMode::windowKeyPressed(const KeyInput& k) {
+    // Undo takes no step during a capture; its key takes back the last point there.
+    if (!isTakeBackKey(k.key, k.modifiers))
+        return false;
+    takeBackPoint();
+    return true;
 }
 
 void CreateMode::takeBackPoint() {

@@ -32,9 +32,11 @@ public:
     // The main window's OK: the properties dialog; its OK stores the polygon as a new
     // hotspot (one undo step) and ends the mode.
     void finish();
+    void okPressed() override { finish(); }
     // Ctrl+Z (the Undo key, which takes no document step during a capture) takes back the
     // last point, as Escape on the picture does.
     bool keyPressed(const KeyInput& k) override;
+    bool windowKeyPressed(const KeyInput& k) override;
     void takeBackPoint();
     static bool isTakeBackKey(int key, Qt::KeyboardModifiers modifiers);
 };

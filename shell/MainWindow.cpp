@@ -4,8 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -20,12 +18,14 @@
 #include "shell/CommandState.h"
 #include "shell/EditMode.h"
 #include "shell/EditorModes.h"
+#include "shell/FileDrops.h"
 #include "shell/HistoryWindow.h"
 #include "shell/HotSpotListWindow.h"
 #include "shell/HotSpotOverlay.h"
 #include "shell/HotSpotsPanel.h"
 #include "shell/NewOptionsDialog.h"
 #include "shell/OutlineCommands.h"
+#include "shell/PanelArea.h"
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
 #include "shell/RecentFiles.h"
@@ -47,7 +47,6 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     setObjectName(QStringLiteral("mdiHotSpot"));
     buildMenus();
     buildStrips();
-    buildPanels();
     commands_ = std::make_unique<CommandState>(*toolbar_, *actions_);
     pictures_ = std::make_unique<PictureLoader>(*this);
     files_ = std::make_unique<FileCommands>(*this, *pictures_);
@@ -57,7 +56,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
         return held;
     };
     add(std::make_unique<IdleMode>(*this));
-    createMode_ = add(std::make_unique<CreateMode>(*this));
+    add(std::make_unique<CreateMode>(*this));
     add(std::make_unique<TestMode>(*this));
     inspectMode_ = add(std::make_unique<InspectMode>(*this));
     editMode_ = add(std::make_unique<EditMode>(*this));
@@ -70,7 +69,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     connect(stack, &QUndoStack::cleanChanged, this, update);
     connect(document_.get(), &Document::historyStepped, this, &MainWindow::historyStepped);
     connect(document_.get(), &Document::tableChanged, this, &MainWindow::updateEditOffered);
-    setAcceptDrops(true);
+    new FileDrops(*this, *files_, *action(Action::OpenFile), *action(Action::LoadImage));
     startUp();
     update();
     updateEditOffered();
@@ -87,9 +86,8 @@ MainWindow::~MainWindow() {
     view_->disconnect(this);
     inspectMode_->closeWindow();
     delete listWindow();
-    // The modes, the panels and the history view refer to the document; they go first.
-    delete history_;
-    delete hotSpotsPanel_;
+    // The modes and the panels refer to the document; they go first.
+    panelArea_->removePanels();
     for (auto& m : modes_)
         m.reset();
 }
@@ -98,7 +96,16 @@ HotSpotListWindow* MainWindow::listWindow() const {
     return inspectMode_ ? inspectMode_->listWindow() : nullptr;
 }
 QWidget* MainWindow::historyWindow() const {
-    return history_;
+    return panelArea_->history();
+}
+HotSpotsPanel* MainWindow::hotSpotsPanel() const {
+    return panelArea_->hotSpots();
+}
+void MainWindow::restorePanels() {
+    panelArea_->restore(settings_);
+}
+void MainWindow::rememberPanels() const {
+    panelArea_->remember(settings_);
 }
 NewOptionsDialog* MainWindow::newOptions() {
     if (!newOptions_)
@@ -122,8 +129,7 @@ void MainWindow::setMode(Mode mode) {
     // the table as it was when they began.
     const bool history = historyOffered();
     commands_->setHistoryOffered(history, *document_->undoStack());
-    history_->setEnabled(history);
-    hotSpotsPanel_->setEditable(history);
+    panelArea_->setEditable(history);
     current().enter();
     updateEditOffered();
     hotSpotLayer_->followMode(mode);
@@ -148,33 +154,47 @@ void MainWindow::endModeForNewDocument() {
         setMode(Mode::None);
 }
 
+// Each command and the menu item and toolbar button that run it.
+struct MainWindow::Route {
+    std::optional<Action> action;
+    std::optional<ToolButton> button;
+    void (MainWindow::*run)();
+};
+
+std::span<const MainWindow::Route> MainWindow::Routes() {
+    static const Route routes[] = {
+        {Action::New, {}, &MainWindow::NewFile},
+        {Action::OpenFile, ToolButton::OpenFile, &MainWindow::OpenHotSpotFile},
+        {Action::SaveFile, ToolButton::SaveFile, &MainWindow::saveCommand},
+        {Action::SaveAs, {}, &MainWindow::saveAsCommand},
+        {Action::Export, {}, &MainWindow::exportCommand},
+        {Action::Import, {}, &MainWindow::importCommand},
+        {Action::Quit, {}, &MainWindow::quitCommand},
+        {Action::LoadImage, ToolButton::Load, &MainWindow::LoadImageCommand},
+        {Action::CreateHotSpot, ToolButton::Create, &MainWindow::StartCreate},
+        {Action::TestHotSpots, ToolButton::Test, &MainWindow::StartTest},
+        {Action::InspectHotSpots, ToolButton::Inspect, &MainWindow::StartInspect},
+        {Action::EditHotSpots, ToolButton::Edit, &MainWindow::StartEdit},
+        {{}, ToolButton::Wand, &MainWindow::StartWand},
+        {Action::Undo, {}, &MainWindow::UndoCommand},
+        {Action::Redo, {}, &MainWindow::RedoCommand},
+        {Action::History, {}, &MainWindow::ShowHistory},
+        {Action::ZoomIn, {}, &MainWindow::ZoomIn},
+        {Action::ZoomOut, {}, &MainWindow::ZoomOut},
+        {Action::ActualSize, {}, &MainWindow::ActualSize},
+        {Action::FitToWindow, {}, &MainWindow::FitToWindow},
+        {Action::Contents, ToolButton::Help, &MainWindow::HelpCommand},
+        {Action::About, {}, &MainWindow::AboutCommand},
+    };
+    return routes;
+}
+
 void MainWindow::buildMenus() {
     actions_ = std::make_unique<ActionRegistry>(*menuBar());
-    const std::pair<Action, void (MainWindow::*)()> routes[] = {
-        {Action::New, &MainWindow::NewFile},
-        {Action::OpenFile, &MainWindow::OpenHotSpotFile},
-        {Action::SaveFile, &MainWindow::saveCommand},
-        {Action::SaveAs, &MainWindow::saveAsCommand},
-        {Action::Export, &MainWindow::exportCommand},
-        {Action::Import, &MainWindow::importCommand},
-        {Action::Quit, &MainWindow::quitCommand},
-        {Action::LoadImage, &MainWindow::LoadImageCommand},
-        {Action::CreateHotSpot, &MainWindow::StartCreate},
-        {Action::TestHotSpots, &MainWindow::StartTest},
-        {Action::InspectHotSpots, &MainWindow::StartInspect},
-        {Action::EditHotSpots, &MainWindow::StartEdit},
-        {Action::Undo, &MainWindow::UndoCommand},
-        {Action::Redo, &MainWindow::RedoCommand},
-        {Action::History, &MainWindow::ShowHistory},
-        {Action::ZoomIn, &MainWindow::ZoomIn},
-        {Action::ZoomOut, &MainWindow::ZoomOut},
-        {Action::ActualSize, &MainWindow::ActualSize},
-        {Action::FitToWindow, &MainWindow::FitToWindow},
-        {Action::Contents, &MainWindow::HelpCommand},
-        {Action::About, &MainWindow::AboutCommand},
-    };
-    for (const auto& [a, run] : routes)
-        connect(action(a), &QAction::triggered, this, run);
+    for (const auto& [a, button, run] : Routes()) {
+        if (a)
+            connect(action(*a), &QAction::triggered, this, run);
+    }
     recent_ = new RecentFiles(actions_->recentFilesMenu(), this);
     connect(recent_, &RecentFiles::chosen, this,
             [this](const QString& path) { files_->openRecent(path, *recent_); });
@@ -191,18 +211,7 @@ void MainWindow::buildStrips() {
     toolbar_ = new Toolbar(state_, central);
     toolbar_->showInstruction = [this](const QString& text) { statusStrip_->setInstruction(text); };
     connect(toolbar_, &Toolbar::clicked, this, [this](ToolButton b) {
-        const std::pair<ToolButton, void (MainWindow::*)()> routes[] = {
-            {ToolButton::OpenFile, &MainWindow::OpenHotSpotFile},
-            {ToolButton::Load, &MainWindow::LoadImageCommand},
-            {ToolButton::SaveFile, &MainWindow::saveCommand},
-            {ToolButton::Create, &MainWindow::StartCreate},
-            {ToolButton::Test, &MainWindow::StartTest},
-            {ToolButton::Inspect, &MainWindow::StartInspect},
-            {ToolButton::Help, &MainWindow::HelpCommand},
-            {ToolButton::Edit, &MainWindow::StartEdit},
-            {ToolButton::Wand, &MainWindow::StartWand},
-        };
-        for (const auto& [button, run] : routes)
+        for (const auto& [a, button, run] : Routes())
             if (button == b)
                 (this->*run)();
     });
@@ -217,9 +226,7 @@ void MainWindow::buildStrips() {
     toolbar_->setFont(statusStrip_->font());
     captureStatus_ = std::make_unique<CaptureStatus>(*statusStrip_, *cmdOK_);
     // The panels dock around the workspace, between the strips that keep the window's width.
-    panelArea_ = new QMainWindow(central);
-    panelArea_->setWindowFlags(Qt::Widget);  // a QMainWindow is made a window of its own
-    panelArea_->setObjectName(QStringLiteral("panelArea"));
+    panelArea_ = new PanelArea(*document_, services_, *actions_, central);
     view_ = new PictureView(*document_, *statusStrip_, panelArea_);
     panelArea_->setCentralWidget(view_->workspace());
     connect(view_, &PictureView::windowMade, this, &MainWindow::connectPicture);
@@ -231,24 +238,6 @@ void MainWindow::buildStrips() {
     layout->addWidget(statusStrip_);
     setCentralWidget(central);
     resize(800, 600);
-}
-
-void MainWindow::buildPanels() {
-    // Each panel docks on the right, with its switch in the View menu; the history starts hidden.
-    auto dock = [this](QDockWidget* panel, const char* name, const char* text) {
-        panelArea_->addDockWidget(Qt::RightDockWidgetArea, panel);
-        panel->toggleViewAction()->setObjectName(QLatin1String(name));
-        panel->toggleViewAction()->setText(QLatin1String(text));
-        actions_->viewMenu()->insertAction(action(Action::FilterHotSpots),
-                                           panel->toggleViewAction());
-    };
-    hotSpotsPanel_ = new HotSpotsPanel(*document_, services_.boxes, services_.help, this);
-    dock(hotSpotsPanel_, "mnuHotSpotsPanel", "Hotspots &Panel");
-    connect(action(Action::FilterHotSpots), &QAction::triggered, hotSpotsPanel_,
-            &HotSpotsPanel::focusFilter);
-    history_ = new HistoryWindow(*document_->undoStack(), this);
-    dock(history_, "mnuHistoryPanel", "History Pa&nel");
-    history_->hide();
 }
 
 void MainWindow::startUp() {
@@ -285,13 +274,10 @@ bool MainWindow::event(QEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    // The wand takes Enter and Escape wherever the focus is in the window.
-    if (mode() == Mode::Wand && current().keyPressed({event->key(), event->modifiers(), 0}))
+    // The mode sees the key first, wherever the focus is in the window.
+    if (current().windowKeyPressed({event->key(), event->modifiers(), 0}))
         return;
     if (event->key() == Qt::Key_Escape) {
-        // A drag in progress is taken back first, wherever the focus is; the mode goes on.
-        if (mode() == Mode::Edit && editMode_->cancelDrag())
-            return;
         // cmdOK is the window's cancel button.
         if (cmdOK_->isVisible() && cmdOK_->isEnabled())
             cmdOK_->click();
@@ -299,11 +285,6 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_F1) {
         services_.help.context(helpTopic());
-        return;
-    }
-    // Undo takes no step during a capture; its key takes back the last point there.
-    if (mode() == Mode::Create && CreateMode::isTakeBackKey(event->key(), event->modifiers())) {
-        createMode_->takeBackPoint();
         return;
     }
     QMainWindow::keyPressEvent(event);
@@ -335,7 +316,7 @@ void MainWindow::historyStepped() {
 }
 
 void MainWindow::ShowHistory() {
-    history_->bringUp();
+    panelArea_->history()->bringUp();
 }
 
 // ---- Picture window ----
@@ -367,15 +348,7 @@ void MainWindow::StartWand() {
 }
 
 void MainWindow::OkCommand() {
-    if (mode() == Mode::Test || mode() == Mode::Edit) {
-        setMode(Mode::None);
-        return;
-    }
-    if (mode() == Mode::Wand) {
-        wandMode_->finish();
-        return;
-    }
-    createMode_->finish();
+    current().okPressed();
 }
 
 // ---- Help and About ----
@@ -393,27 +366,6 @@ void MainWindow::AboutCommand() {
 }
 
 // ---- File commands ----
-
-void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    const std::optional<QString> path = FileCommands::droppedFile(event->mimeData());
-    if (!path || !isEnabled())
-        return;
-    // A drop is Open or Load Image, so it is taken only while that command is on.
-    const bool image = !FileCommands::isHotSpotPath(*path) && FileCommands::isImagePath(*path);
-    if (action(image ? Action::LoadImage : Action::OpenFile)->isEnabled())
-        event->acceptProposedAction();
-}
-
-void MainWindow::dropEvent(QDropEvent* event) {
-    const std::optional<QString> dropped = FileCommands::droppedFile(event->mimeData());
-    if (!dropped)
-        return;
-    event->acceptProposedAction();
-    const QString path = *dropped;
-    // The drag's source waits for the drop to return; the file opens just after.
-    QMetaObject::invokeMethod(
-        this, [this, path] { openFile(path); }, Qt::QueuedConnection);
-}
 
 // ---- Closing ----
 

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <span>
 
 #include <QMainWindow>
 #include <QPointer>
@@ -21,8 +23,6 @@
 #include "shell/WindowPlacement.h"
 
 class QAction;
-class QDragEnterEvent;
-class QDropEvent;
 class QSettings;
 class QImage;
 class QMdiArea;
@@ -37,6 +37,7 @@ class EditMode;
 class EditorMode;
 class HotSpotLayer;
 class OutlineCommands;
+class PanelArea;
 class WandMode;
 class HistoryWindow;
 class HotSpotListWindow;
@@ -101,9 +102,9 @@ public:
         rememberPanels();
     }
     // The panels' places and whether each is shown, kept in the settings with the placement.
-    void restorePanels() { RestorePanels(*panelArea_, settings_); }
-    void rememberPanels() const { RememberPanels(*panelArea_, settings_); }
-    HotSpotsPanel* hotSpotsPanel() const { return hotSpotsPanel_; }
+    void restorePanels();
+    void rememberPanels() const;
+    HotSpotsPanel* hotSpotsPanel() const;
     // The History window, once opened.
     QWidget* historyWindow() const;
 
@@ -171,11 +172,11 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    struct Route;
+    static std::span<const Route> Routes();
     void buildMenus();
     void saveCommand() { Save(); }
     void saveAsCommand() { SaveFileAs(); }
@@ -183,7 +184,6 @@ private:
     void importCommand() { files_->ImportFile(); }
     void quitCommand() { close(); }
     void buildStrips();
-    void buildPanels();
     void startUp();
     EditorMode& current() const;
     void connectPicture(PictureWindow* window);
@@ -200,7 +200,6 @@ private:
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<CaptureStatus> captureStatus_;
     std::array<std::unique_ptr<EditorMode>, MODE_COUNT> modes_;
-    CreateMode* createMode_ = nullptr;
     InspectMode* inspectMode_ = nullptr;
     EditMode* editMode_ = nullptr;
     WandMode* wandMode_ = nullptr;
@@ -211,11 +210,8 @@ private:
     StatusStrip* statusStrip_ = nullptr;
     QPushButton* cmdOK_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
-    HotSpotsPanel* hotSpotsPanel_ = nullptr;
-    // Where the panels dock: around the workspace, between the strips.
-    QMainWindow* panelArea_ = nullptr;
+    PanelArea* panelArea_ = nullptr;
 
-    QPointer<HistoryWindow> history_;
     RecentFiles* recent_ = nullptr;
     QSettings* settings_ = nullptr;
     NewOptionsDialog* newOptions_ = nullptr;

@@ -34,6 +34,8 @@ public:
     void pressed(const PointerInput& p) override;
     void released(const PointerInput& p) override;
     bool keyPressed(const KeyInput& k) override;
+    // The wand takes Enter and Escape wherever the focus is in the window.
+    bool windowKeyPressed(const KeyInput& k) override { return keyPressed(k); }
     int helpTopic() const override;
     QString instruction() const override;
 
@@ -42,6 +44,7 @@ public:
     void start();
     // The main window's OK: the chosen region becomes the polygon.
     void finish();
+    void okPressed() override { finish(); }
 
     // The checkable item that makes the wand join pixels that meet at a corner.
     void setConnectivityOption(QAction* diagonal) { diagonal_ = diagonal; }
