@@ -1,61 +1,45 @@
 #include "imaging/GraphicsMagick.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 
 #include <mutex>
 
 #include "imaging/GraphicsMagickModule.h"
 #include "platform/AppPaths.h"
+#include "platform/ModuleLoader.h"
 
 namespace hse {
 
 namespace {
 
 // The module is loaded once, on the first picture that needs it, and stays loaded.
-struct LoadedModule {
+struct MagickLoad {
     const MagickModule* module = nullptr;
     QString error;  // for the user, when the module could not be loaded
-    // Never unloaded or deleted: the library keeps state and threads of its own.
-    QLibrary* library = nullptr;
 };
 
-const LoadedModule& loadedModule() {
-    static LoadedModule loaded;
+const MagickLoad& loadedModule() {
+    static MagickLoad loaded;
     static std::once_flag once;
     std::call_once(once, [] {
-        const QString file = FindGraphicsMagickModule();
-        if (file.isEmpty()) {
-            loaded.error = QStringLiteral(
-                               "The picture module %1 that reads this type of picture was not "
-                               "found beside the program (looked in %2).")
-                               .arg(QStringLiteral(HSE_MAGICK_MODULE),
-                                    GraphicsMagickModuleFolders().join(QStringLiteral(", ")));
+        // The loader's text names the library that is missing, as in
+        // "libGraphicsMagick-Q16.so.3: cannot open shared object file".
+        const ModuleTexts texts{
+            QStringLiteral("The picture module %1 that reads this type of picture was not "
+                           "found beside the program (looked in %2)."),
+            QStringLiteral("The GraphicsMagick library that reads this type of picture could "
+                           "not be loaded: %1"),
+            QStringLiteral("The picture module %1 belongs to another version of this editor.")};
+        const LoadedModule library =
+            LoadModule(QStringLiteral(HSE_MAGICK_MODULE), GraphicsMagickModuleFolders(),
+                       "hseGraphicsMagickModule", texts);
+        if (library.entry == nullptr) {
+            loaded.error = library.error;
             return;
         }
-        loaded.library = new QLibrary(file);
-        QLibrary* library = loaded.library;
-        library->setLoadHints(QLibrary::PreventUnloadHint);
-        if (!library->load()) {
-            // The loader's text names the library that is missing, as in
-            // "libGraphicsMagick-Q16.so.3: cannot open shared object file".
-            loaded.error = QStringLiteral(
-                               "The GraphicsMagick library that reads this type of "
-                               "picture could not be loaded: %1")
-                               .arg(library->errorString());
-            return;
-        }
-        const auto entry =
-            reinterpret_cast<MagickModuleEntry>(library->resolve("hseGraphicsMagickModule"));
-        const MagickModule* module = entry != nullptr ? entry() : nullptr;
+        const MagickModule* module = reinterpret_cast<MagickModuleEntry>(library.entry)();
         if (module == nullptr || module->version != MAGICK_MODULE_VERSION) {
-            loaded.error = QStringLiteral(
-                               "The picture module %1 belongs to another version of "
-                               "this editor.")
-                               .arg(file);
+            loaded.error = texts.otherVersion.arg(library.file);
             return;
         }
         module->start(dataFolder());
@@ -75,8 +59,7 @@ bool isOurCoder(const char* name) {
 }  // namespace
 
 QStringList GraphicsMagickModuleFolders() {
-    const QString program = programFolder();
-    return {QDir::cleanPath(program + QStringLiteral("/../lib/hotspot-editor")), program};
+    return ModuleFolders();
 }
 
 QString FindGraphicsMagickModule() {
@@ -93,14 +76,14 @@ DecodeResult DecodeWithGraphicsMagick(const QString& path, const char* coder,
                                       const QString& typeName) {
     if (!isOurCoder(coder))
         return {QImage(), QStringLiteral("This type of picture cannot be read.")};
-    const LoadedModule& loaded = loadedModule();
+    const MagickLoad& loaded = loadedModule();
     if (loaded.module == nullptr)
         return {QImage(), loaded.error};
     return loaded.module->decode(path, coder, bounds, alpha, typeName);
 }
 
 QStringList RegisteredMagickCoders() {
-    const LoadedModule& loaded = loadedModule();
+    const MagickLoad& loaded = loadedModule();
     return loaded.module != nullptr ? loaded.module->coders() : QStringList();
 }
 
