@@ -17,6 +17,7 @@
 #include "platform/HelpEngine.h"
 #include "platform/MessageBoxes.h"
 #include "shell/AboutDialog.h"
+#include "shell/ClipboardCommands.h"
 #include "shell/CommandState.h"
 #include "shell/EditMode.h"
 #include "shell/EditorModes.h"
@@ -76,6 +77,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     updateEditOffered();
     commands_->setPictureShown(false);
     outlines_ = std::make_unique<OutlineCommands>(*this, *wandMode_, *actions_);
+    clipboard_ = std::make_unique<ClipboardCommands>(*this, *actions_);
 }
 
 MainWindow::~MainWindow() {
