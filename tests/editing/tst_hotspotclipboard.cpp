@@ -227,6 +227,9 @@ void TestHotSpotClipboard::placement_data() {
         << QSize(15, 80) << QPoint(30, 20) << inPlace << QRect(0, 20, 15, 11);
     QTest::newRow("into a one-pixel area")
         << QSize(1, 1) << QPoint(30, 20) << QPoint(10, 10) << QRect(0, 0, 1, 1);
+    // A damaged file's area, no pixel wide: every point goes to its left edge.
+    QTest::newRow("into an area with a negative side")
+        << QSize(-50, 40) << QPoint(30, 20) << QPoint(10, 10) << QRect(0, 5, 1, 11);
 }
 
 void TestHotSpotClipboard::placement() {
@@ -242,7 +245,8 @@ void TestHotSpotClipboard::placement() {
         middle = HSPoint{centre.x(), centre.y()};
     const std::vector<HotSpotType> placed = PlacePastedHotSpots(target, pasted, middle);
     QCOMPARE(Bounds(placed), expected);
-    QVERIFY(QRect(0, 0, area.width(), area.height()).contains(Bounds(placed)));
+    QVERIFY(QRect(0, 0, std::max(area.width(), 1), std::max(area.height(), 1))
+                .contains(Bounds(placed)));
     // A block that fits keeps its shape: every point moves by the same amount.
     if (expected.width() == 21 && expected.height() == 11) {
         const int dx = placed[0].Points[0].X - pasted[0].Points[0].X;
