@@ -46,13 +46,22 @@ HotSpotKey Document::addHotSpot(const HotSpotType& rec, Addition addition) {
     return key;
 }
 
-void Document::addHotSpots(const std::vector<HotSpotType>& recs, const QString& text) {
+std::vector<HotSpotKey> Document::addHotSpots(const std::vector<HotSpotType>& recs,
+                                              const QString& text) {
+    std::vector<HotSpotKey> keys;
     if (recs.empty())
-        return;
+        return keys;
+    keys.reserve(recs.size());
+    pushing_ = true;
     undo_.beginMacro(text);
-    for (const HotSpotType& rec : recs)
-        addHotSpot(rec);
+    for (const HotSpotType& rec : recs) {
+        keys.push_back(newKey());
+        undo_.push(new AddHotSpotCommand(*this, keys.back(), rec, Addition::Create));
+    }
     undo_.endMacro();
+    pushing_ = false;
+    updateModified();
+    return keys;
 }
 
 void Document::changeHotSpot(HotSpotKey key, const HotSpotType& rec, Merge merge) {
@@ -82,6 +91,24 @@ void Document::deleteHotSpots(const HotSpotKeys& keys) {
               [this](HotSpotKey a, HotSpotKey b) { return indexOf(a) < indexOf(b); });
     pushing_ = true;
     undo_.beginMacro(QStringLiteral("Delete %1 Hotspots").arg(kept.size()));
+    for (HotSpotKey key : kept)
+        undo_.push(new DeleteHotSpotCommand(*this, key));
+    undo_.endMacro();
+    pushing_ = false;
+    updateModified();
+}
+
+void Document::deleteHotSpots(const HotSpotKeys& keys, const QString& text) {
+    std::vector<HotSpotKey> kept;
+    for (HotSpotKey key : keys)
+        if (contains(key))
+            kept.push_back(key);
+    if (kept.empty())
+        return;
+    std::sort(kept.begin(), kept.end(),
+              [this](HotSpotKey a, HotSpotKey b) { return indexOf(a) < indexOf(b); });
+    pushing_ = true;
+    undo_.beginMacro(text);
     for (HotSpotKey key : kept)
         undo_.push(new DeleteHotSpotCommand(*this, key));
     undo_.endMacro();

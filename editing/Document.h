@@ -77,13 +77,16 @@ public:
     enum class Addition { Create, Duplicate };
     // Returns the new entry's key.
     HotSpotKey addHotSpot(const HotSpotType& rec, Addition addition = Addition::Create);
-    // Several new hotspots as one step named `text` (the outlines of a picture's areas).
-    void addHotSpots(const std::vector<HotSpotType>& recs, const QString& text);
+    // Several new hotspots as one step named `text` (the outlines of a picture's areas, a
+    // paste). Returns their keys, in the order of recs.
+    std::vector<HotSpotKey> addHotSpots(const std::vector<HotSpotType>& recs, const QString& text);
     void changeHotSpot(HotSpotKey key, const HotSpotType& rec, Merge merge = Merge::Never);
     void deleteHotSpot(HotSpotKey key);
     // Deletes every hotspot of the set that is in the table, as one step (one hotspot: the
     // same step as deleteHotSpot).
     void deleteHotSpots(const HotSpotKeys& keys);
+    // The same as one step named `text`, however many hotspots it deletes (Cut).
+    void deleteHotSpots(const HotSpotKeys& keys, const QString& text);
     // The same for the entry at a place in the table; an index outside it changes nothing.
     void changeHotSpot(int index, const HotSpotType& rec, Merge merge = Merge::Never) {
         changeHotSpot(keyAt(index), rec, merge);

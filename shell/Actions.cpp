@@ -78,6 +78,22 @@ ActionRegistry::ActionRegistry(QMenuBar& bar) {
         actions_[std::size_t(item.action)] = a;
     }
 
+    // The clipboard, with the standard keys.
+    edit->addSeparator();
+    for (const Item& item :
+         {Item{Action::Cut, "mnuCut", "Cu&t", {QKeySequence(Qt::CTRL | Qt::Key_X)}},
+          Item{Action::Copy, "mnuCopy", "Co&py", {QKeySequence(Qt::CTRL | Qt::Key_C)}},
+          Item{Action::Paste, "mnuPaste", "P&aste", {QKeySequence(Qt::CTRL | Qt::Key_V)}},
+          Item{Action::PasteInPlace,
+               "mnuPasteInPlace",
+               "Paste i&n Place",
+               {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)}}}) {
+        QAction* a = edit->addAction(QString::fromLatin1(item.caption));
+        a->setObjectName(QString::fromLatin1(item.name));
+        a->setShortcuts(item.keys);
+        actions_[std::size_t(item.action)] = a;
+    }
+
     // Then the tools that outline what the picture shows.
     edit->addSeparator();
     QAction* wand = edit->addAction(QStringLiteral("&Magic Wand"));

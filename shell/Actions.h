@@ -32,6 +32,11 @@ enum class Action {
     Undo,
     Redo,
     History,
+    // The clipboard (ClipboardCommands)
+    Cut,
+    Copy,
+    Paste,
+    PasteInPlace,
     // View
     ZoomIn,
     ZoomOut,

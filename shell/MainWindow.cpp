@@ -15,6 +15,7 @@
 #include "platform/HelpEngine.h"
 #include "platform/MessageBoxes.h"
 #include "shell/AboutDialog.h"
+#include "shell/ClipboardCommands.h"
 #include "shell/CommandState.h"
 #include "shell/EditMode.h"
 #include "shell/EditorModes.h"
@@ -75,6 +76,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     updateEditOffered();
     commands_->setPictureShown(false);
     outlines_ = std::make_unique<OutlineCommands>(*this, *wandMode_, *actions_);
+    clipboard_ = std::make_unique<ClipboardCommands>(*this, *actions_);
 }
 
 MainWindow::~MainWindow() {

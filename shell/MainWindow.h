@@ -30,6 +30,7 @@ class QPushButton;
 
 namespace hse {
 
+class ClipboardCommands;
 class CommandState;
 class CreateMode;
 class Document;
@@ -204,6 +205,7 @@ private:
     EditMode* editMode_ = nullptr;
     WandMode* wandMode_ = nullptr;
     std::unique_ptr<OutlineCommands> outlines_;
+    std::unique_ptr<ClipboardCommands> clipboard_;
 
     Toolbar* toolbar_ = nullptr;
     PictureView* view_ = nullptr;

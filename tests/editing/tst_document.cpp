@@ -65,6 +65,7 @@ private slots:
     void preciseSignals_data();
     void preciseSignals();
     void undoAndRedoGiveBackTheSelection();
+    void stepsOfSeveralHotSpots();
 };
 
 void TestDocument::undoAllAndRedoAllGiveTheSameBytes() {
@@ -433,6 +434,38 @@ void TestDocument::undoAndRedoGiveBackTheSelection() {
 
     doc.replaceContent(HotSpotDocument());
     QCOMPARE(doc.selection(), HotSpotKeys{});
+}
+
+// A paste and a cut: several hotspots, one step of the given name, however many they are.
+void TestDocument::stepsOfSeveralHotSpots() {
+    Document doc;
+    QSignalSpy stepped(&doc, &Document::historyStepped);
+    QSignalSpy modified(&doc, &Document::modifiedChanged);
+    const HotSpotKey before = doc.addHotSpot(Spot("m", 0));
+    const std::vector<HotSpotKey> keys =
+        doc.addHotSpots({Spot("z", 1), Spot("a", 2)}, QStringLiteral("Paste 2 Hotspots"));
+    QCOMPARE(keys.size(), std::size_t(2));
+    QCOMPARE(doc.indexOf(keys[0]), 2);  // in the order given, each at its place by name
+    QCOMPARE(doc.indexOf(keys[1]), 0);
+    QCOMPARE(doc.undoStack()->count(), 2);
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("Paste 2 Hotspots"));
+    QCOMPARE(stepped.count(), 0);  // pushes, not steps through the history
+    QCOMPARE(modified.count(), 1);
+    QVERIFY(doc.addHotSpots({}, QStringLiteral("Paste 0 Hotspots")).empty());
+    QCOMPARE(doc.undoStack()->count(), 2);
+
+    doc.setSelection({keys[0]});
+    doc.deleteHotSpots({keys[0], HotSpotKey(999)}, QStringLiteral("Cut Hotspot \u201Cz\u201D"));
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("Cut Hotspot \u201Cz\u201D"));
+    QCOMPARE(doc.count(), 2);
+    doc.deleteHotSpots({HotSpotKey(999)}, QStringLiteral("Cut nothing"));
+    QCOMPARE(doc.undoStack()->count(), 3);
+    doc.undoStack()->undo();
+    QVERIFY(doc.contains(keys[0]));
+    QCOMPARE(doc.selection(), HotSpotKeys{keys[0]});
+    doc.undoStack()->undo();
+    QCOMPARE(doc.count(), 1);
+    QVERIFY(doc.contains(before));
 }
 
 QTEST_MAIN(TestDocument)
