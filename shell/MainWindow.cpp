@@ -29,6 +29,8 @@
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
 #include "shell/RecentFiles.h"
+#include "shell/ScissorsCommand.h"
+#include "shell/ScissorsMode.h"
 #include "shell/StatusStrip.h"
 #include "shell/Toolbar.h"
 #include "shell/WandMode.h"
@@ -63,6 +65,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     editMode_ = add(std::make_unique<EditMode>(*this));
     hotSpotLayer_ = new HotSpotLayer(*document_, *action(Action::ShowHotSpots), this);
     wandMode_ = add(std::make_unique<WandMode>(*this));
+    scissorsMode_ = add(std::make_unique<ScissorsMode>(*this));
 
     QUndoStack* stack = document_->undoStack();
     auto update = [this] { commands_->updateHistoryItems(*document_->undoStack()); };
@@ -76,6 +79,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     updateEditOffered();
     commands_->setPictureShown(false);
     outlines_ = std::make_unique<OutlineCommands>(*this, *wandMode_, *actions_);
+    scissors_ = std::make_unique<ScissorsCommand>(*this, *scissorsMode_, *actions_);
 }
 
 MainWindow::~MainWindow() {
@@ -201,6 +205,7 @@ void MainWindow::buildStrips() {
             {ToolButton::Help, &MainWindow::HelpCommand},
             {ToolButton::Edit, &MainWindow::StartEdit},
             {ToolButton::Wand, &MainWindow::StartWand},
+            {ToolButton::Scissors, &MainWindow::StartScissors},
         };
         for (const auto& [button, run] : routes)
             if (button == b)
@@ -306,6 +311,10 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         createMode_->takeBackPoint();
         return;
     }
+    if (mode() == Mode::Scissors && CreateMode::isTakeBackKey(event->key(), event->modifiers())) {
+        scissorsMode_->takeBackPoint();
+        return;
+    }
     QMainWindow::keyPressEvent(event);
 }
 
@@ -366,6 +375,10 @@ void MainWindow::StartWand() {
     wandMode_->start();
 }
 
+void MainWindow::StartScissors() {
+    scissorsMode_->start();
+}
+
 void MainWindow::OkCommand() {
     if (mode() == Mode::Test || mode() == Mode::Edit) {
         setMode(Mode::None);
@@ -373,6 +386,10 @@ void MainWindow::OkCommand() {
     }
     if (mode() == Mode::Wand) {
         wandMode_->finish();
+        return;
+    }
+    if (mode() == Mode::Scissors) {
+        scissorsMode_->finish();
         return;
     }
     createMode_->finish();
