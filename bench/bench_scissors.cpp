@@ -155,11 +155,12 @@ public:
     void printSummary() const override {
         const double create = cpuMs("BM_CreateMove/process_time");
         const double follower = cpuMs("BM_FollowerPath/process_time");
-        std::printf("\nreference: a pointer move in Create mode: %.2f ms; the edge follower's "
-                    "path alone: %.2f ms\n",
-                    create, follower);
-        line("scissors, first move after a point (map)", "BM_ScissorsFirstMove/process_time",
-             150, create);
+        std::printf(
+            "\nreference: a pointer move in Create mode: %.2f ms; the edge follower's "
+            "path alone: %.4f ms\n",
+            create, follower);
+        line("scissors, first move after a point (map)", "BM_ScissorsFirstMove/process_time", 150,
+             create);
         line("scissors, each move after it", "BM_ScissorsMove/process_time", 16, create);
     }
 
