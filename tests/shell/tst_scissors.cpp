@@ -9,6 +9,7 @@
 #include <cmath>
 #include <random>
 
+#include "shell/HotSpotListWindow.h"
 #include "shell/ScissorsMode.h"
 #include "shell/StatusStrip.h"
 #include "support/EditorFixture.h"
@@ -401,6 +402,13 @@ void TestScissors::offWithoutPicture() {
     QVERIFY(!button->isEnabled());
     e.window().StartScissors();
     QCOMPARE(e.window().mode(), Mode::None);
+    // Nor after the inspector, which switches the toolbar off and on again.
+    e.createHotSpot(QStringLiteral("A"), {{10, 10}, {40, 10}, {25, 40}});
+    e.window().StartInspect();
+    e.window().listWindow()->okButton()->click();
+    QCOMPARE(e.window().mode(), Mode::None);
+    QVERIFY(!button->isEnabled());
+    QVERIFY(!e.button("cmdWand")->isEnabled());
     load(e);
     QVERIFY(command->isEnabled());
     QVERIFY(button->isEnabled());
