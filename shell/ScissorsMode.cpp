@@ -111,6 +111,8 @@ void ScissorsMode::start() {
 void ScissorsMode::enter() {
     PictureBox* box = editor_.ensurePictureWindow()->pictureBox();
     const QImage& picture = box->picture();
+    if (!engine_)
+        engine_ = loadEngine().engine;
     // The picture box's own pixels (blue, green, red and a fourth byte each) when it holds
     // them so, as it does after loading; a copy otherwise.
     const QImage::Format format = picture.format();
@@ -118,10 +120,14 @@ void ScissorsMode::enter() {
                       format == QImage::Format_ARGB32_Premultiplied
                   ? picture
                   : picture.convertToFormat(QImage::Format_RGB32);
-    follower_ = engine_->followEdges(View(pixels_), WINDOW);
     status_ = std::make_unique<Status>(editor_);
-    course_ = std::make_unique<Course>(*follower_);
-    capture_ = std::make_unique<EdgeCapture>(*box, *status_, *course_);
+    // Entered other than through start, with no picture or no engine, the mode captures
+    // nothing.
+    if (engine_ && !pixels_.isNull()) {
+        follower_ = engine_->followEdges(View(pixels_), WINDOW);
+        course_ = std::make_unique<Course>(*follower_);
+        capture_ = std::make_unique<EdgeCapture>(*box, *status_, *course_);
+    }
 
     box->SetPointer(PointerShape::Crosshair);
     status_->setOkEnabled(false);
