@@ -107,6 +107,10 @@ ActionRegistry::ActionRegistry(QMenuBar& bar) {
     QAction* opaque = edit->addAction(QStringLiteral("Outline &Opaque Areas ..."));
     opaque->setObjectName(QStringLiteral("mnuOutlineOpaqueAreas"));
     actions_[std::size_t(Action::OutlineOpaqueAreas)] = opaque;
+    QAction* scissors = edit->addAction(QStringLiteral("Edge-Following &Scissors"));
+    scissors->setObjectName(QStringLiteral("mnuScissors"));
+    scissors->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    actions_[std::size_t(Action::Scissors)] = scissors;
 
     view_ = addMenu(
         "mnuView", "&View",

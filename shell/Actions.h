@@ -29,6 +29,7 @@ enum class Action {
     MagicWand,
     WandDiagonal,
     OutlineOpaqueAreas,
+    Scissors,
     Undo,
     Redo,
     History,

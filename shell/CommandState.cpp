@@ -58,6 +58,7 @@ CommandState::CommandState(Toolbar& toolbar, const ActionRegistry& actions)
         {ToolButton::SaveFile, Action::SaveFile}, {ToolButton::Create, Action::CreateHotSpot},
         {ToolButton::Test, Action::TestHotSpots}, {ToolButton::Inspect, Action::InspectHotSpots},
         {ToolButton::Help, Action::Contents},     {ToolButton::Edit, Action::EditHotSpots},
+        {ToolButton::Scissors, Action::Scissors},
     };
     for (const auto& [button, item] : twins) {
         QToolButton* b = toolbar_.button(button);

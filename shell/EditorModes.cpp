@@ -26,6 +26,11 @@ namespace {
 
 constexpr int kTwips = 15;
 
+// The inspector switches the seven buttons from Open File to Help. The tools after them (the
+// wand, the scissors) keep the state their commands give them, which the disabled window
+// holds meanwhile: switching them on afterwards would offer them where their command is off.
+constexpr int kInspectorButtons = int(ToolButton::Help) + 1;
+
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -286,13 +291,13 @@ void InspectMode::enter() {
     list_->show();
     // As described, the buttons alone: the menus go with the main window, disabled here.
     // (Edit Hotspots follows the mode on its own.)
-    for (int i = 0; i < TOOL_BUTTON_COUNT; ++i)
+    for (int i = 0; i < kInspectorButtons; ++i)
         editor_.commands().setButton(ToolButton(i), false);
     editor_.setEditorEnabled(false);
 }
 
 void InspectMode::leave() {
-    for (int i = 0; i < TOOL_BUTTON_COUNT; ++i)
+    for (int i = 0; i < kInspectorButtons; ++i)
         editor_.commands().setButton(ToolButton(i), true);
     editor_.setEditorEnabled(true);
     editor_.ClearPicture();

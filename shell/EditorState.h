@@ -8,14 +8,26 @@
 namespace hse {
 
 // The toolbar buttons, in the order of ButtonState.
-// Edit was added after the others and sits to the right of Help; the magic wand follows it.
-enum class ToolButton { OpenFile, Load, SaveFile, Create, Test, Inspect, Help, Edit, Wand };
-inline constexpr int TOOL_BUTTON_COUNT = 9;
+// Edit was added after the others and sits to the right of Help; the magic wand follows it,
+// then the edge-following scissors.
+enum class ToolButton {
+    OpenFile,
+    Load,
+    SaveFile,
+    Create,
+    Test,
+    Inspect,
+    Help,
+    Edit,
+    Wand,
+    Scissors
+};
+inline constexpr int TOOL_BUTTON_COUNT = 10;
 
 // The editor's modes. None is the idle state, also at start-up.
-// Wand is the magic wand, beside Create.
-enum class Mode { None, Create, Test, Inspect, Edit, Wand };
-inline constexpr int MODE_COUNT = 6;
+// Wand is the magic wand, beside Create; Scissors the capture that follows the picture's edges.
+enum class Mode { None, Create, Test, Inspect, Edit, Wand, Scissors };
+inline constexpr int MODE_COUNT = 7;
 
 // The editor's state beside the document (which is a Document of its own): the capture
 // buffer, the selection of the list window, the toolbar flags, the mode.

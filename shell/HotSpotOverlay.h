@@ -42,8 +42,8 @@ void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
 // Every hotspot of the document drawn under the picture box's inverted drawing while it is
 // shown; each change to the table or the selection repaints just the places it touches.
 // It is shown always while editing, on View › Show Hotspots (`show`, remembered in the
-// settings) in Create mode and with no mode, and never in Test and Inspect mode, which draw
-// as they always have.
+// settings) in Create mode, with the scissors and with no mode, and never in Test and Inspect
+// mode, which draw as they always have.
 class HotSpotLayer : public QObject {
 public:
     HotSpotLayer(const Document& document, QAction& show, QObject* parent = nullptr);

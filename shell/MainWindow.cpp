@@ -30,6 +30,8 @@
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
 #include "shell/RecentFiles.h"
+#include "shell/ScissorsCommand.h"
+#include "shell/ScissorsMode.h"
 #include "shell/StatusStrip.h"
 #include "shell/Toolbar.h"
 #include "shell/WandMode.h"
@@ -63,6 +65,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     editMode_ = add(std::make_unique<EditMode>(*this));
     hotSpotLayer_ = new HotSpotLayer(*document_, *action(Action::ShowHotSpots), this);
     wandMode_ = add(std::make_unique<WandMode>(*this));
+    scissorsMode_ = add(std::make_unique<ScissorsMode>(*this));
 
     QUndoStack* stack = document_->undoStack();
     auto update = [this] { commands_->updateHistoryItems(*document_->undoStack()); };
@@ -77,6 +80,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     commands_->setPictureShown(false);
     outlines_ = std::make_unique<OutlineCommands>(*this, *wandMode_, *actions_);
     clipboard_ = std::make_unique<ClipboardCommands>(*this, *actions_);
+    scissors_ = std::make_unique<ScissorsCommand>(*this, *scissorsMode_, *actions_);
 }
 
 MainWindow::~MainWindow() {
@@ -178,6 +182,7 @@ std::span<const MainWindow::Route> MainWindow::Routes() {
         {Action::InspectHotSpots, ToolButton::Inspect, &MainWindow::StartInspect},
         {Action::EditHotSpots, ToolButton::Edit, &MainWindow::StartEdit},
         {{}, ToolButton::Wand, &MainWindow::StartWand},
+        {{}, ToolButton::Scissors, &MainWindow::StartScissors},
         {Action::Undo, {}, &MainWindow::UndoCommand},
         {Action::Redo, {}, &MainWindow::RedoCommand},
         {Action::History, {}, &MainWindow::ShowHistory},
@@ -347,6 +352,10 @@ PolygonCapture MainWindow::capture() {
 
 void MainWindow::StartWand() {
     wandMode_->start();
+}
+
+void MainWindow::StartScissors() {
+    scissorsMode_->start();
 }
 
 void MainWindow::OkCommand() {

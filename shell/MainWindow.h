@@ -40,6 +40,8 @@ class HotSpotLayer;
 class OutlineCommands;
 class PanelArea;
 class WandMode;
+class ScissorsCommand;
+class ScissorsMode;
 class HistoryWindow;
 class HotSpotListWindow;
 class HotSpotsPanel;
@@ -84,6 +86,7 @@ public:
     NewOptionsDialog* newOptions() override;
     EditMode* editMode() const { return editMode_; }
     WandMode* wandMode() const { return wandMode_; }
+    ScissorsMode* scissorsMode() const { return scissorsMode_; }
     SizeDialog* sizeDialog() const { return pictures_->sizeDialog(); }
     RecentFiles& recentFiles() const override { return *recent_; }
     // The action of a menu command.
@@ -131,6 +134,7 @@ public:
     void StartInspect() { setMode(Mode::Inspect); }
     void StartEdit() { setMode(Mode::Edit); }
     void StartWand();
+    void StartScissors();
     void HelpCommand();
     void AboutCommand();
     void OkCommand();
@@ -204,8 +208,10 @@ private:
     InspectMode* inspectMode_ = nullptr;
     EditMode* editMode_ = nullptr;
     WandMode* wandMode_ = nullptr;
+    ScissorsMode* scissorsMode_ = nullptr;
     std::unique_ptr<OutlineCommands> outlines_;
     std::unique_ptr<ClipboardCommands> clipboard_;
+    std::unique_ptr<ScissorsCommand> scissors_;
 
     Toolbar* toolbar_ = nullptr;
     PictureView* view_ = nullptr;

@@ -28,6 +28,8 @@ const std::array<Toolbar::ButtonInfo, TOOL_BUTTON_COUNT>& Toolbar::buttons() {
          "Edit hotspots: move them and their corners.", 3480},
         {"cmdWand", "cmdxWand", "wand", "Magic Wand",
          "Outline a region of similar colour in the picture.", 3960},
+        {"cmdScissors", "cmdxScissors", "scissors", "Edge-Following Scissors",
+         "Outline along the edges in the picture.", 4440},
     }};
     return info;
 }
@@ -134,7 +136,7 @@ void Toolbar::hoverButton(int index) {
 void Toolbar::hoverBackground() {
     if (state_.LastHover != "ToolBox" && state_.CurrentMode != Mode::Create &&
         state_.CurrentMode != Mode::Test && state_.CurrentMode != Mode::Edit &&
-        state_.CurrentMode != Mode::Wand) {
+        state_.CurrentMode != Mode::Wand && state_.CurrentMode != Mode::Scissors) {
         if (showInstruction)
             showInstruction(QString());
         state_.LastHover = "ToolBox";

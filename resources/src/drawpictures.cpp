@@ -283,6 +283,53 @@ void drawWand(QPainter& p) {
     p.drawPolygon(star);
 }
 
+void drawScissors(QPainter& p) {
+    // An object in the picture with a traced path hugging its edge (its anchors as small
+    // squares), and a pair of open scissors following it.
+    const QPointF centre(19.5, 10.5);
+    QPainterPath object;
+    object.addEllipse(centre, 8.5, 7.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xf0, 0xa0, 0x30));
+    p.drawPath(object);
+    QPainterPath traced;
+    const QRectF around(centre.x() - 8.5, centre.y() - 7.5, 17, 15);
+    traced.arcMoveTo(around, 10);
+    traced.arcTo(around, 10, 230);
+    p.setPen(outline(QColor(0x1f, 0x5f, 0xbf), 2.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(traced);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x10, 0x2a, 0x55));
+    for (qreal angle : {10.0, 125.0, 240.0}) {
+        const qreal a = angle * 3.14159265358979 / 180;
+        const QPointF v = centre + QPointF(8.5 * std::cos(a), -7.5 * std::sin(a));
+        p.drawRect(QRectF(v.x() - 1.5, v.y() - 1.5, 3, 3));
+    }
+
+    // The scissors, drawn along the x axis with the pivot at the origin, then turned to point
+    // up to the right; each blade and its handle open by a few degrees.
+    p.save();
+    p.translate(11.5, 19.5);
+    p.rotate(-40);
+    for (int side : {1, -1}) {
+        p.save();
+        p.rotate(side * 14);
+        p.setPen(outline(QColor(0x30, 0x34, 0x3a), 0.9));
+        p.setBrush(QColor(0xd8, 0xdc, 0xe2));
+        p.drawPolygon(QPolygonF{{-1, side * -1.8}, {10, side * -1.4}, {13.5, 0}, {0, side * 2.0}});
+        p.setPen(outline(QColor(0xc0, 0x20, 0x20), 1.8));
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(-1, 0), QPointF(-3.5, 0));
+        p.drawEllipse(QPointF(-6.8, 0), 3.2, 2.6);
+        p.restore();
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x30, 0x34, 0x3a));
+    p.drawEllipse(QPointF(0, 0), 1.1, 1.1);
+    p.restore();
+}
+
 // The greyed look of a button picture: the picture in light greys, etched with a white copy one
 // pixel down and right (two in the double-size picture), as buttons that cannot be pressed
 // usually look.
@@ -407,9 +454,10 @@ int main(int argc, char** argv) {
         const char* name;
         std::function<void(QPainter&)> draw;
     };
-    const Icon icons[] = {{"open", drawOpen},     {"load", drawLoad}, {"save", drawSave},
-                          {"create", drawCreate}, {"test", drawTest}, {"inspect", drawInspect},
-                          {"help", drawHelp},     {"edit", drawEdit}, {"wand", drawWand}};
+    const Icon icons[] = {{"open", drawOpen},        {"load", drawLoad}, {"save", drawSave},
+                          {"create", drawCreate},    {"test", drawTest}, {"inspect", drawInspect},
+                          {"help", drawHelp},        {"edit", drawEdit}, {"wand", drawWand},
+                          {"scissors", drawScissors}};
     bool ok = true;
     // Each picture at its size and at twice its size, for screens with a device pixel ratio of
     // 2; Qt's "@2x" names pair the two.

@@ -57,6 +57,8 @@ private slots:
     void labelRegionsByColour();
     void noisyPictureIsNoLabelImage();
     void edgeFollowingKeepsToTheEdge();
+    void edgeFollowingOnSmallPictures_data();
+    void edgeFollowingOnSmallPictures();
 };
 
 void TestOutline::wandRegion_data() {
@@ -251,6 +253,32 @@ void TestOutline::edgeFollowingKeepsToTheEdge() {
             {std::abs(pt.X - 80), std::abs(pt.X - 219), std::abs(pt.Y - 80), std::abs(pt.Y - 219)});
         QVERIFY2(fromSide <= 2, qPrintable(QStringLiteral("%1,%2").arg(pt.X).arg(pt.Y)));
     }
+}
+
+void TestOutline::edgeFollowingOnSmallPictures_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<HSPoint>("start");
+    QTest::addColumn<HSPoint>("target");
+    QTest::newRow("one pixel") << QSize(1, 1) << HSPoint{0, 0} << HSPoint{0, 0};
+    QTest::newRow("one row") << QSize(40, 1) << HSPoint{2, 0} << HSPoint{30, 0};
+    QTest::newRow("one column") << QSize(1, 40) << HSPoint{0, 2} << HSPoint{0, 30};
+    QTest::newRow("two by two") << QSize(2, 2) << HSPoint{0, 0} << HSPoint{1, 1};
+    QTest::newRow("start and target beside the picture")
+        << QSize(30, 20) << HSPoint{-5, 40} << HSPoint{50, -3};
+}
+
+void TestOutline::edgeFollowingOnSmallPictures() {
+    QFETCH(QSize, size);
+    QFETCH(HSPoint, start);
+    QFETCH(HSPoint, target);
+    // Smaller than the window, or a start outside it: a path still comes back, ending at the
+    // target.
+    const QImage image = Canvas(size.width(), size.height());
+    const auto follower = engine().followEdges(ViewOf(image), 512);
+    follower->startAt(start);
+    const std::vector<HSPoint> path = follower->pathTo(target);
+    QVERIFY(!path.empty());
+    QCOMPARE(path.back(), target);
 }
 
 QTEST_MAIN(TestOutline)

@@ -210,6 +210,8 @@ void TestHotSpotOverlay::shownByMode_data() {
     QTest::newRow("no mode, Show Hotspots") << Mode::None << true << true;
     QTest::newRow("Create") << Mode::Create << false << false;
     QTest::newRow("Create, Show Hotspots") << Mode::Create << true << true;
+    QTest::newRow("Scissors") << Mode::Scissors << false << false;
+    QTest::newRow("Scissors, Show Hotspots") << Mode::Scissors << true << true;
     QTest::newRow("Edit") << Mode::Edit << false << true;
     QTest::newRow("Edit, Show Hotspots") << Mode::Edit << true << true;
     QTest::newRow("Test, Show Hotspots") << Mode::Test << true << false;
