@@ -92,6 +92,15 @@ ActionRegistry::ActionRegistry(QMenuBar& bar) {
     opaque->setObjectName(QStringLiteral("mnuOutlineOpaqueAreas"));
     actions_[std::size_t(Action::OutlineOpaqueAreas)] = opaque;
 
+    // Then the refits to new artwork.
+    edit->addSeparator();
+    QAction* transform = edit->addAction(QStringLiteral("Trans&form Hotspots ..."));
+    transform->setObjectName(QStringLiteral("mnuTransformHotSpots"));
+    actions_[std::size_t(Action::TransformHotSpots)] = transform;
+    QAction* replace = edit->addAction(QStringLiteral("Replace &Picture ..."));
+    replace->setObjectName(QStringLiteral("mnuReplacePicture"));
+    actions_[std::size_t(Action::ReplacePicture)] = replace;
+
     view_ = addMenu(
         "mnuView", "&View",
         {{Action::ZoomIn,

@@ -29,6 +29,8 @@ enum class Action {
     MagicWand,
     WandDiagonal,
     OutlineOpaqueAreas,
+    TransformHotSpots,
+    ReplacePicture,
     Undo,
     Redo,
     History,

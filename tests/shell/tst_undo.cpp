@@ -71,7 +71,8 @@ void TestUndo::editMenuItems() {
     QCOMPARE(texts, (QStringList{"&Load an Image", "&Create a Hotspot", "&Test Hotspots",
                                  "&Inspect Hotspots", "&Edit Hotspots", "-", "&Undo", "&Redo",
                                  "&History", "-", "&Magic Wand", "Wand Joins &Diagonal Pixels",
-                                 "Outline &Opaque Areas ..."}));
+                                 "Outline &Opaque Areas ...", "-", "Trans&form Hotspots ...",
+                                 "Replace &Picture ..."}));
     QCOMPARE(e.action("mnuUndo")->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Z")}));
     QCOMPARE(e.action("mnuRedo")->shortcuts(),
              (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
