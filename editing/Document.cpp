@@ -277,7 +277,8 @@ void Document::refitRecords(const HotSpotKeys& keys, const PointTransform& t, Ar
     }
 }
 
-bool Document::transformHotSpots(const HotSpotKeys& keys, const PointTransform& t, AreaSize area) {
+bool Document::transformHotSpots(const HotSpotKeys& keys, const PointTransform& t, AreaSize area,
+                                 const QImage& shown) {
     std::vector<HotSpotKey> changed;
     std::vector<HotSpotType> records;
     int chosen = 0;
@@ -292,7 +293,11 @@ bool Document::transformHotSpots(const HotSpotKeys& keys, const PointTransform& 
     } else {
         text = QStringLiteral("Transform %1 Hotspots").arg(chosen);
     }
-    push(new RefitStep(*this, text, std::move(changed), std::move(records), area, std::nullopt));
+    std::optional<RefitStep::Picture> picture;
+    if (area != this->area())
+        picture = RefitStep::Picture{shown, shown, imagePath()};
+    push(new RefitStep(*this, text, std::move(changed), std::move(records), area,
+                       std::move(picture)));
     return true;
 }
 

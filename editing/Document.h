@@ -102,8 +102,11 @@ public:
     // once and clamped into `area`, which becomes the area in the same step; the other
     // hotspots only clamped into it. Named "Transform Hotspot “Cup”" for one hotspot of
     // `keys`, "Transform 12 Hotspots" for more. No step when nothing would change; returns
-    // whether there was one.
-    bool transformHotSpots(const HotSpotKeys& keys, const PointTransform& t, AreaSize area);
+    // whether there was one. When the area changes, the step hands `shown` (the picture
+    // shown, which stays) back through pictureReplaced as Load Image's does, so the view fits
+    // the area on either side.
+    bool transformHotSpots(const HotSpotKeys& keys, const PointTransform& t, AreaSize area,
+                           const QImage& shown = QImage());
     // Replace Picture as one step: the picture, its area and image path as Load Image's step
     // has them, and every hotspot kept, transformed by `t` into the new area (scaled from the
     // old size to the new one, or only clamped into it).

@@ -11,15 +11,17 @@
 
 namespace hse {
 
-// New points for several hotspots with the area they lie in, and for Replace Picture the
-// picture and its image path too, as one step: Transform Hotspots and Replace Picture. Names,
+// New points for several hotspots with the area they lie in, and a picture with its image
+// path, as one step: Transform Hotspots and Replace Picture. The picture side is Replace
+// Picture's new picture, or, when a transform changes the area, the one shown, handed back
+// so the view fits the new area as it does after Load Image. Names,
 // and so the places in the table, stay. The step keeps only the records it changes, by key:
 // while done those from before the step, while undone those after it; each undo or redo
 // swaps them with the table's.
 class RefitStep : public DocumentStep {
 public:
-    // The picture side of Replace Picture. `previous` is the picture shown until now; its
-    // image path is the document's.
+    // The picture side. `previous` is the picture shown until now; its image path is the
+    // document's.
     struct Picture {
         QImage previous;
         QImage picture;

@@ -62,7 +62,8 @@ void RefitCommands::transformHotSpots() {
             keys.insert(doc.keyAt(i));
     }
     doc.endMerge();
-    doc.transformHotSpots(keys, choice->transform, choice->area);
+    const QImage shown = host_.pictureBox() ? host_.pictureBox()->picture() : QImage();
+    doc.transformHotSpots(keys, choice->transform, choice->area, shown);
 }
 
 void RefitCommands::replacePicture() {

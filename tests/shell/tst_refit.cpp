@@ -290,14 +290,18 @@ void TestRefit::transformToANewAreaSize() {
         d->toSize()->setChecked(true);
         d->newWidth()->setValue(400);  // the height follows: 200
     });
+    PictureWindow* w = e.window().pictureWindow();
+    const QSize frame = w->size() - w->widget()->size();
     e.action("mnuTransformHotSpots")->trigger();
     QCOMPARE(doc.area(), (AreaSize{400, 200}));
     QCOMPARE(e.box()->areaSize(), QSize(400, 200));
+    QCOMPARE(w->size(), QSize(400, 200) + frame);  // the window fits the new area
     QCOMPARE(doc.hotSpot(0).Points[2], (HSPoint{240, 140}));
     QCOMPARE(doc.undoStack()->count(), steps + 1);
     e.action("mnuUndo")->trigger();
     QCOMPARE(doc.area(), (AreaSize{200, 100}));
     QCOMPARE(e.box()->areaSize(), QSize(200, 100));
+    QCOMPARE(w->size(), QSize(200, 100) + frame);
     QCOMPARE(doc.hotSpot(0).Points[2], (HSPoint{120, 70}));
 }
 
@@ -368,6 +372,8 @@ void TestRefit::replacePicture() {
     QCOMPARE(Shown(e.action("mnuUndo")), QStringLiteral("Undo Replace Picture"));
     QCOMPARE(doc.area(), (AreaSize{400, 50}));
     QCOMPARE(e.box()->areaSize(), QSize(400, 50));
+    PictureWindow* w = e.window().pictureWindow();
+    QCOMPARE(w->widget()->size(), QSize(400, 50));
     QCOMPARE(e.box()->picture().pixel(0, 0), QImage(second).pixel(0, 0));
     QCOMPARE(e.label("lblImage")->toolTip(), second);
     // B's corner (150, 60): scaled to (300, 30), or kept and clamped to (150, 49).
@@ -381,6 +387,7 @@ void TestRefit::replacePicture() {
     QVERIFY(doc.isModified());  // the side saved last was the new one
     QCOMPARE(doc.area(), (AreaSize{200, 100}));
     QCOMPARE(e.box()->areaSize(), QSize(200, 100));
+    QCOMPARE(w->widget()->size(), QSize(200, 100));
     QCOMPARE(e.box()->picture().isNull(), fromBlank);
     if (!fromBlank)
         QCOMPARE(e.box()->picture().pixel(0, 0), firstPicture.pixel(0, 0));
