@@ -88,14 +88,16 @@ void RefitCommands::replacePicture() {
         const MsgResult scale = host_.services().boxes.show(
             QStringLiteral("The new picture is %1 x %2 pixels and the area %3 x %4. Do you want "
                            "to scale the hotspots to the new size? (No keeps them where they "
-                           "are.)")
+                           "are, inside the new area.)")
                 .arg(area.width)
                 .arg(area.height)
                 .arg(old.width)
                 .arg(old.height),
             MsgButtons::YesNoCancel, MsgIcon::Question, QStringLiteral("Replace Picture"));
         if (scale == MsgResult::Cancel) {
-            host_.pictureWindow()->decoder()->setPicture(previous);
+            // The imaging control holds the picture shown again, as after a failed load.
+            if (PictureWindow* window = host_.pictureWindow())
+                window->decoder()->setPicture(previous);
             return;
         }
         if (scale == MsgResult::Yes) {

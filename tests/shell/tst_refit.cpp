@@ -353,7 +353,7 @@ void TestRefit::replacePicture() {
     QCOMPARE(e.boxes.prompts[0].text,
              QStringLiteral("The new picture is 400 x 50 pixels and the area 200 x 100. Do you "
                             "want to scale the hotspots to the new size? (No keeps them where "
-                            "they are.)"));
+                            "they are, inside the new area.)"));
     QCOMPARE(e.boxes.prompts[0].buttons, MsgButtons::YesNoCancel);
     QCOMPARE(e.boxes.prompts[0].icon, MsgIcon::Question);
     QCOMPARE(e.boxes.prompts[0].title, QStringLiteral("Replace Picture"));
