@@ -30,6 +30,15 @@ std::vector<HSPoint> RectanglePolygon(HSPoint a, HSPoint b);
 // and the square grows from the anchor towards the pointer.
 HSPoint SquareCorner(HSPoint anchor, HSPoint pointer);
 
+// A numeric change of points: scaled about the area's origin, then moved.
+struct PointTransform {
+    double scaleX = 1;
+    double scaleY = 1;
+    double offsetX = 0;
+    double offsetY = 0;
+    friend bool operator==(const PointTransform&, const PointTransform&) = default;
+};
+
 // The point scaled about the area's origin by (scaleX, scaleY), then moved by
 // (offsetX, offsetY), rounded once (half away from zero) and clamped into the area of
 // width × height.

@@ -5,6 +5,7 @@
 
 #include "core/HotSpotTypes.h"
 #include "editing/HotSpotCommands.h"
+#include "editing/RefitStep.h"
 
 namespace hse {
 
@@ -279,6 +280,65 @@ void Document::loadImage(const QImage& previous, const QImage& picture, AreaSize
                          const std::string& imagePath, TableOnLoad table) {
     push(new LoadImageStep(*this, previous, {picture, area, imagePath},
                            table == TableOnLoad::Clear));
+}
+
+void Document::refitRecords(const HotSpotKeys& keys, const PointTransform& t, AreaSize area,
+                            std::vector<HotSpotKey>* changedKeys, std::vector<HotSpotType>* records,
+                            int* chosen) const {
+    static const PointTransform same;
+    const bool newArea = area != this->area();
+    *chosen = 0;
+    for (int i = 0; i < count(); ++i) {
+        const HotSpotKey key = keyAt(i);
+        const bool inSet = keys.contains(key);
+        *chosen += inSet ? 1 : 0;
+        if (!inSet && !newArea)
+            continue;
+        const PointTransform& by = inSet ? t : same;
+        HotSpotType rec = hotSpot(i);
+        TransformPoints(rec, by.scaleX, by.scaleY, by.offsetX, by.offsetY, area.width, area.height);
+        if (rec.Points != hotSpot(i).Points) {
+            changedKeys->push_back(key);
+            records->push_back(std::move(rec));
+        }
+    }
+}
+
+bool Document::transformHotSpots(const HotSpotKeys& keys, const PointTransform& t, AreaSize area,
+                                 const QImage& shown) {
+    std::vector<HotSpotKey> changed;
+    std::vector<HotSpotType> records;
+    int chosen = 0;
+    refitRecords(keys, t, area, &changed, &records, &chosen);
+    if (changed.empty() && area == this->area())
+        return false;
+    QString text;
+    if (chosen == 1) {
+        for (HotSpotKey key : keys)
+            if (contains(key))
+                text = stepText("Transform", hotSpot(key).Name);
+    } else {
+        text = QStringLiteral("Transform %1 Hotspots").arg(chosen);
+    }
+    std::optional<RefitStep::Picture> picture;
+    if (area != this->area())
+        picture = RefitStep::Picture{shown, shown, imagePath()};
+    push(new RefitStep(*this, text, std::move(changed), std::move(records), area,
+                       std::move(picture)));
+    return true;
+}
+
+void Document::replacePicture(const QImage& previous, const QImage& picture, AreaSize area,
+                              const std::string& imagePath, const PointTransform& t) {
+    HotSpotKeys all;
+    for (HotSpotKey key : keys_)
+        all.insert(key);
+    std::vector<HotSpotKey> changed;
+    std::vector<HotSpotType> records;
+    int chosen = 0;
+    refitRecords(all, t, area, &changed, &records, &chosen);
+    push(new RefitStep(*this, QStringLiteral("Replace Picture"), std::move(changed),
+                       std::move(records), area, RefitStep::Picture{previous, picture, imagePath}));
 }
 
 void Document::setArea(AreaSize size) {

@@ -13,6 +13,7 @@
 
 #include "core/HotSpotFile.h"
 #include "core/HotSpotTable.h"
+#include "core/Shapes.h"
 #include "editing/HotSpotKey.h"
 
 namespace hse {
@@ -100,6 +101,20 @@ public:
     enum class TableOnLoad { Keep, Clear };
     void loadImage(const QImage& previous, const QImage& picture, AreaSize area,
                    const std::string& imagePath, TableOnLoad table);
+    // Transform Hotspots as one step: each hotspot of `keys` scaled and moved by `t`, rounded
+    // once and clamped into `area`, which becomes the area in the same step; the other
+    // hotspots only clamped into it. Named "Transform Hotspot “Cup”" for one hotspot of
+    // `keys`, "Transform 12 Hotspots" for more. No step when nothing would change; returns
+    // whether there was one. When the area changes, the step hands `shown` (the picture
+    // shown, which stays) back through pictureReplaced as Load Image's does, so the view fits
+    // the area on either side.
+    bool transformHotSpots(const HotSpotKeys& keys, const PointTransform& t, AreaSize area,
+                           const QImage& shown = QImage());
+    // Replace Picture as one step: the picture, its area and image path as Load Image's step
+    // has them, and every hotspot kept, transformed by `t` into the new area (scaled from the
+    // old size to the new one, or only clamped into it).
+    void replacePicture(const QImage& previous, const QImage& picture, AreaSize area,
+                        const std::string& imagePath, const PointTransform& t);
     // Takes back the drag in progress on the hotspot (its merging step is the last pushed):
     // the entry is `start` again and the drag's step leaves the history.
     void cancelDrag(HotSpotKey key, const HotSpotType& start);
@@ -176,6 +191,7 @@ private:
     friend class DeleteHotSpotCommand;
     friend class ClearHotSpotsCommand;
     friend class LoadImageStep;
+    friend class RefitStep;
 
     // Each runs one change function of core, keeps the keys with their entries and
     // announces the change.
@@ -204,6 +220,11 @@ private:
     void dropFromSelection(HotSpotKey key);
 
     void push(QUndoCommand* command);
+    // The records of a refit: those of `keys` transformed by `t`, the rest only clamped
+    // when the area changes, each into `area`; only the ones that change.
+    void refitRecords(const HotSpotKeys& keys, const PointTransform& t, AreaSize area,
+                      std::vector<HotSpotKey>* changedKeys, std::vector<HotSpotType>* records,
+                      int* chosen) const;
     void updateModified();
     // After the whole document was read in: the signals of what changed.
     void announceReplaced(AreaSize oldArea, const std::string& oldImage);

@@ -112,6 +112,15 @@ ActionRegistry::ActionRegistry(QMenuBar& bar) {
     scissors->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     actions_[std::size_t(Action::Scissors)] = scissors;
 
+    // Then the refits to new artwork.
+    edit->addSeparator();
+    QAction* transform = edit->addAction(QStringLiteral("Trans&form Hotspots ..."));
+    transform->setObjectName(QStringLiteral("mnuTransformHotSpots"));
+    actions_[std::size_t(Action::TransformHotSpots)] = transform;
+    QAction* replace = edit->addAction(QStringLiteral("Replace &Picture ..."));
+    replace->setObjectName(QStringLiteral("mnuReplacePicture"));
+    actions_[std::size_t(Action::ReplacePicture)] = replace;
+
     view_ = addMenu(
         "mnuView", "&View",
         {{Action::ZoomIn,

@@ -30,6 +30,8 @@ enum class Action {
     WandDiagonal,
     OutlineOpaqueAreas,
     Scissors,
+    TransformHotSpots,
+    ReplacePicture,
     Undo,
     Redo,
     History,

@@ -30,6 +30,7 @@
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
 #include "shell/RecentFiles.h"
+#include "shell/RefitCommands.h"
 #include "shell/ScissorsCommand.h"
 #include "shell/ScissorsMode.h"
 #include "shell/StatusStrip.h"
@@ -81,6 +82,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     outlines_ = std::make_unique<OutlineCommands>(*this, *wandMode_, *actions_);
     clipboard_ = std::make_unique<ClipboardCommands>(*this, *actions_);
     scissors_ = std::make_unique<ScissorsCommand>(*this, *scissorsMode_, *actions_);
+    refits_ = std::make_unique<RefitCommands>(*this, *pictures_, *actions_);
 }
 
 MainWindow::~MainWindow() {

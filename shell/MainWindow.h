@@ -39,6 +39,7 @@ class EditorMode;
 class HotSpotLayer;
 class OutlineCommands;
 class PanelArea;
+class RefitCommands;
 class WandMode;
 class ScissorsCommand;
 class ScissorsMode;
@@ -212,6 +213,7 @@ private:
     std::unique_ptr<OutlineCommands> outlines_;
     std::unique_ptr<ClipboardCommands> clipboard_;
     std::unique_ptr<ScissorsCommand> scissors_;
+    std::unique_ptr<RefitCommands> refits_;
 
     Toolbar* toolbar_ = nullptr;
     PictureView* view_ = nullptr;

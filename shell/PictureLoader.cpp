@@ -121,25 +121,13 @@ void PictureLoader::loadImage(const std::optional<QString>& given) {
     const QString path = Q(Trim(S(*chosen)));
     // Decode before anything is cleared or hidden, so a file that cannot be read leaves the
     // drawing as it was.
-    PictureWindow* window = host_.ensurePictureWindow();
-    QVImage* decoder = window->decoder();
-    QString failure;
-    {
-        WaitCursor wait;
-        const QImage previous = decoder->picture();
-        failure = decodeInto(*decoder, path);
-        if (!failure.isEmpty())
-            decoder->setPicture(previous);
-    }
-    if (!failure.isEmpty()) {
-        boxes.show(QStringLiteral("The image ") + path + QStringLiteral(" could not be loaded: ") +
-                       failure,
-                   MsgButtons::OK, MsgIcon::Exclamation);
+    const std::optional<QImage> picture = decodePictureFile(path);
+    if (!picture)
         return;
-    }
     {
         WaitCursor wait;
-        const QImage decoded = decoder->picture();
+        PictureWindow* window = host_.ensurePictureWindow();
+        const QImage& decoded = *picture;
         const QImage previous = window->pictureBox()->picture();
         window->hide();
         window->pictureBox()->setPicture(QImage());
@@ -168,6 +156,25 @@ void PictureLoader::loadImage(const std::optional<QString>& given) {
     commands.setEnabled(Command::Create, true);
     commands.setEnabled(Command::SaveFile, true);
     commands.setMenuItem(Command::SaveAs, true);
+}
+
+std::optional<QImage> PictureLoader::decodePictureFile(const QString& path) {
+    QVImage* decoder = host_.ensurePictureWindow()->decoder();
+    QString failure;
+    {
+        WaitCursor wait;
+        const QImage previous = decoder->picture();
+        failure = decodeInto(*decoder, path);
+        if (!failure.isEmpty())
+            decoder->setPicture(previous);
+    }
+    if (!failure.isEmpty()) {
+        host_.services().boxes.show(QStringLiteral("The image ") + path +
+                                        QStringLiteral(" could not be loaded: ") + failure,
+                                    MsgButtons::OK, MsgIcon::Exclamation);
+        return std::nullopt;
+    }
+    return decoder->picture();
 }
 
 void PictureLoader::ShowSizeDialog() {

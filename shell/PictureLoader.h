@@ -2,11 +2,10 @@
 
 #include <optional>
 
+#include <QImage>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-
-class QImage;
 
 namespace hse {
 
@@ -31,6 +30,12 @@ public:
     void ShowSizeDialog();
     SizeDialog* sizeDialog() const;
     void closeDialogs();
+
+    // Decodes the picture file a command names into the picture window's imaging control and
+    // returns the picture. A file that cannot be decoded is reported to the user by name with
+    // the reason ("The image … could not be loaded: …"); the control keeps its picture and
+    // nothing is returned.
+    std::optional<QImage> decodePictureFile(const QString& path);
 
     // Decodes a picture file into the imaging control: bitmaps (BMP, DIB) through the
     // editor's own bitmap loader, every other type through the control. Returns the reason

@@ -68,11 +68,28 @@ void TestUndo::editMenuItems() {
     QStringList texts;
     for (QAction* a : edit->actions())
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(texts, (QStringList{"&Load an Image", "&Create a Hotspot", "&Test Hotspots",
-                                 "&Inspect Hotspots", "&Edit Hotspots", "-", "&Undo", "&Redo",
-                                 "&History", "-", "Cu&t", "Co&py", "P&aste", "Paste i&n Place", "-",
-                                 "&Magic Wand", "Wand Joins &Diagonal Pixels",
-                                 "Outline &Opaque Areas ...", "Edge-Following &Scissors"}));
+    QCOMPARE(texts, (QStringList{"&Load an Image",
+                                 "&Create a Hotspot",
+                                 "&Test Hotspots",
+                                 "&Inspect Hotspots",
+                                 "&Edit Hotspots",
+                                 "-",
+                                 "&Undo",
+                                 "&Redo",
+                                 "&History",
+                                 "-",
+                                 "Cu&t",
+                                 "Co&py",
+                                 "P&aste",
+                                 "Paste i&n Place",
+                                 "-",
+                                 "&Magic Wand",
+                                 "Wand Joins &Diagonal Pixels",
+                                 "Outline &Opaque Areas ...",
+                                 "Edge-Following &Scissors",
+                                 "-",
+                                 "Trans&form Hotspots ...",
+                                 "Replace &Picture ..."}));
     QCOMPARE(e.action("mnuUndo")->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Z")}));
     QCOMPARE(e.action("mnuRedo")->shortcuts(),
              (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
