@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "core/HotSpotTypes.h"
+#include "core/HotSpotValues.h"
 #include "core/Simplify.h"
 
 namespace hse::formats {
@@ -19,9 +20,9 @@ hsp::Status Refusal(const std::string& where, const std::string& what, int error
 
 hsp::Status Build(int width, int height, const std::string& imagePath,
                   const std::vector<hsp::Hotspot>& hotspots, hsp::Order order,
-                  const std::vector<std::string>& where, hsp::Document& out) {
-    hsp::Document doc;
-    hsp::Status s = hsp::Document::create(width, height, imagePath, hotspots, order, doc);
+                  const std::vector<std::string>& where, HotSpotDocument& out) {
+    HotSpotDocument doc;
+    hsp::Status s = BuildHotSpotDocument(width, height, imagePath, hotspots, order, doc);
     if (!s.ok()) {
         if (s.hotspot >= 0 && std::size_t(s.hotspot) < where.size()) {
             // The library's message starts with "hotspot N, "; name the element instead.
@@ -79,7 +80,7 @@ void SuffixRepeatedNames(std::vector<hsp::Hotspot>& hotspots, const std::vector<
 }
 
 std::vector<int> WinOrder(const std::vector<hsp::Hotspot>& hotspots) {
-    return hsp::winOrder(hotspots);
+    return hse::WinOrder(hotspots);
 }
 
 bool MarkupCarries(std::string_view text) {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include <hsp/hsp.hpp>
 #include <nlohmann/json.hpp>
 
+#include "core/HotSpotValues.h"
 #include "formats/SimplifiedPolygon.h"
 
 // Returns the Status of expr from the enclosing function when it is a failure.
@@ -34,7 +34,7 @@ hsp::Status Refusal(const std::string& where, const std::string& what,
 // element it came from (where[i] names the element of hotspot i).
 hsp::Status Build(int width, int height, const std::string& imagePath,
                   const std::vector<hsp::Hotspot>& hotspots, hsp::Order order,
-                  const std::vector<std::string>& where, hsp::Document& out);
+                  const std::vector<std::string>& where, HotSpotDocument& out);
 
 // Whether a polygon simplified to fit a record ends with a copy of its first point again.
 enum class Closing { AsGiven, Closed };

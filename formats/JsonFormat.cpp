@@ -101,7 +101,7 @@ hsp::Status ReadHotspot(const json& value, const std::string& pointer, hsp::Hots
     if (!points->is_array())
         return Refusal(in.where("points"), "expected an array of [x, y] pairs");
     std::optional<hsp::Status> tooLong;
-    if (points->size() > std::size_t(hsp::MAX_RECORD_POINTS)) {
+    if (points->size() > std::size_t(MAX_RECORD_POINTS)) {
         tooLong =
             Refusal(in.where("points"),
                     std::to_string(points->size()) + " points are more than the 101 a record holds",
@@ -132,11 +132,11 @@ hsp::Status ReadHotspot(const json& value, const std::string& pointer, hsp::Hots
 
 }  // namespace
 
-std::string WriteJson(const hsp::Document& doc) {
-    return WriteJson(doc, doc.imagePath());
+std::string WriteJson(const HotSpotDocument& doc) {
+    return WriteJson(doc, std::string(Unpadded(doc.ImagePath)));
 }
 
-std::string WriteJson(const hsp::Document& doc, const std::string& imagePath) {
+std::string WriteJson(const HotSpotDocument& doc, const std::string& imagePath) {
     // One line per hotspot keeps large files readable and small.
     std::string out = "{\n";
     const auto member = [&](const char* key, const json& value, bool last = false) {
@@ -146,12 +146,12 @@ std::string WriteJson(const hsp::Document& doc, const std::string& imagePath) {
     };
     member("format", FORMAT_NAME);
     member("version", FORMAT_VERSION);
-    member("width", doc.width());
-    member("height", doc.height());
+    member("width", doc.AreaWidth);
+    member("height", doc.AreaHeight);
     member("image", imagePath);
-    formats::ReserveText(out, doc.hotspots(), formats::PointList::JsonPairs, 80);
+    const std::vector<hsp::Hotspot> hotspots = HotSpotValues(doc);
+    formats::ReserveText(out, hotspots, formats::PointList::JsonPairs, 80);
     out += "  \"hotspots\": [";
-    const auto& hotspots = doc.hotspots();
     for (std::size_t i = 0; i < hotspots.size(); ++i) {
         const hsp::Hotspot& h = hotspots[i];
         // Written by hand: building a JSON value per coordinate would cost far more.
@@ -171,7 +171,7 @@ std::string WriteJson(const hsp::Document& doc, const std::string& imagePath) {
     return out;
 }
 
-hsp::Status ReadJson(std::string_view text, hsp::Document& out, SimplifiedPolygons* simplified) {
+hsp::Status ReadJson(std::string_view text, HotSpotDocument& out, SimplifiedPolygons* simplified) {
     json root;
     HSE_RETURN_IF_FAILED(formats::ParseJson(text, root));
     const ObjectReader in(root, "");
@@ -193,7 +193,7 @@ hsp::Status ReadJson(std::string_view text, hsp::Document& out, SimplifiedPolygo
         return Refusal("/", "missing member \"hotspots\"");
     if (!list->is_array())
         return Refusal("/hotspots", "expected an array");
-    if (list->size() > std::size_t(hsp::MAX_HOTSPOTS))
+    if (list->size() > std::size_t(MAX_HOTSPOTS))
         return Refusal(
             "/hotspots",
             std::to_string(list->size()) + " hotspots are more than the 32767 a file holds",

@@ -72,7 +72,7 @@ hsp::Status MakeShape(const std::string& type, std::vector<hsp::Point> points,
     const bool closedAsGiven = points.front() == points.back();
     if (!closedAsGiven)
         points.push_back(points.front());
-    if (points.size() > std::size_t(hsp::MAX_RECORD_POINTS)) {
+    if (points.size() > std::size_t(MAX_RECORD_POINTS)) {
         hsp::Status refusal = Refusal(at,
                                       std::to_string(given) +
                                           " points are more than the 100 a record holds with its "
@@ -209,11 +209,11 @@ hsp::Status ReadShape(const json& shape, const std::string& at, hsp::Hotspot& h,
 
 }  // namespace
 
-std::string WriteLabelme(const hsp::Document& doc, const std::string& imagePath) {
+std::string WriteLabelme(const HotSpotDocument& doc, const std::string& imagePath) {
     const auto dump = [](const std::string& text) {
         return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
     };
-    const auto& hotspots = doc.hotspots();
+    const std::vector<hsp::Hotspot> hotspots = HotSpotValues(doc);
     std::string out = "{\n  \"version\": \"5.2.1\",\n  \"flags\": {},\n  \"shapes\": [";
     formats::ReserveText(out, hotspots, formats::PointList::JsonPairs, 200);
     for (std::size_t i = 0; i < hotspots.size(); ++i) {
@@ -240,18 +240,19 @@ std::string WriteLabelme(const hsp::Document& doc, const std::string& imagePath)
     }
     out += hotspots.empty() ? "],\n" : "\n  ],\n";
     out += "  \"imagePath\": " + dump(imagePath) + ",\n  \"imageData\": null,\n";
-    if (doc.width() < 0 || doc.height() < 0) {
+    if (doc.AreaWidth < 0 || doc.AreaHeight < 0) {
         out += "  \"";
         out += AREA_MEMBER;
-        out += "\": {\"width\": " + std::to_string(doc.width()) +
-               ", \"height\": " + std::to_string(doc.height()) + "},\n";
+        out += "\": {\"width\": " + std::to_string(doc.AreaWidth) +
+               ", \"height\": " + std::to_string(doc.AreaHeight) + "},\n";
     }
-    out += "  \"imageHeight\": " + std::to_string(std::max(doc.height(), 0)) +
-           ",\n  \"imageWidth\": " + std::to_string(std::max(doc.width(), 0)) + "\n}\n";
+    out += "  \"imageHeight\": " + std::to_string(std::max(doc.AreaHeight, 0)) +
+           ",\n  \"imageWidth\": " + std::to_string(std::max(doc.AreaWidth, 0)) + "\n}\n";
     return out;
 }
 
-hsp::Status ReadLabelme(std::string_view text, hsp::Document& out, SimplifiedPolygons* simplified) {
+hsp::Status ReadLabelme(std::string_view text, HotSpotDocument& out,
+                        SimplifiedPolygons* simplified) {
     json root;
     HSE_RETURN_IF_FAILED(formats::ParseJson(text, root));
     if (!root.is_object())

@@ -32,10 +32,10 @@ void AppendIntProperty(std::string& out, const char* name, int value) {
 
 }  // namespace
 
-std::string WriteTiled(const hsp::Document& doc, const std::string& imagePath) {
-    const auto& hotspots = doc.hotspots();
+std::string WriteTiled(const HotSpotDocument& doc, const std::string& imagePath) {
+    const std::vector<hsp::Hotspot> hotspots = HotSpotValues(doc);
     // A map has at least one tile a side; an area of no or negative size is kept in properties.
-    const int width = doc.width(), height = doc.height();
+    const int width = doc.AreaWidth, height = doc.AreaHeight;
     std::string out =
         "{\"type\":\"map\",\"version\":\"1.10\",\"orientation\":\"orthogonal\","
         "\"renderorder\":\"right-down\",\"infinite\":false,\"width\":";
@@ -354,7 +354,7 @@ private:
                 return Refusal(at + ", point " + std::to_string(j + 1),
                                formats::ToPoint(x, y, spot.points[j]), hsp::ERR_OVERFLOW);
         }
-        if (spot.points.size() > std::size_t(hsp::MAX_RECORD_POINTS)) {
+        if (spot.points.size() > std::size_t(MAX_RECORD_POINTS)) {
             hsp::Status refusal = Refusal(
                 o.contains("polygon") ? at + "/polygon" : at,
                 std::to_string(spot.points.size()) + " points are more than the 101 a record holds",
@@ -383,8 +383,8 @@ private:
 
 }  // namespace
 
-hsp::Status ReadTiled(std::string_view text, hsp::Document& out, std::vector<std::string>& warnings,
-                      SimplifiedPolygons* simplified) {
+hsp::Status ReadTiled(std::string_view text, HotSpotDocument& out,
+                      std::vector<std::string>& warnings, SimplifiedPolygons* simplified) {
     json root;
     PolygonFilter filter;
     HSE_RETURN_IF_FAILED(formats::ParseJson(
