@@ -286,33 +286,4 @@ std::string ToPoint(double x, double y, hsp::Point& out) {
            ") lies outside the 16-bit range -32768..32767 a file holds";
 }
 
-hsp::Status ParseJson(std::string_view text, nlohmann::json& root) {
-    return ParseJson(text, root, nullptr);
-}
-
-hsp::Status ParseJson(std::string_view text, nlohmann::json& root,
-                      const nlohmann::json::parser_callback_t& callback) {
-    // nlohmann's reader takes a NUL byte for the end of the text, and would read what stands
-    // before one as the whole file.
-    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
-        const std::string_view before = text.substr(0, nul);
-        const std::size_t lineStart = before.rfind('\n') + 1;  // 0 on the first line
-        return Refusal("", "parse error at line " +
-                               std::to_string(1 + std::count(before.begin(), before.end(), '\n')) +
-                               ", column " + std::to_string(nul - lineStart + 1) +
-                               ": a NUL byte, which JSON text never holds");
-    }
-    try {
-        root = nlohmann::json::parse(text.data(), text.data() + text.size(), callback);
-        return {};
-    } catch (const nlohmann::json::exception& e) {
-        // A syntax error, or a number beyond a double (out_of_range). nlohmann's text reads
-        // "[json.exception.parse_error.101] parse error at line 3, ...".
-        std::string what = e.what();
-        if (const auto at = what.find("] "); at != std::string::npos)
-            what = what.substr(at + 2);
-        return Refusal("", what);
-    }
-}
-
 }  // namespace hse::formats

@@ -1016,6 +1016,17 @@ private slots:
             << "json"
             << R"({"format":"hotspots","version":1,"width":1,"height":1,"hotspots":[],"x":0})"
             << 321 << "/: unknown member \"x\"";
+        QTest::newRow("json: several unknown members, the first by name")
+            << "json"
+            << R"({"format":"hotspots","zz":0,"version":1,"width":1,"height":1,"hotspots":[],"ab":1})"
+            << 321 << "/: unknown member \"ab\"";
+        // The whole text is read before anything in it is looked at.
+        QTest::newRow("json: a syntax error after a bad hotspot")
+            << "json"
+            << R"({"format":"hotspots","version":1,"width":1,"height":1,"hotspots":[{"name":5}]]})"
+            << 321
+            << "parse error at line 1, column 78: syntax error while parsing object - unexpected "
+               "']'; expected '}'";
         QTest::newRow("json: missing points")
             << "json"
             << R"({"format":"hotspots","version":1,"width":1,"height":1,"hotspots":[{"name":"a","id":0,"priority":1,"enabled":true}]})"
@@ -1076,6 +1087,12 @@ private slots:
             << "tiled"
             << R"({"type":"map","width":9,"height":9,"layers":[{"type":"objectgroup",)"
                R"("name":"o","objects":[{"polygon":[{"x":1,"y":1},{"x":{"x":2,"y":3},"y":1},)"
+               R"({"x":1,"y":4}]}]}]})"
+            << 321 << "/layers/0/objects/0/polygon/1: expected a point {\"x\": x, \"y\": y}";
+        QTest::newRow("tiled: a point that is a pair")
+            << "tiled"
+            << R"({"type":"map","width":9,"height":9,"layers":[{"type":"objectgroup",)"
+               R"("name":"o","objects":[{"polygon":[{"x":1,"y":1},[5,5],{"x":4,"y":1},)"
                R"({"x":1,"y":4}]}]}]})"
             << 321 << "/layers/0/objects/0/polygon/1: expected a point {\"x\": x, \"y\": y}";
         QTest::newRow("tiled: a map wider than a file holds")
@@ -1428,6 +1445,46 @@ private slots:
         const hsp::Status s = lib::ToLibraryDocument(core, doc);
         QCOMPARE(s.error, hsp::ERR_OVERFLOW);
         QCOMPARE(s.hotspot, 0);
+    }
+
+    // A member named twice counts with its last value, as JSON readers keep it.
+    void repeatedMembersKeepTheLast_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("id");
+        QTest::newRow("json")
+            << "json"
+            << R"({"format":"hotspots","version":1,"width":9,"height":9,"hotspots":[)"
+               R"({"name":"first","id":1,"priority":1,"enabled":1,"name":"last","id":2,)"
+               R"("points":[[0,0],[5,0],[0,5]]}]})"
+            << "last" << 2;
+        QTest::newRow("labelme")
+            << "labelme"
+            << R"({"shapes":[{"label":"first","points":[[1,1]],"label":"last",)"
+               R"("points":[[1,1],[2,2],[3,1]]}],"imageWidth":9,"imageHeight":9})"
+            << "last" << 0;
+        QTest::newRow("tiled")
+            << "tiled"
+            << R"({"type":"map","width":9,"height":9,"layers":[{"type":"objectgroup",)"
+               R"("name":"o","objects":[{"name":"first","name":"last","polygon":[{"x":1,"y":1,)"
+               R"("x":2},{"x":4,"y":1},{"x":1,"y":4}],"properties":{"id":3,"id":4}}]}]})"
+            << "last" << 4;
+    }
+    void repeatedMembersKeepTheLast() {
+        QFETCH(QString, format);
+        QFETCH(QString, input);
+        QFETCH(QString, name);
+        QFETCH(int, id);
+        Document doc;
+        const hsp::Status s = lib::ReadExchangeFormat(
+            *hse::ExchangeFormatNamed(format.toStdString()), input.toStdString(), doc);
+        QVERIFY2(s.ok(), s.message.c_str());
+        QCOMPARE(doc.count(), 1);
+        QCOMPARE(QString::fromStdString(doc.hotspots()[0].name), name);
+        QCOMPARE(doc.hotspots()[0].id, id);
+        if (format == "tiled")
+            QCOMPARE(doc.hotspots()[0].points.front(), (hsp::Point{2, 1}));
     }
 
     void svgOverlay() {
