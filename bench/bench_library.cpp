@@ -20,6 +20,8 @@
 #include <hsp/hsp.hpp>
 
 #include "BenchSupport.h"
+#include "core/HotSpotFile.h"
+#include "core/HotSpotValues.h"
 #include "formats/ExchangeFormat.h"
 
 extern char** environ;
@@ -29,8 +31,8 @@ namespace {
 constexpr int AreaSide = 8000;
 
 // 1000 rings of 100 points at random radii around random centres, priorities 0..20.
-const hsp::Document& File() {
-    static const hsp::Document doc = [] {
+const std::vector<hsp::Hotspot>& Spots() {
+    static const std::vector<hsp::Hotspot> spots = [] {
         std::mt19937 random(2024);
         std::uniform_int_distribution<int> centre(400, AreaSide - 400), size(100, 400),
             priority(0, 20);
@@ -51,12 +53,31 @@ const hsp::Document& File() {
             h.points.push_back(h.points.front());
             spots.push_back(h);
         }
+        return spots;
+    }();
+    return spots;
+}
+
+// The file as applications read it, through the library.
+const hsp::Document& File() {
+    static const hsp::Document doc = [] {
         hsp::Document d;
-        hsp::Document::create(AreaSide, AreaSide, "/pictures/big.png", spots, hsp::Order::ByName,
+        hsp::Document::create(AreaSide, AreaSide, "/pictures/big.png", Spots(), hsp::Order::ByName,
                               d);
         return d;
     }();
     return doc;
+}
+
+// The same file as the formats read and write it: core's table.
+const hse::HotSpotDocument& Table() {
+    static const hse::HotSpotDocument table = [] {
+        hse::HotSpotDocument t;
+        hse::BuildHotSpotDocument(AreaSide, AreaSide, "/pictures/big.png", Spots(),
+                                  hsp::Order::ByName, t);
+        return t;
+    }();
+    return table;
 }
 
 std::string FilePath() {
@@ -195,8 +216,8 @@ void BM_Export(benchmark::State& state, hse::ExchangeFormat format) {
     const std::string path = FilePath();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        hsp::Document doc;
-        hsp::Document::open(path, doc);
+        hse::HotSpotDocument doc;
+        hse::ReadHotSpotFile(doc, path);
         const std::string text = hse::WriteExchangeFormat(format, doc);
         bytes = text.size();
         benchmark::DoNotOptimize(text.data());
@@ -235,12 +256,15 @@ std::string LabelmeText(const hsp::Document& doc) {
 void BM_Import(benchmark::State& state, hse::ExchangeFormat format) {
     const std::string text = format == hse::ExchangeFormat::Labelme
                                  ? LabelmeText(File())
-                                 : hse::WriteExchangeFormat(format, File());
+                                 : hse::WriteExchangeFormat(format, Table());
     std::string bytes;
     for (auto _ : state) {
-        hsp::Document doc;
+        hse::HotSpotDocument doc;
         const hsp::Status s = hse::ReadExchangeFormat(format, text, doc);
-        if (!s.ok() || doc.count() != 1000 || !doc.toBytes(bytes).ok()) {
+        std::vector<int> errors;
+        if (s.ok())
+            bytes = hse::HotSpotFileBytes(doc, errors);
+        if (!s.ok() || doc.NumHotSpots() != 1000 || !errors.empty()) {
             state.SkipWithError(s.message.c_str());
             break;
         }
@@ -255,12 +279,15 @@ BENCHMARK_CAPTURE(BM_Import, tiled, hse::ExchangeFormat::Tiled)->Unit(benchmark:
 
 // A labelme file as our export writes it, with each shape's own member, read back.
 void BM_ImportExportedLabelme(benchmark::State& state) {
-    const std::string text = hse::WriteExchangeFormat(hse::ExchangeFormat::Labelme, File());
+    const std::string text = hse::WriteExchangeFormat(hse::ExchangeFormat::Labelme, Table());
     std::string bytes;
     for (auto _ : state) {
-        hsp::Document doc;
+        hse::HotSpotDocument doc;
         const hsp::Status s = hse::ReadExchangeFormat(hse::ExchangeFormat::Labelme, text, doc);
-        if (!s.ok() || doc.count() != 1000 || !doc.toBytes(bytes).ok()) {
+        std::vector<int> errors;
+        if (s.ok())
+            bytes = hse::HotSpotFileBytes(doc, errors);
+        if (!s.ok() || doc.NumHotSpots() != 1000 || !errors.empty()) {
             state.SkipWithError(s.message.c_str());
             break;
         }

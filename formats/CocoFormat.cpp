@@ -44,8 +44,8 @@ void AppendArea(std::string& out, double area) {
 
 }  // namespace
 
-std::string WriteCoco(const hsp::Document& doc, const std::string& imagePath) {
-    const auto& hotspots = doc.hotspots();
+std::string WriteCoco(const HotSpotDocument& doc, const std::string& imagePath) {
+    const std::vector<hsp::Hotspot> hotspots = HotSpotValues(doc);
     const auto today = std::chrono::year_month_day(
         std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
     char date[16];
@@ -61,9 +61,9 @@ std::string WriteCoco(const hsp::Document& doc, const std::string& imagePath) {
     out += "\",\"contributor\":\"\",\"url\":\"\",\"date_created\":\"";
     out += date;
     out += "\"},\n\"licenses\":[],\n\"images\":[{\"id\":1,\"width\":";
-    formats::AppendNumber(out, doc.width());
+    formats::AppendNumber(out, doc.AreaWidth);
     out += ",\"height\":";
-    formats::AppendNumber(out, doc.height());
+    formats::AppendNumber(out, doc.AreaHeight);
     out += ",\"file_name\":";
     AppendJsonText(out, imagePath);
     out += "}],\n\"categories\":[";

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include <hsp/hsp.hpp>
+#include "core/HotSpotTable.h"
+#include "core/Values.h"
 
 namespace hse {
 
@@ -12,6 +13,6 @@ namespace hse {
 // ...) with its polygon as segmentation (without the closing copy of the first point), the
 // polygon's area, its bounding box [x, y, width, height], iscrowd 0, and the hotspot's ID,
 // priority and enabled flag in "attributes". info carries today's date (UTC).
-std::string WriteCoco(const hsp::Document& doc, const std::string& imagePath);
+std::string WriteCoco(const HotSpotDocument& doc, const std::string& imagePath);
 
 }  // namespace hse

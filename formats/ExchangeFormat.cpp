@@ -1,5 +1,8 @@
 #include "formats/ExchangeFormat.h"
 
+#include <nlohmann/json.hpp>
+
+#include "core/HotSpotValues.h"
 #include "formats/CocoFormat.h"
 #include "formats/HtmlMapFormat.h"
 #include "formats/JsonFormat.h"
@@ -7,8 +10,6 @@
 #include "formats/SvgFormat.h"
 #include "formats/TiledFormat.h"
 #include "formats/WebPageFormat.h"
-
-#include <nlohmann/json.hpp>
 
 namespace hse {
 
@@ -121,11 +122,11 @@ std::optional<ExchangeFormat> ExchangeFormatOfText(std::string_view text) {
     return outline.found;
 }
 
-std::string WriteExchangeFormat(ExchangeFormat format, const hsp::Document& doc) {
-    return WriteExchangeFormat(format, doc, doc.imagePath());
+std::string WriteExchangeFormat(ExchangeFormat format, const HotSpotDocument& doc) {
+    return WriteExchangeFormat(format, doc, std::string(Unpadded(doc.ImagePath)));
 }
 
-std::string WriteExchangeFormat(ExchangeFormat format, const hsp::Document& doc,
+std::string WriteExchangeFormat(ExchangeFormat format, const HotSpotDocument& doc,
                                 const std::string& imagePath) {
     switch (format) {
         case ExchangeFormat::Html:
@@ -146,7 +147,7 @@ std::string WriteExchangeFormat(ExchangeFormat format, const hsp::Document& doc,
     return {};
 }
 
-std::vector<std::string> ExportWarnings(ExchangeFormat format, const hsp::Document& doc) {
+std::vector<std::string> ExportWarnings(ExchangeFormat format, const HotSpotDocument& doc) {
     std::vector<std::string> warnings;
     if (format == ExchangeFormat::Page) {
         const std::vector<std::string> unnamed = UnnamedOnWebPage(doc);
@@ -164,7 +165,7 @@ std::vector<std::string> ExportWarnings(ExchangeFormat format, const hsp::Docume
     return warnings;
 }
 
-hsp::Status ReadExchangeFormat(ExchangeFormat format, std::string_view text, hsp::Document& out,
+hsp::Status ReadExchangeFormat(ExchangeFormat format, std::string_view text, HotSpotDocument& out,
                                const ReadOptions& options) {
     SimplifiedPolygons* const simplified = options.simplified;
     switch (format) {

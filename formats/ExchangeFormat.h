@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include <hsp/hsp.hpp>
-
+#include "core/HotSpotTable.h"
+#include "core/Values.h"
 #include "formats/SimplifiedPolygon.h"
 
 namespace hse {
@@ -33,15 +33,15 @@ bool CanRead(ExchangeFormat format);   // html, json, labelme, tiled
 std::optional<ExchangeFormat> ExchangeFormatOfText(std::string_view text);
 
 // The document as text in the format (which must be one CanWrite accepts).
-std::string WriteExchangeFormat(ExchangeFormat format, const hsp::Document& doc);
+std::string WriteExchangeFormat(ExchangeFormat format, const HotSpotDocument& doc);
 // The same, naming the picture by imagePath in place of the document's own path (an export
 // names it relative to the file it writes).
-std::string WriteExchangeFormat(ExchangeFormat format, const hsp::Document& doc,
+std::string WriteExchangeFormat(ExchangeFormat format, const HotSpotDocument& doc,
                                 const std::string& imagePath);
 
 // What a reader of the export should know about it, one line each, none when nothing: for a
 // web page the hotspots without a name, which screen readers cannot announce.
-std::vector<std::string> ExportWarnings(ExchangeFormat format, const hsp::Document& doc);
+std::vector<std::string> ExportWarnings(ExchangeFormat format, const HotSpotDocument& doc);
 
 // What a read may give beside the document. Both lists are filled only when the read succeeds.
 struct ReadOptions {
@@ -55,7 +55,7 @@ struct ReadOptions {
 };
 
 // Reads text of the format (one CanRead accepts) into out.
-hsp::Status ReadExchangeFormat(ExchangeFormat format, std::string_view text, hsp::Document& out,
+hsp::Status ReadExchangeFormat(ExchangeFormat format, std::string_view text, HotSpotDocument& out,
                                const ReadOptions& options = {});
 
 }  // namespace hse

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "core/HotSpotTypes.h"
+#include "core/HotSpotValues.h"
 #include "core/Simplify.h"
 
 namespace hse::formats {
@@ -19,9 +20,9 @@ hsp::Status Refusal(const std::string& where, const std::string& what, int error
 
 hsp::Status Build(int width, int height, const std::string& imagePath,
                   const std::vector<hsp::Hotspot>& hotspots, hsp::Order order,
-                  const std::vector<std::string>& where, hsp::Document& out) {
-    hsp::Document doc;
-    hsp::Status s = hsp::Document::create(width, height, imagePath, hotspots, order, doc);
+                  const std::vector<std::string>& where, HotSpotDocument& out) {
+    HotSpotDocument doc;
+    hsp::Status s = BuildHotSpotDocument(width, height, imagePath, hotspots, order, doc);
     if (!s.ok()) {
         if (s.hotspot >= 0 && std::size_t(s.hotspot) < where.size()) {
             // The library's message starts with "hotspot N, "; name the element instead.
@@ -79,7 +80,7 @@ void SuffixRepeatedNames(std::vector<hsp::Hotspot>& hotspots, const std::vector<
 }
 
 std::vector<int> WinOrder(const std::vector<hsp::Hotspot>& hotspots) {
-    return hsp::winOrder(hotspots);
+    return hse::WinOrder(hotspots);
 }
 
 bool MarkupCarries(std::string_view text) {
@@ -283,35 +284,6 @@ std::string ToPoint(double x, double y, hsp::Point& out) {
     };
     return "(" + text(x) + ", " + text(y) +
            ") lies outside the 16-bit range -32768..32767 a file holds";
-}
-
-hsp::Status ParseJson(std::string_view text, nlohmann::json& root) {
-    return ParseJson(text, root, nullptr);
-}
-
-hsp::Status ParseJson(std::string_view text, nlohmann::json& root,
-                      const nlohmann::json::parser_callback_t& callback) {
-    // nlohmann's reader takes a NUL byte for the end of the text, and would read what stands
-    // before one as the whole file.
-    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
-        const std::string_view before = text.substr(0, nul);
-        const std::size_t lineStart = before.rfind('\n') + 1;  // 0 on the first line
-        return Refusal("", "parse error at line " +
-                               std::to_string(1 + std::count(before.begin(), before.end(), '\n')) +
-                               ", column " + std::to_string(nul - lineStart + 1) +
-                               ": a NUL byte, which JSON text never holds");
-    }
-    try {
-        root = nlohmann::json::parse(text.data(), text.data() + text.size(), callback);
-        return {};
-    } catch (const nlohmann::json::exception& e) {
-        // A syntax error, or a number beyond a double (out_of_range). nlohmann's text reads
-        // "[json.exception.parse_error.101] parse error at line 3, ...".
-        std::string what = e.what();
-        if (const auto at = what.find("] "); at != std::string::npos)
-            what = what.substr(at + 2);
-        return Refusal("", what);
-    }
 }
 
 }  // namespace hse::formats

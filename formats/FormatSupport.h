@@ -9,9 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include <hsp/hsp.hpp>
-#include <nlohmann/json.hpp>
-
+#include "core/HotSpotValues.h"
 #include "formats/SimplifiedPolygon.h"
 
 // Returns the Status of expr from the enclosing function when it is a failure.
@@ -34,7 +32,7 @@ hsp::Status Refusal(const std::string& where, const std::string& what,
 // element it came from (where[i] names the element of hotspot i).
 hsp::Status Build(int width, int height, const std::string& imagePath,
                   const std::vector<hsp::Hotspot>& hotspots, hsp::Order order,
-                  const std::vector<std::string>& where, hsp::Document& out);
+                  const std::vector<std::string>& where, HotSpotDocument& out);
 
 // Whether a polygon simplified to fit a record ends with a copy of its first point again.
 enum class Closing { AsGiven, Closed };
@@ -128,12 +126,5 @@ inline bool ToPixel(double v, int32_t& out) {
 // A point from coordinates as a format gives them, rounded as ToPixel rounds them. Returns an
 // empty text, or what is wrong: not a finite number, or outside the 16-bit range a file holds.
 std::string ToPoint(double x, double y, hsp::Point& out);
-
-// Reads JSON text into a document tree with nlohmann's reader. A refusal names what is wrong
-// and, for a syntax error, where ("parse error at line 3, column 3: ...").
-hsp::Status ParseJson(std::string_view text, nlohmann::json& root);
-// The same, with nlohmann's parser callback deciding what of the text goes into the tree.
-hsp::Status ParseJson(std::string_view text, nlohmann::json& root,
-                      const nlohmann::json::parser_callback_t& callback);
 
 }  // namespace hse::formats

@@ -137,7 +137,7 @@ hsp::Status ReadArea(const AreaText& t, std::size_t k, std::vector<double>& c, h
         if (c.size() < 6)
             return Refusal(at, "a poly needs at least three points, coords has " +
                                    std::to_string(c.size() / 2));
-        if (c.size() / 2 > std::size_t(hsp::MAX_RECORD_POINTS)) {
+        if (c.size() / 2 > std::size_t(MAX_RECORD_POINTS)) {
             tooLong = Refusal(
                 at, std::to_string(c.size() / 2) + " points are more than the 101 a record holds",
                 hsp::ERR_INDEX_OUT_OF_RANGE);
@@ -421,12 +421,12 @@ int CircleVertices(double radius) {
     return 100;
 }
 
-std::string WriteHtmlMap(const hsp::Document& doc) {
-    return WriteHtmlMap(doc, doc.imagePath());
+std::string WriteHtmlMap(const HotSpotDocument& doc) {
+    return WriteHtmlMap(doc, std::string(Unpadded(doc.ImagePath)));
 }
 
-std::string WriteHtmlMap(const hsp::Document& doc, const std::string& imagePath) {
-    const auto& hotspots = doc.hotspots();
+std::string WriteHtmlMap(const HotSpotDocument& doc, const std::string& imagePath) {
+    const std::vector<hsp::Hotspot> hotspots = HotSpotValues(doc);
     std::map<int, int> idUses;
     for (const hsp::Hotspot& h : hotspots)
         ++idUses[h.id];
@@ -450,17 +450,18 @@ std::string WriteHtmlMap(const hsp::Document& doc, const std::string& imagePath)
         std::sort(table.begin(), table.end());
         for (int i : table)
             byTable.push_back(hotspots[std::size_t(i)]);
-        hsp::Document read;
-        if (hsp::Document::create(doc.width(), doc.height(), doc.imagePath(), byWins,
-                                  hsp::Order::ByName, read)
+        HotSpotDocument read;
+        if (BuildHotSpotDocument(doc.AreaWidth, doc.AreaHeight,
+                                 std::string(Unpadded(doc.ImagePath)), byWins, hsp::Order::ByName,
+                                 read)
                 .ok())
-            nameOrder = read.hotspots() == byTable;
+            nameOrder = HotSpotValues(read) == byTable;
     }
     std::string out =
         "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Hotspots</title>\n"
         "</head>\n<body>\n";
-    out += "<img src=\"" + EscapeMarkup(imagePath) + "\" width=\"" + std::to_string(doc.width()) +
-           "\" height=\"" + std::to_string(doc.height()) + "\" usemap=\"#" + MAP_NAME +
+    out += "<img src=\"" + EscapeMarkup(imagePath) + "\" width=\"" + std::to_string(doc.AreaWidth) +
+           "\" height=\"" + std::to_string(doc.AreaHeight) + "\" usemap=\"#" + MAP_NAME +
            "\" alt=\"\"";
     // A path that markup cannot carry as it is goes beside src in a form it can.
     if (!formats::MarkupCarries(imagePath)) {
@@ -510,7 +511,8 @@ std::string WriteHtmlMap(const hsp::Document& doc, const std::string& imagePath)
     return out;
 }
 
-hsp::Status ReadHtmlMap(std::string_view html, hsp::Document& out, SimplifiedPolygons* simplified) {
+hsp::Status ReadHtmlMap(std::string_view html, HotSpotDocument& out,
+                        SimplifiedPolygons* simplified) {
     // The parser would read the rest of a page as Latin-1 from the first byte that is not
     // UTF-8; a browser reads each such byte as U+FFFD, and so does this reader.
     std::string repaired;
@@ -558,7 +560,7 @@ hsp::Status ReadHtmlMap(std::string_view html, hsp::Document& out, SimplifiedPol
     SimplifiedPolygons found;
     {
         std::vector<double> c;
-        c.reserve(2 * std::size_t(hsp::MAX_RECORD_POINTS));
+        c.reserve(2 * std::size_t(MAX_RECORD_POINTS));
         for (std::size_t k = 0; k < texts.size(); ++k) {
             HSE_RETURN_IF_FAILED(
                 ReadArea(texts[k], k, c, hotspots[k], where[k], simplified ? &found : nullptr));

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "formats/FormatSupport.h"
+#include "formats/JsonTree.h"
 
 namespace hse {
 
@@ -21,37 +22,38 @@ constexpr int FORMAT_VERSION = 1;
 // the member's JSON pointer.
 class ObjectReader {
 public:
-    ObjectReader(const json& object, std::string pointer)
+    ObjectReader(formats::JsonValue object, std::string pointer)
         : object_(object), pointer_(std::move(pointer)) {}
 
     hsp::Status check(std::initializer_list<const char*> known) const {
-        if (!object_.is_object())
+        if (!object_.isObject())
             return Refusal(where(), "expected an object");
-        for (const auto& item : object_.items()) {
-            const std::string& key = item.key();
+        // Of several unknown members, the first by name is named.
+        std::optional<std::string_view> unknown;
+        for (const formats::JsonValue member : object_) {
+            const std::string_view key = member.key();
             if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) ==
-                known.end())
-                return Refusal(where(), "unknown member \"" + key + "\"");
+                    known.end() &&
+                (!unknown || key < *unknown))
+                unknown = key;
         }
+        if (unknown)
+            return Refusal(where(), "unknown member \"" + std::string(*unknown) + "\"");
         return {};
     }
 
-    const json* find(const char* key) const {
-        const auto it = object_.find(key);
-        return it == object_.end() ? nullptr : &*it;
-    }
+    formats::JsonValue find(const char* key) const { return object_.find(key); }
 
     hsp::Status integer(const char* key, int& out, bool required, long long lo = -32768,
                         long long hi = 32767) const {
-        const json* v = find(key);
+        const formats::JsonValue v = find(key);
         if (!v)
             return required ? Refusal(where(), "missing member \"" + std::string(key) + "\"")
                             : hsp::Status{};
-        if (!v->is_number_integer())
+        if (!v.isInteger())
             return Refusal(where(key), "expected a whole number");
-        const long long n = v->is_number_unsigned() && v->get<unsigned long long>() > 1ULL << 62
-                                ? hi + 1
-                                : v->get<long long>();
+        const long long n =
+            v.isUnsigned() && v.unsignedInteger() > 1ULL << 62 ? hi + 1 : v.integer();
         if (n < lo || n > hi)
             return Refusal(
                 where(key),
@@ -62,13 +64,13 @@ public:
     }
 
     hsp::Status text(const char* key, std::string& out, bool required) const {
-        const json* v = find(key);
+        const formats::JsonValue v = find(key);
         if (!v)
             return required ? Refusal(where(), "missing member \"" + std::string(key) + "\"")
                             : hsp::Status{};
-        if (!v->is_string())
+        if (!v.isString())
             return Refusal(where(key), "expected a string");
-        out = v->get<std::string>();
+        out = std::string(v.text());
         return {};
     }
 
@@ -78,51 +80,51 @@ public:
     }
 
 private:
-    const json& object_;
+    formats::JsonValue object_;
     std::string pointer_;
 };
 
 // Reads one hotspot; a polygon of more points than a record holds is refused, or simplified and
 // listed where simplified is given.
-hsp::Status ReadHotspot(const json& value, const std::string& pointer, hsp::Hotspot& h,
+hsp::Status ReadHotspot(formats::JsonValue value, const std::string& pointer, hsp::Hotspot& h,
                         SimplifiedPolygons* simplified) {
     const ObjectReader in(value, pointer);
     HSE_RETURN_IF_FAILED(in.check({"name", "id", "priority", "enabled", "points"}));
     HSE_RETURN_IF_FAILED(in.text("name", h.name, true));
     HSE_RETURN_IF_FAILED(in.integer("id", h.id, true));
     HSE_RETURN_IF_FAILED(in.integer("priority", h.priority, true));
-    if (const json* e = in.find("enabled"); e && e->is_boolean())
-        h.enabled = e->get<bool>() ? 1 : 0;
+    if (const formats::JsonValue e = in.find("enabled"); e.isBoolean())
+        h.enabled = e.boolean() ? 1 : 0;
     else
         HSE_RETURN_IF_FAILED(in.integer("enabled", h.enabled, true));
-    const json* points = in.find("points");
+    const formats::JsonValue points = in.find("points");
     if (!points)
         return Refusal(in.where(), "missing member \"points\"");
-    if (!points->is_array())
+    if (!points.isArray())
         return Refusal(in.where("points"), "expected an array of [x, y] pairs");
     std::optional<hsp::Status> tooLong;
-    if (points->size() > std::size_t(hsp::MAX_RECORD_POINTS)) {
+    if (points.size() > std::size_t(MAX_RECORD_POINTS)) {
         tooLong =
             Refusal(in.where("points"),
-                    std::to_string(points->size()) + " points are more than the 101 a record holds",
+                    std::to_string(points.size()) + " points are more than the 101 a record holds",
                     hsp::ERR_INDEX_OUT_OF_RANGE);
         if (!simplified)
             return *tooLong;
     }
     // The point's pointer is made only for a refusal: most files have none.
     const auto at = [&](std::size_t j) { return in.where("points") + "/" + std::to_string(j); };
-    h.points.reserve(points->size());
-    for (std::size_t j = 0; j < points->size(); ++j) {
-        const json& p = (*points)[j];
-        if (!p.is_array() || p.size() != 2 || !p[0].is_number_integer() ||
-            !p[1].is_number_integer())
+    h.points.reserve(points.size());
+    std::size_t j = 0;
+    for (const formats::JsonValue p : points) {
+        const formats::JsonValue x = p[0], y = p[1];
+        if (!p.isArray() || p.size() != 2 || !x.isInteger() || !y.isInteger())
             return Refusal(at(j), "expected a pair of whole numbers [x, y]");
         hsp::Point point;
-        if (!formats::ToPixel(p[0].get<double>(), point.x) ||
-            !formats::ToPixel(p[1].get<double>(), point.y))
-            return Refusal(at(j), formats::ToPoint(p[0].get<double>(), p[1].get<double>(), point),
+        if (!formats::ToPixel(x.number(), point.x) || !formats::ToPixel(y.number(), point.y))
+            return Refusal(at(j), formats::ToPoint(x.number(), y.number(), point),
                            hsp::ERR_OVERFLOW);
         h.points.push_back(point);
+        ++j;
     }
     if (tooLong)
         formats::SimplifyLongPolygon(h.points, formats::Closing::AsGiven, std::move(*tooLong),
@@ -132,11 +134,11 @@ hsp::Status ReadHotspot(const json& value, const std::string& pointer, hsp::Hots
 
 }  // namespace
 
-std::string WriteJson(const hsp::Document& doc) {
-    return WriteJson(doc, doc.imagePath());
+std::string WriteJson(const HotSpotDocument& doc) {
+    return WriteJson(doc, std::string(Unpadded(doc.ImagePath)));
 }
 
-std::string WriteJson(const hsp::Document& doc, const std::string& imagePath) {
+std::string WriteJson(const HotSpotDocument& doc, const std::string& imagePath) {
     // One line per hotspot keeps large files readable and small.
     std::string out = "{\n";
     const auto member = [&](const char* key, const json& value, bool last = false) {
@@ -146,12 +148,12 @@ std::string WriteJson(const hsp::Document& doc, const std::string& imagePath) {
     };
     member("format", FORMAT_NAME);
     member("version", FORMAT_VERSION);
-    member("width", doc.width());
-    member("height", doc.height());
+    member("width", doc.AreaWidth);
+    member("height", doc.AreaHeight);
     member("image", imagePath);
-    formats::ReserveText(out, doc.hotspots(), formats::PointList::JsonPairs, 80);
+    const std::vector<hsp::Hotspot> hotspots = HotSpotValues(doc);
+    formats::ReserveText(out, hotspots, formats::PointList::JsonPairs, 80);
     out += "  \"hotspots\": [";
-    const auto& hotspots = doc.hotspots();
     for (std::size_t i = 0; i < hotspots.size(); ++i) {
         const hsp::Hotspot& h = hotspots[i];
         // Written by hand: building a JSON value per coordinate would cost far more.
@@ -171,10 +173,10 @@ std::string WriteJson(const hsp::Document& doc, const std::string& imagePath) {
     return out;
 }
 
-hsp::Status ReadJson(std::string_view text, hsp::Document& out, SimplifiedPolygons* simplified) {
-    json root;
-    HSE_RETURN_IF_FAILED(formats::ParseJson(text, root));
-    const ObjectReader in(root, "");
+hsp::Status ReadJson(std::string_view text, HotSpotDocument& out, SimplifiedPolygons* simplified) {
+    formats::JsonTree tree;
+    HSE_RETURN_IF_FAILED(tree.parse(text));
+    const ObjectReader in(tree.root(), "");
     HSE_RETURN_IF_FAILED(
         in.check({"$schema", "format", "version", "width", "height", "image", "hotspots"}));
     std::string format;
@@ -188,23 +190,25 @@ hsp::Status ReadJson(std::string_view text, hsp::Document& out, SimplifiedPolygo
     HSE_RETURN_IF_FAILED(in.integer("height", height, true));
     std::string image;
     HSE_RETURN_IF_FAILED(in.text("image", image, false));
-    const json* list = in.find("hotspots");
+    const formats::JsonValue list = in.find("hotspots");
     if (!list)
         return Refusal("/", "missing member \"hotspots\"");
-    if (!list->is_array())
+    if (!list.isArray())
         return Refusal("/hotspots", "expected an array");
-    if (list->size() > std::size_t(hsp::MAX_HOTSPOTS))
+    if (list.size() > std::size_t(MAX_HOTSPOTS))
         return Refusal(
             "/hotspots",
-            std::to_string(list->size()) + " hotspots are more than the 32767 a file holds",
+            std::to_string(list.size()) + " hotspots are more than the 32767 a file holds",
             hsp::ERR_OVERFLOW);
-    std::vector<hsp::Hotspot> hotspots(list->size());
-    std::vector<std::string> where(list->size());
+    std::vector<hsp::Hotspot> hotspots(list.size());
+    std::vector<std::string> where(list.size());
     SimplifiedPolygons found;
-    for (std::size_t i = 0; i < list->size(); ++i) {
+    std::size_t i = 0;
+    for (const formats::JsonValue value : list) {
         where[i] = "/hotspots/" + std::to_string(i);
         HSE_RETURN_IF_FAILED(
-            ReadHotspot((*list)[i], where[i], hotspots[i], simplified ? &found : nullptr));
+            ReadHotspot(value, where[i], hotspots[i], simplified ? &found : nullptr));
+        ++i;
     }
     HSE_RETURN_IF_FAILED(
         formats::Build(width, height, image, hotspots, hsp::Order::AsGiven, where, out));

@@ -7,6 +7,7 @@
 
 #include "formats/FormatSupport.h"
 #include "formats/HtmlMapFormat.h"
+#include "formats/JsonTree.h"
 
 namespace hse {
 
@@ -21,15 +22,14 @@ constexpr const char* HOTSPOT_MEMBER = "hotspot";
 // The member of the file that carries an area labelme's image size cannot: {"width", "height"}.
 constexpr const char* AREA_MEMBER = "hotspotArea";
 
-hsp::Status ReadSize(const json& root, const char* key, int& out) {
-    const auto it = root.find(key);
-    if (it == root.end())
+hsp::Status ReadSize(formats::JsonValue root, const char* key, int& out) {
+    const formats::JsonValue it = root.find(key);
+    if (!it)
         return Refusal("/", std::string("missing member \"") + key + "\"");
-    if (!it->is_number_integer())
+    if (!it.isInteger())
         return Refusal(std::string("/") + key, "expected a whole number");
-    const long long n = it->is_number_unsigned() && it->get<unsigned long long>() > 1ULL << 40
-                            ? 1LL << 40
-                            : it->get<long long>();
+    const long long n =
+        it.isUnsigned() && it.unsignedInteger() > 1ULL << 40 ? 1LL << 40 : it.integer();
     if (n < 0 || n > 32767)
         return Refusal(std::string("/") + key,
                        std::to_string(n) + " is outside the 0..32767 a file holds",
@@ -72,7 +72,7 @@ hsp::Status MakeShape(const std::string& type, std::vector<hsp::Point> points,
     const bool closedAsGiven = points.front() == points.back();
     if (!closedAsGiven)
         points.push_back(points.front());
-    if (points.size() > std::size_t(hsp::MAX_RECORD_POINTS)) {
+    if (points.size() > std::size_t(MAX_RECORD_POINTS)) {
         hsp::Status refusal = Refusal(at,
                                       std::to_string(given) +
                                           " points are more than the 100 a record holds with its "
@@ -113,19 +113,18 @@ hsp::Status MakeCircle(double cx, double cy, double x, double y, const std::stri
 }
 
 // A whole number of 16 bits from a member of our own.
-hsp::Status ReadWord(const json& object, const char* key, const std::string& at, int& out) {
-    const auto it = object.find(key);
-    if (it == object.end())
+hsp::Status ReadWord(formats::JsonValue object, const char* key, const std::string& at, int& out) {
+    const formats::JsonValue it = object.find(key);
+    if (!it)
         return Refusal(at, std::string("missing member \"") + key + "\"");
-    if (it->is_boolean() && std::string_view(key) == "enabled") {
-        out = it->get<bool>() ? 1 : 0;
+    if (it.isBoolean() && std::string_view(key) == "enabled") {
+        out = it.boolean() ? 1 : 0;
         return {};
     }
-    if (!it->is_number_integer())
+    if (!it.isInteger())
         return Refusal(at + "/" + key, "expected a whole number");
-    const long long n = it->is_number_unsigned() && it->get<unsigned long long>() > 1ULL << 40
-                            ? 1LL << 40
-                            : it->get<long long>();
+    const long long n =
+        it.isUnsigned() && it.unsignedInteger() > 1ULL << 40 ? 1LL << 40 : it.integer();
     if (n < -32768 || n > 32767)
         return Refusal(at + "/" + key, std::to_string(n) + " is outside -32768..32767",
                        hsp::ERR_OVERFLOW);
@@ -135,19 +134,19 @@ hsp::Status ReadWord(const json& object, const char* key, const std::string& at,
 
 // A shape we wrote: a polygon of the stored points (of any number; without the closing copy
 // of the first where "closed" says the record has one) and the hotspot's own values.
-hsp::Status ReadOwnShape(const json& own, const std::vector<hsp::Point>& points,
+hsp::Status ReadOwnShape(formats::JsonValue own, const std::vector<hsp::Point>& points,
                          const std::string& at, hsp::Hotspot& h) {
     const std::string where = at + "/" + HOTSPOT_MEMBER;
-    if (!own.is_object())
+    if (!own.isObject())
         return Refusal(where, "expected an object");
     HSE_RETURN_IF_FAILED(ReadWord(own, "id", where, h.id));
     HSE_RETURN_IF_FAILED(ReadWord(own, "priority", where, h.priority));
     HSE_RETURN_IF_FAILED(ReadWord(own, "enabled", where, h.enabled));
     bool closed = false;
-    if (const auto c = own.find("closed"); c != own.end()) {
-        if (!c->is_boolean())
+    if (const formats::JsonValue c = own.find("closed")) {
+        if (!c.isBoolean())
             return Refusal(where + "/closed", "expected true or false");
-        closed = c->get<bool>();
+        closed = c.boolean();
     }
     h.points = points;
     if (closed && !h.points.empty())
@@ -155,65 +154,67 @@ hsp::Status ReadOwnShape(const json& own, const std::vector<hsp::Point>& points,
     return {};
 }
 
-hsp::Status ReadShape(const json& shape, const std::string& at, hsp::Hotspot& h, bool& own,
+hsp::Status ReadShape(formats::JsonValue shape, const std::string& at, hsp::Hotspot& h, bool& own,
                       SimplifiedPolygons* simplified) {
-    if (!shape.is_object())
+    if (!shape.isObject())
         return Refusal(at, "expected an object");
-    const auto label = shape.find("label");
-    if (label == shape.end() || !label->is_string())
+    const formats::JsonValue label = shape.find("label");
+    if (!label.isString())
         return Refusal(at, "expected a string member \"label\"");
-    h.name = label->get<std::string>();
-    const auto ours = shape.find(HOTSPOT_MEMBER);
-    own = ours != shape.end();
+    h.name = std::string(label.text());
+    const formats::JsonValue ours = shape.find(HOTSPOT_MEMBER);
+    own = bool(ours);
     std::string type = "polygon";  // labelme's default when shape_type is null or absent
-    if (const auto t = shape.find("shape_type"); t != shape.end() && !t->is_null()) {
-        if (!t->is_string())
+    if (const formats::JsonValue t = shape.find("shape_type"); t && !t.isNull()) {
+        if (!t.isString())
             return Refusal(at + "/shape_type", "expected a string");
-        type = t->get<std::string>();
+        type = std::string(t.text());
     }
-    const auto pts = shape.find("points");
-    if (pts == shape.end() || !pts->is_array())
+    const formats::JsonValue pts = shape.find("points");
+    if (!pts.isArray())
         return Refusal(at, "expected an array member \"points\"");
-    for (std::size_t j = 0; j < pts->size(); ++j) {
-        const json& p = (*pts)[j];
-        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-            return Refusal(at + "/points/" + std::to_string(j),
+    // The coordinates, checked to be pairs of numbers before anything else is looked at.
+    std::vector<std::pair<double, double>> given;
+    given.reserve(pts.size() + 1);
+    for (const formats::JsonValue p : pts) {
+        const formats::JsonValue x = p[0], y = p[1];
+        if (!p.isArray() || p.size() != 2 || !x.isNumber() || !y.isNumber())
+            return Refusal(at + "/points/" + std::to_string(given.size()),
                            "expected a pair of numbers [x, y]");
+        given.emplace_back(x.number(), y.number());
     }
-    if (own && type == "polygon") {
-        std::vector<hsp::Point> points(pts->size());
-        for (std::size_t j = 0; j < pts->size(); ++j) {
-            const double x = (*pts)[j][0].get<double>(), y = (*pts)[j][1].get<double>();
+    const auto pixels = [&](std::vector<hsp::Point>& points) {
+        points.resize(given.size());
+        for (std::size_t j = 0; j < given.size(); ++j) {
+            const auto [x, y] = given[j];
             if (!formats::ToPixel(x, points[j].x) || !formats::ToPixel(y, points[j].y))
                 return Refusal(at + "/points/" + std::to_string(j),
                                formats::ToPoint(x, y, points[j]), hsp::ERR_OVERFLOW);
         }
-        return ReadOwnShape(*ours, points, at, h);
+        return hsp::Status{};
+    };
+    if (own && type == "polygon") {
+        std::vector<hsp::Point> points;
+        HSE_RETURN_IF_FAILED(pixels(points));
+        return ReadOwnShape(ours, points, at, h);
     }
     own = false;  // another shape type: labelme's own, read as labelme reads it
-    HSE_RETURN_IF_FAILED(CheckShape(type, pts->size(), at));
+    HSE_RETURN_IF_FAILED(CheckShape(type, given.size(), at));
     if (type == "circle")
-        return MakeCircle((*pts)[0][0].get<double>(), (*pts)[0][1].get<double>(),
-                          (*pts)[1][0].get<double>(), (*pts)[1][1].get<double>(), at, h);
-    std::vector<hsp::Point> points(pts->size());
-    points.reserve(pts->size() + 1);  // and the closing copy
-    for (std::size_t j = 0; j < pts->size(); ++j) {
-        const json& p = (*pts)[j];
-        const double x = p[0].get<double>(), y = p[1].get<double>();
-        if (!formats::ToPixel(x, points[j].x) || !formats::ToPixel(y, points[j].y))
-            return Refusal(at + "/points/" + std::to_string(j), formats::ToPoint(x, y, points[j]),
-                           hsp::ERR_OVERFLOW);
-    }
+        return MakeCircle(given[0].first, given[0].second, given[1].first, given[1].second, at, h);
+    std::vector<hsp::Point> points;
+    points.reserve(given.size() + 1);  // and the closing copy
+    HSE_RETURN_IF_FAILED(pixels(points));
     return MakeShape(type, std::move(points), at, h, simplified);
 }
 
 }  // namespace
 
-std::string WriteLabelme(const hsp::Document& doc, const std::string& imagePath) {
+std::string WriteLabelme(const HotSpotDocument& doc, const std::string& imagePath) {
     const auto dump = [](const std::string& text) {
         return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
     };
-    const auto& hotspots = doc.hotspots();
+    const std::vector<hsp::Hotspot> hotspots = HotSpotValues(doc);
     std::string out = "{\n  \"version\": \"5.2.1\",\n  \"flags\": {},\n  \"shapes\": [";
     formats::ReserveText(out, hotspots, formats::PointList::JsonPairs, 200);
     for (std::size_t i = 0; i < hotspots.size(); ++i) {
@@ -240,54 +241,60 @@ std::string WriteLabelme(const hsp::Document& doc, const std::string& imagePath)
     }
     out += hotspots.empty() ? "],\n" : "\n  ],\n";
     out += "  \"imagePath\": " + dump(imagePath) + ",\n  \"imageData\": null,\n";
-    if (doc.width() < 0 || doc.height() < 0) {
+    if (doc.AreaWidth < 0 || doc.AreaHeight < 0) {
         out += "  \"";
         out += AREA_MEMBER;
-        out += "\": {\"width\": " + std::to_string(doc.width()) +
-               ", \"height\": " + std::to_string(doc.height()) + "},\n";
+        out += "\": {\"width\": " + std::to_string(doc.AreaWidth) +
+               ", \"height\": " + std::to_string(doc.AreaHeight) + "},\n";
     }
-    out += "  \"imageHeight\": " + std::to_string(std::max(doc.height(), 0)) +
-           ",\n  \"imageWidth\": " + std::to_string(std::max(doc.width(), 0)) + "\n}\n";
+    out += "  \"imageHeight\": " + std::to_string(std::max(doc.AreaHeight, 0)) +
+           ",\n  \"imageWidth\": " + std::to_string(std::max(doc.AreaWidth, 0)) + "\n}\n";
     return out;
 }
 
-hsp::Status ReadLabelme(std::string_view text, hsp::Document& out, SimplifiedPolygons* simplified) {
-    json root;
-    HSE_RETURN_IF_FAILED(formats::ParseJson(text, root));
-    if (!root.is_object())
+hsp::Status ReadLabelme(std::string_view text, HotSpotDocument& out,
+                        SimplifiedPolygons* simplified) {
+    formats::JsonTree tree;
+    HSE_RETURN_IF_FAILED(tree.parse(text));
+    const formats::JsonValue root = tree.root();
+    if (!root.isObject())
         return Refusal("/", "expected an object");
-    const auto shapes = root.find("shapes");
-    if (shapes == root.end() || !shapes->is_array())
+    const formats::JsonValue shapes = root.find("shapes");
+    if (!shapes.isArray())
         return Refusal("/", "expected an array member \"shapes\"");
     int width = 0, height = 0;
-    if (const auto area = root.find(AREA_MEMBER); area != root.end()) {
-        if (!area->is_object())
+    if (const formats::JsonValue area = root.find(AREA_MEMBER)) {
+        if (!area.isObject())
             return Refusal(std::string("/") + AREA_MEMBER, "expected an object");
-        HSE_RETURN_IF_FAILED(ReadWord(*area, "width", std::string("/") + AREA_MEMBER, width));
-        HSE_RETURN_IF_FAILED(ReadWord(*area, "height", std::string("/") + AREA_MEMBER, height));
+        HSE_RETURN_IF_FAILED(ReadWord(area, "width", std::string("/") + AREA_MEMBER, width));
+        HSE_RETURN_IF_FAILED(ReadWord(area, "height", std::string("/") + AREA_MEMBER, height));
     } else {
         HSE_RETURN_IF_FAILED(ReadSize(root, "imageWidth", width));
         HSE_RETURN_IF_FAILED(ReadSize(root, "imageHeight", height));
     }
     std::string imagePath;
-    if (const auto p = root.find("imagePath"); p != root.end() && p->is_string())
-        imagePath = p->get<std::string>();
+    if (const formats::JsonValue p = root.find("imagePath"); p.isString())
+        imagePath = std::string(p.text());
 
-    std::vector<hsp::Hotspot> hotspots(shapes->size());
-    std::vector<std::string> where(shapes->size());
+    std::vector<hsp::Hotspot> hotspots(shapes.size());
+    std::vector<std::string> where(shapes.size());
     SimplifiedPolygons found;
-    std::vector<bool> own(shapes->size());
-    for (std::size_t i = 0; i < shapes->size(); ++i) {
+    std::vector<bool> own(shapes.size());
+    std::size_t i = 0;
+    for (const formats::JsonValue shape : shapes) {
         where[i] = "/shapes/" + std::to_string(i);
         bool ours = false;
         HSE_RETURN_IF_FAILED(
-            ReadShape((*shapes)[i], where[i], hotspots[i], ours, simplified ? &found : nullptr));
+            ReadShape(shape, where[i], hotspots[i], ours, simplified ? &found : nullptr));
         own[i] = ours;
-        if (ours)
+        if (ours) {
+            ++i;
             continue;
+        }
         hotspots[i].id = int(i);
         hotspots[i].priority = 1;
         hotspots[i].enabled = 1;
+        ++i;
     }
     // Shapes we wrote keep their names, and a file of only those its order: the table's.
     formats::SuffixRepeatedNames(hotspots, own);

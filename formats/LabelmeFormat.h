@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include <hsp/hsp.hpp>
-
+#include "core/HotSpotTable.h"
+#include "core/Values.h"
 #include "formats/SimplifiedPolygon.h"
 
 namespace hse {
@@ -21,7 +21,7 @@ namespace hse {
 // A shape with a "hotspot" member, as WriteLabelme writes them, is read as that hotspot: its
 // name as the label is, the points as they are (and the closing copy), ID, priority and the
 // enabled word from the member. A file of only such shapes keeps their order.
-hsp::Status ReadLabelme(std::string_view text, hsp::Document& out,
+hsp::Status ReadLabelme(std::string_view text, HotSpotDocument& out,
                         SimplifiedPolygons* simplified = nullptr);
 
 // A labelme annotation file of the hotspots, one polygon shape per hotspot in table order,
@@ -30,6 +30,6 @@ hsp::Status ReadLabelme(std::string_view text, hsp::Document& out,
 // closed saying the record ends with that copy), which labelme keeps when it saves, and an
 // area with a negative side in "hotspotArea"; ReadLabelme reads all of it back, so a
 // hotspot file goes through it unchanged.
-std::string WriteLabelme(const hsp::Document& doc, const std::string& imagePath);
+std::string WriteLabelme(const HotSpotDocument& doc, const std::string& imagePath);
 
 }  // namespace hse

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include <hsp/hsp.hpp>
+#include "core/HotSpotTable.h"
+#include "core/Values.h"
 
 namespace hse {
 

@@ -6,9 +6,9 @@
 
 namespace hse {
 
-std::string WriteSvg(const hsp::Document& doc) {
-    const auto& hotspots = doc.hotspots();
-    const std::string w = std::to_string(doc.width()), h = std::to_string(doc.height());
+std::string WriteSvg(const HotSpotDocument& doc) {
+    const std::vector<hsp::Hotspot> hotspots = HotSpotValues(doc);
+    const std::string w = std::to_string(doc.AreaWidth), h = std::to_string(doc.AreaHeight);
     std::string out =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +

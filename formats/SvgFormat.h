@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include <hsp/hsp.hpp>
+#include "core/HotSpotTable.h"
+#include "core/Values.h"
 
 namespace hse {
 
@@ -10,6 +11,6 @@ namespace hse {
 // data-id, data-priority and data-enabled attributes. The polygons are drawn in reverse order
 // of winning, so the one on top under a pointer is the hotspot our rule picks; disabled
 // hotspots and those that never win lie below the rest.
-std::string WriteSvg(const hsp::Document& doc);
+std::string WriteSvg(const HotSpotDocument& doc);
 
 }  // namespace hse

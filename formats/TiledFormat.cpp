@@ -10,6 +10,7 @@
 
 #include "formats/FormatSupport.h"
 #include "formats/HtmlMapFormat.h"
+#include "formats/JsonTree.h"
 
 namespace hse {
 
@@ -32,10 +33,10 @@ void AppendIntProperty(std::string& out, const char* name, int value) {
 
 }  // namespace
 
-std::string WriteTiled(const hsp::Document& doc, const std::string& imagePath) {
-    const auto& hotspots = doc.hotspots();
+std::string WriteTiled(const HotSpotDocument& doc, const std::string& imagePath) {
+    const std::vector<hsp::Hotspot> hotspots = HotSpotValues(doc);
     // A map has at least one tile a side; an area of no or negative size is kept in properties.
-    const int width = doc.width(), height = doc.height();
+    const int width = doc.AreaWidth, height = doc.AreaHeight;
     std::string out =
         "{\"type\":\"map\",\"version\":\"1.10\",\"orientation\":\"orthogonal\","
         "\"renderorder\":\"right-down\",\"infinite\":false,\"width\":";
@@ -102,47 +103,45 @@ std::string WriteTiled(const hsp::Document& doc, const std::string& imagePath) {
 namespace {
 
 // A number member, or fallback when it is absent or not a number.
-double Number(const json& object, const char* key, double fallback = 0) {
-    const auto it = object.find(key);
-    return it != object.end() && it->is_number() ? it->get<double>() : fallback;
+double Number(formats::JsonValue object, const char* key, double fallback = 0) {
+    const formats::JsonValue it = object.find(key);
+    return it.isNumber() ? it.number() : fallback;
 }
 
-std::string Text(const json& object, const char* key) {
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+std::string Text(formats::JsonValue object, const char* key) {
+    return std::string(object.find(key).text());
 }
 
-bool Flag(const json& object, const char* key, bool fallback) {
-    const auto it = object.find(key);
-    return it != object.end() && it->is_boolean() ? it->get<bool>() : fallback;
+bool Flag(formats::JsonValue object, const char* key, bool fallback) {
+    const formats::JsonValue it = object.find(key);
+    return it.isBoolean() ? it.boolean() : fallback;
 }
 
 // A whole-number property: the list form of today's maps ([{"name", "type", "value"}]) or
 // the object form of older ones ({"name": value}). Nothing when absent, and nothing but a
 // warning naming it, as a property of `owner`, when it is not a whole number of 16 bits: a
 // map made elsewhere may use the name for something else.
-void IntProperty(const json& object, const char* name, const std::string& owner,
+void IntProperty(formats::JsonValue object, const char* name, const std::string& owner,
                  std::vector<std::string>& warnings, std::optional<int>& out) {
-    const auto props = object.find("properties");
-    if (props == object.end())
+    const formats::JsonValue props = object.find("properties");
+    if (!props)
         return;
-    const json* value = nullptr;
-    if (props->is_array()) {
-        for (const json& p : *props)
-            if (p.is_object() && Text(p, "name") == name && p.contains("value")) {
-                value = &p["value"];
+    formats::JsonValue value;
+    if (props.isArray()) {
+        for (const formats::JsonValue p : props)
+            if (p.isObject() && Text(p, "name") == name && p.contains("value")) {
+                value = p.find("value");
                 break;
             }
-    } else if (props->is_object() && props->contains(name)) {
-        value = &(*props)[name];
+    } else if (props.isObject()) {
+        value = props.find(name);
     }
     if (!value)
         return;
-    const long long n =
-        !value->is_number_integer() ? 1LL << 62
-        : value->is_number_unsigned() && value->get<unsigned long long>() > 1ULL << 62
-            ? 1LL << 62
-            : value->get<long long>();
+    const long long n = !value.isInteger() ? 1LL << 62
+                        : value.isUnsigned() && value.unsignedInteger() > 1ULL << 62
+                            ? 1LL << 62
+                            : value.integer();
     if (n < -32768 || n > 32767) {
         warnings.push_back("ignored the property \"" + std::string(name) + "\" of " + owner +
                            ": not a whole number in -32768..32767");
@@ -154,94 +153,6 @@ void IntProperty(const json& object, const char* name, const std::string& owner,
 std::string Quoted(const std::string& name) {
     return json(name).dump(-1, ' ', false, json::error_handler_t::replace);
 }
-
-// Keeps each polygon of the map as one flat list of numbers, x0, y0, x1, y1, ..., in place of
-// an object per point: a map of a thousand polygons holds a hundred thousand points, and the
-// tree of their objects costs more to build and free than the rest of the reading. A point
-// that is no {"x": number, "y": number} leaves {"bad point": index} in the polygon's place.
-class PolygonFilter {
-public:
-    bool operator()(int depth, json::parse_event_t event, json& parsed) {
-        using E = json::parse_event_t;
-        switch (event) {
-            case E::key:
-                if (elements_ < 0) {
-                    polygonKey_ =
-                        parsed.is_string() && parsed.get_ref<const std::string&>() == "polygon";
-                } else if (depth == elements_ + 1 && parsed.is_string()) {
-                    const std::string& k = parsed.get_ref<const std::string&>();
-                    coordinate_ = k == "x" ? 0 : k == "y" ? 1 : -1;
-                }
-                return true;
-            case E::array_start:
-                if (elements_ < 0 && polygonKey_) {
-                    elements_ = depth + 1;
-                    flat_.clear();
-                    bad_ = -1;
-                    count_ = 0;
-                }
-                polygonKey_ = false;
-                return true;
-            case E::object_start:
-                polygonKey_ = false;
-                if (depth == elements_)
-                    point_[0] = point_[1] = NAN, coordinate_ = -1;
-                return true;
-            case E::value:
-                if (elements_ < 0) {
-                    polygonKey_ = false;  // "polygon" named something else than a list
-                    return true;
-                }
-                if (depth == elements_) {  // an element that is no object
-                    fault();
-                    return false;
-                }
-                if (depth == elements_ + 1 && coordinate_ >= 0) {
-                    if (parsed.is_number())
-                        point_[coordinate_] = parsed.get<double>();
-                    else
-                        point_[coordinate_] = INFINITY;  // not a number: the point is bad
-                }
-                return true;
-            case E::object_end:
-                if (depth != elements_)
-                    return true;
-                if (std::isfinite(point_[0]) && std::isfinite(point_[1])) {
-                    flat_.push_back(point_[0]);
-                    flat_.push_back(point_[1]);
-                    ++count_;
-                } else {
-                    fault();
-                }
-                return false;  // kept in flat_ instead
-            case E::array_end:
-                if (depth != elements_ - 1)
-                    return true;
-                elements_ = -1;
-                if (bad_ >= 0)
-                    parsed = json{{"bad point", bad_}};
-                else
-                    parsed = json(flat_);
-                return true;
-        }
-        return true;
-    }
-
-private:
-    void fault() {
-        if (bad_ < 0)
-            bad_ = count_;
-        ++count_;
-    }
-
-    int elements_ = -1;  // the depth of the current polygon's points, -1 outside one
-    bool polygonKey_ = false;
-    int coordinate_ = -1;  // 0 after the key "x", 1 after "y"
-    double point_[2] = {NAN, NAN};
-    std::vector<double> flat_;
-    long long bad_ = -1;
-    long long count_ = 0;
-};
 
 // Reads the layers of a map or a group into hotspots.
 class MapReader {
@@ -255,29 +166,30 @@ public:
 
     MapReader(std::vector<std::string>& w, SimplifiedPolygons* s) : warnings(w), simplified(s) {}
 
-    hsp::Status layers(const json& list, const std::string& at, double dx, double dy,
+    hsp::Status layers(formats::JsonValue list, const std::string& at, double dx, double dy,
                        bool visible) {
-        if (!list.is_array())
+        if (!list.isArray())
             return Refusal(at, "expected an array of layers");
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const json& layer = list[i];
-            const std::string here = at + "/" + std::to_string(i);
-            if (!layer.is_object())
+        std::size_t i = 0;
+        for (const formats::JsonValue layer : list) {
+            const std::string here = at + "/" + std::to_string(i++);
+            if (!layer.isObject())
                 return Refusal(here, "expected a layer object");
             const std::string type = Text(layer, "type"), name = Quoted(Text(layer, "name"));
             const double x = dx + Number(layer, "offsetx") + Number(layer, "x"),
                          y = dy + Number(layer, "offsety") + Number(layer, "y");
             const bool shown = visible && Flag(layer, "visible", true);
             if (type == "objectgroup") {
-                const auto objects = layer.find("objects");
-                if (objects == layer.end() || !objects->is_array())
+                const formats::JsonValue objects = layer.find("objects");
+                if (!objects.isArray())
                     return Refusal(here, "expected an array member \"objects\"");
-                for (std::size_t j = 0; j < objects->size(); ++j)
-                    HSE_RETURN_IF_FAILED(object(
-                        (*objects)[j], here + "/objects/" + std::to_string(j), name, x, y, shown));
+                std::size_t j = 0;
+                for (const formats::JsonValue o : objects)
+                    HSE_RETURN_IF_FAILED(
+                        object(o, here + "/objects/" + std::to_string(j++), name, x, y, shown));
             } else if (type == "group") {
-                if (const auto inner = layer.find("layers"); inner != layer.end())
-                    HSE_RETURN_IF_FAILED(layers(*inner, here + "/layers", x, y, shown));
+                if (const formats::JsonValue inner = layer.find("layers"))
+                    HSE_RETURN_IF_FAILED(layers(inner, here + "/layers", x, y, shown));
             } else if (type == "imagelayer" && !image) {
                 image = Text(layer, "image");
             } else if (type == "imagelayer") {
@@ -293,9 +205,9 @@ public:
     }
 
 private:
-    hsp::Status object(const json& o, const std::string& at, const std::string& layer, double dx,
-                       double dy, bool visible) {
-        if (!o.is_object())
+    hsp::Status object(formats::JsonValue o, const std::string& at, const std::string& layer,
+                       double dx, double dy, bool visible) {
+        if (!o.isObject())
             return Refusal(at, "expected an object");
         const std::string name = Text(o, "name");
         const auto skip = [&](const char* kind) {
@@ -318,16 +230,17 @@ private:
         const double w = Number(o, "width"), h = Number(o, "height");
         // Local corners about the object's position, turned clockwise by its rotation.
         std::vector<std::pair<double, double>> local;
-        if (const auto polygon = o.find("polygon"); polygon != o.end()) {
-            // PolygonFilter left the points as one list of numbers, or where it found a bad one.
-            if (polygon->is_object() && polygon->contains("bad point"))
-                return Refusal(at + "/polygon/" + (*polygon)["bad point"].dump(),
-                               "expected a point {\"x\": x, \"y\": y}");
-            if (!polygon->is_array())
+        if (const formats::JsonValue polygon = o.find("polygon")) {
+            if (!polygon.isArray())
                 return Refusal(at + "/polygon", "expected an array of points");
-            local.reserve(polygon->size() / 2);
-            for (std::size_t j = 0; j + 1 < polygon->size(); j += 2)
-                local.emplace_back((*polygon)[j].get<double>(), (*polygon)[j + 1].get<double>());
+            local.reserve(polygon.size());
+            for (const formats::JsonValue p : polygon) {
+                const formats::JsonValue px = p.find("x"), py = p.find("y");
+                if (!px.isNumber() || !py.isNumber())
+                    return Refusal(at + "/polygon/" + std::to_string(local.size()),
+                                   "expected a point {\"x\": x, \"y\": y}");
+                local.emplace_back(px.number(), py.number());
+            }
         } else if (Flag(o, "ellipse", false)) {
             if (!(w > 0 && h > 0))
                 return skip("the ellipse of no size");
@@ -354,7 +267,7 @@ private:
                 return Refusal(at + ", point " + std::to_string(j + 1),
                                formats::ToPoint(x, y, spot.points[j]), hsp::ERR_OVERFLOW);
         }
-        if (spot.points.size() > std::size_t(hsp::MAX_RECORD_POINTS)) {
+        if (spot.points.size() > std::size_t(MAX_RECORD_POINTS)) {
             hsp::Status refusal = Refusal(
                 o.contains("polygon") ? at + "/polygon" : at,
                 std::to_string(spot.points.size()) + " points are more than the 101 a record holds",
@@ -383,20 +296,17 @@ private:
 
 }  // namespace
 
-hsp::Status ReadTiled(std::string_view text, hsp::Document& out, std::vector<std::string>& warnings,
-                      SimplifiedPolygons* simplified) {
-    json root;
-    PolygonFilter filter;
-    HSE_RETURN_IF_FAILED(formats::ParseJson(
-        text, root, [&filter](int depth, json::parse_event_t event, json& parsed) {
-            return filter(depth, event, parsed);
-        }));
-    if (!root.is_object())
+hsp::Status ReadTiled(std::string_view text, HotSpotDocument& out,
+                      std::vector<std::string>& warnings, SimplifiedPolygons* simplified) {
+    formats::JsonTree tree;
+    HSE_RETURN_IF_FAILED(tree.parse(text));
+    const formats::JsonValue root = tree.root();
+    if (!root.isObject())
         return Refusal("/", "expected an object");
     if (root.contains("type") && Text(root, "type") != "map")
         return Refusal("/type", "expected \"map\"");
-    const auto layers = root.find("layers");
-    if (layers == root.end())
+    const formats::JsonValue layers = root.find("layers");
+    if (!layers)
         return Refusal("/", "missing member \"layers\"");
     std::vector<std::string> found;
     if (const std::string orientation = Text(root, "orientation");
@@ -405,7 +315,7 @@ hsp::Status ReadTiled(std::string_view text, hsp::Document& out, std::vector<std
                         ": its objects' pixel positions are taken as they are");
     SimplifiedPolygons fitted;
     MapReader reader(found, simplified ? &fitted : nullptr);
-    HSE_RETURN_IF_FAILED(reader.layers(*layers, "/layers", 0, 0, true));
+    HSE_RETURN_IF_FAILED(reader.layers(layers, "/layers", 0, 0, true));
 
     // The area: the map's size in pixels, unless its properties hold one a map cannot have.
     std::optional<int> width, height;

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include <hsp/hsp.hpp>
-
+#include "core/HotSpotTable.h"
+#include "core/Values.h"
 #include "formats/SimplifiedPolygon.h"
 
 namespace hse {
@@ -16,7 +16,7 @@ namespace hse {
 // `visible` the enabled flag, and `id` and `priority` int properties (and `enabled`, the
 // stored word, where it is neither 0 nor 1). The polygon is the stored points, the closing
 // copy of the first included. Everything the .hsp file holds comes back from ReadTiled.
-std::string WriteTiled(const hsp::Document& doc, const std::string& imagePath);
+std::string WriteTiled(const HotSpotDocument& doc, const std::string& imagePath);
 
 // Reads a Tiled JSON map: polygon and rectangle objects (and ellipses, as polygons within half
 // a pixel of them) of every object layer, groups included, with the layers' offsets and the
@@ -28,7 +28,7 @@ std::string WriteTiled(const hsp::Document& doc, const std::string& imagePath);
 // simplified to fit and listed there (see SimplifiedPolygon), filled only when the read
 // succeeds. The hotspots keep the map's order; an object without an `id` property takes the
 // lowest ID no other uses, one without `priority` priority 1.
-hsp::Status ReadTiled(std::string_view text, hsp::Document& out, std::vector<std::string>& warnings,
-                      SimplifiedPolygons* simplified = nullptr);
+hsp::Status ReadTiled(std::string_view text, HotSpotDocument& out,
+                      std::vector<std::string>& warnings, SimplifiedPolygons* simplified = nullptr);
 
 }  // namespace hse

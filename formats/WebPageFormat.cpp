@@ -40,11 +40,11 @@ constexpr const char* STYLE =
 
 }  // namespace
 
-std::string WriteWebPage(const hsp::Document& doc, const std::string& imagePath) {
-    const auto& hotspots = doc.hotspots();
+std::string WriteWebPage(const HotSpotDocument& doc, const std::string& imagePath) {
+    const std::vector<hsp::Hotspot> hotspots = HotSpotValues(doc);
     std::string w, h;
-    formats::AppendNumber(w, doc.width());
-    formats::AppendNumber(h, doc.height());
+    formats::AppendNumber(w, doc.AreaWidth);
+    formats::AppendNumber(h, doc.AreaHeight);
     std::string out =
         "<!DOCTYPE html>\n"
         "<html lang=\"en\">\n"
@@ -91,8 +91,8 @@ std::string WriteWebPage(const hsp::Document& doc, const std::string& imagePath)
     return out;
 }
 
-std::vector<std::string> UnnamedOnWebPage(const hsp::Document& doc) {
-    const auto& hotspots = doc.hotspots();
+std::vector<std::string> UnnamedOnWebPage(const HotSpotDocument& doc) {
+    const std::vector<hsp::Hotspot> hotspots = HotSpotValues(doc);
     std::vector<bool> shown(hotspots.size());
     for (int i : Shown(hotspots))
         shown[std::size_t(i)] = true;

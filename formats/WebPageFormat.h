@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include <hsp/hsp.hpp>
+#include "core/HotSpotTable.h"
+#include "core/Values.h"
 
 namespace hse {
 
@@ -15,10 +16,10 @@ namespace hse {
 // and hover and focus highlight them by CSS alone, with no script. They are drawn in reverse
 // order of winning, so the one on top under the pointer is the hotspot our rule picks.
 // Polygons are laid half a pixel in, on the pixels' centres, as the editor hit-tests pixels.
-std::string WriteWebPage(const hsp::Document& doc, const std::string& imagePath);
+std::string WriteWebPage(const HotSpotDocument& doc, const std::string& imagePath);
 
 // The hotspots the page shows that have no name (blanks only count as none), as
 // "ID 7 (row 3)": screen readers have nothing to announce for them.
-std::vector<std::string> UnnamedOnWebPage(const hsp::Document& doc);
+std::vector<std::string> UnnamedOnWebPage(const HotSpotDocument& doc);
 
 }  // namespace hse

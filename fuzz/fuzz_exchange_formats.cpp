@@ -10,6 +10,7 @@
 
 #include <hsp/hsp.hpp>
 
+#include "core/lib/DocumentTable.h"
 #include "formats/ExchangeFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -20,11 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                                                hse::ExchangeFormat::Tiled};
     const hse::ExchangeFormat format = FORMATS[data[0] % 4];
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    hsp::Document doc, fitted;
+    hse::HotSpotDocument plainTable, fittedTable;
     hse::SimplifiedPolygons simplified;
-    const bool read = hse::ReadExchangeFormat(format, text, doc).ok();
+    const bool read = hse::ReadExchangeFormat(format, text, plainTable).ok();
     const bool readFitted =
-        hse::ReadExchangeFormat(format, text, fitted, {.simplified = &simplified}).ok();
+        hse::ReadExchangeFormat(format, text, fittedTable, {.simplified = &simplified}).ok();
+    const hsp::Document doc = hsp::DocumentTable::make(std::move(plainTable));
+    const hsp::Document fitted = hsp::DocumentTable::make(std::move(fittedTable));
     if (read && (!readFitted || !simplified.empty() || fitted.hotspots() != doc.hotspots()))
         std::abort();
     if (readFitted && !read && simplified.empty())

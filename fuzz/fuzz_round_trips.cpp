@@ -11,10 +11,23 @@
 
 #include <hsp/hsp.hpp>
 
+#include "core/lib/DocumentTable.h"
 #include "formats/HtmlMapFormat.h"
 #include "formats/JsonFormat.h"
 #include "formats/LabelmeFormat.h"
 #include "formats/TiledFormat.h"
+
+namespace {
+
+// The formats read core's table; the checks look at it as the library's document.
+template <class Read>
+hsp::Document Into(bool& ok, Read&& read) {
+    hse::HotSpotDocument table;
+    ok = read(table).ok();
+    return hsp::DocumentTable::make(std::move(table));
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -24,21 +37,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string original;
     if (!doc.toBytes(original).ok())
         std::abort();
+    const hse::HotSpotDocument& table = hsp::DocumentTable::of(doc);
+    bool ok = false;
 
-    hsp::Document fromJson;
-    if (!hse::ReadJson(hse::WriteJson(doc), fromJson).ok())
+    const hsp::Document fromJson =
+        Into(ok, [&](hse::HotSpotDocument& t) { return hse::ReadJson(hse::WriteJson(table), t); });
+    if (!ok)
         std::abort();
     std::string again;
     if (!fromJson.toBytes(again).ok() || again != original)
         std::abort();
-    hsp::Document fromMap;
     std::vector<std::string> warnings;
-    if (!hse::ReadTiled(hse::WriteTiled(doc, doc.imagePath()), fromMap, warnings).ok() ||
-        !warnings.empty() || !fromMap.toBytes(again).ok() || again != original)
+    const hsp::Document fromMap = Into(ok, [&](hse::HotSpotDocument& t) {
+        return hse::ReadTiled(hse::WriteTiled(table, doc.imagePath()), t, warnings);
+    });
+    if (!ok || !warnings.empty() || !fromMap.toBytes(again).ok() || again != original)
         std::abort();
-    hsp::Document fromLabelme;
-    if (!hse::ReadLabelme(hse::WriteLabelme(doc, doc.imagePath()), fromLabelme).ok() ||
-        !fromLabelme.toBytes(again).ok() || again != original)
+    const hsp::Document fromLabelme = Into(ok, [&](hse::HotSpotDocument& t) {
+        return hse::ReadLabelme(hse::WriteLabelme(table, doc.imagePath()), t);
+    });
+    if (!ok || !fromLabelme.toBytes(again).ok() || again != original)
         std::abort();
 
     std::vector<hsp::Hotspot> kept;
@@ -47,10 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             kept.push_back(h);
             kept.back().enabled = 1;  // a page holds enabled hotspots, not the stored word
         }
-    hsp::Document fromHtml;
-    if (!hse::ReadHtmlMap(hse::WriteHtmlMap(doc), fromHtml).ok() || fromHtml.hotspots() != kept ||
-        fromHtml.imagePath() != doc.imagePath() || fromHtml.width() != doc.width() ||
-        fromHtml.height() != doc.height())
+    const hsp::Document fromHtml = Into(
+        ok, [&](hse::HotSpotDocument& t) { return hse::ReadHtmlMap(hse::WriteHtmlMap(table), t); });
+    if (!ok || fromHtml.hotspots() != kept || fromHtml.imagePath() != doc.imagePath() ||
+        fromHtml.width() != doc.width() || fromHtml.height() != doc.height())
         std::abort();
     return 0;
 }

@@ -11,10 +11,10 @@
 #include "core/AnsiText.h"
 #include "core/AtomicFile.h"
 #include "core/HotSpotFile.h"
+#include "core/HotSpotValues.h"
 #include "core/NumberText.h"
 #include "core/PicturePath.h"
 #include "editing/Document.h"
-#include "formats/CoreDocument.h"
 #include "formats/ExchangeFormat.h"
 #include "imaging/ImageDecoder.h"
 #include "platform/FileDialogs.h"
@@ -436,20 +436,21 @@ void FileCommands::ExportFile() {
         if (answer == MsgResult::Yes)
             break;
     }
-    hsp::Document library;
-    const hsp::Status converted = ToLibraryDocument(doc.data(), library);
+    const HotSpotDocument& table = doc.data();
+    // The formats hold what a hotspot file holds; a value beyond it is refused, not cut.
+    const hsp::Status converted = CheckFitsFile(table);
     if (!converted) {
         refuse(QStringLiteral("Cannot export to ") + path + QStringLiteral(": ") +
                Q(converted.message));
         return;
     }
     // The page names the picture from where it lies, so the pair still works once published.
-    const std::string picture =
-        PicturePathFrom(FolderOf(path), library.imagePath(), editor_.state().imageFolder);
+    const std::string picture = PicturePathFrom(
+        FolderOf(path), std::string(Unpadded(table.ImagePath)), editor_.state().imageFolder);
     int error = 0;
     {
         WaitCursor wait;
-        error = WriteFileAtomically(S(path), WriteExchangeFormat(format, library, picture));
+        error = WriteFileAtomically(S(path), WriteExchangeFormat(format, table, picture));
     }
     if (error != 0) {
         refuse(QStringLiteral("Cannot export to ") + path + QStringLiteral(": ") +
@@ -457,7 +458,7 @@ void FileCommands::ExportFile() {
         return;
     }
     // Written as it is; what its readers should know comes after.
-    const std::vector<std::string> warnings = ExportWarnings(format, library);
+    const std::vector<std::string> warnings = ExportWarnings(format, table);
     if (!warnings.empty()) {
         boxes.show(
             QStringLiteral("Exported to ") + path + QLatin1Char('.') + WarningLines(warnings),
@@ -500,11 +501,11 @@ void FileCommands::ImportFile() {
         format = FormatOfExtension(path);
     if (!format || !CanRead(*format))
         format = ExchangeFormat::Json;
-    hsp::Document library;
+    HotSpotDocument imported;
     SimplifiedPolygons simplified;
     std::vector<std::string> skipped;
     const hsp::Status status = ReadExchangeFormat(
-        *format, text, library, {.simplified = &simplified, .warnings = &skipped});
+        *format, text, imported, {.simplified = &simplified, .warnings = &skipped});
     if (!status) {
         // A refused file changes nothing: the document stays as it was.
         refuse(QStringLiteral("Cannot import ") + path + QStringLiteral(": ") + Q(status.message));
@@ -524,8 +525,7 @@ void FileCommands::ImportFile() {
     editor_.endModeForNewDocument();
     if (clearFirst)
         doc.clearWithoutHistory();
-    HotSpotDocument imported = doc.data();
-    ToCoreDocument(library, imported);
+    imported.Modified = doc.data().Modified;
     {
         WaitCursor wait;
         doc.replaceContent(std::move(imported));

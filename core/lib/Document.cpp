@@ -1,7 +1,6 @@
 #include "hsp/hsp.hpp"
 
 #include <atomic>
-#include <limits>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -12,37 +11,22 @@
 #include "core/HotSpotFile.h"
 #include "core/HotSpotHit.h"
 #include "core/HotSpotTable.h"
+#include "core/HotSpotValues.h"
+#include "core/lib/DocumentTable.h"
 
 namespace hsp {
 
 namespace {
 
-std::string_view TrimRight(std::string_view text) {
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
-bool Fits16(long long value) {
-    return value >= std::numeric_limits<int16_t>::min() &&
-           value <= std::numeric_limits<int16_t>::max();
-}
-
-Status Failure(int error, std::string message, int hotspot = -1, std::string field = {}) {
+Status Failure(int error, std::string message) {
     Status s;
     s.error = error;
     s.message = std::move(message);
-    s.hotspot = hotspot;
-    s.field = std::move(field);
     return s;
 }
 
 Status FileFailure(int error) {
     return Failure(error, std::string(errorText(error)) + " (error " + std::to_string(error) + ")");
-}
-
-// Whether text survives being stored as `stored`, its form in a field (FixedField).
-bool Survives(std::string_view text, std::string_view stored) {
-    return TrimRight(stored) == TrimRight(text);
 }
 
 hse::DisabledHotSpots Core(Disabled disabled) {
@@ -78,22 +62,10 @@ struct Document::Data {
     mutable std::atomic<int> indexState{IndexNotBuilt};
     mutable hse::HotSpotIndex index;
 
-    explicit Data(hse::HotSpotDocument t) : table(std::move(t)) {
-        imagePath = std::string(TrimRight(table.ImagePath));
-        hotspots.reserve(table.HotSpots.size());
-        for (const hse::HotSpotType& h : table.HotSpots) {
-            Hotspot v;
-            v.name = std::string(TrimRight(h.Name));
-            v.id = h.ID;
-            v.priority = h.Priority;
-            v.enabled = h.Enabled;
-            const std::size_t n = std::size_t(hse::UsablePoints(h));
-            v.points.resize(n);
-            for (std::size_t j = 0; j < n; ++j)
-                v.points[j] = {h.Points[j].X, h.Points[j].Y};
-            hotspots.push_back(std::move(v));
-        }
-    }
+    explicit Data(hse::HotSpotDocument t)
+        : table(std::move(t)),
+          imagePath(hse::Unpadded(table.ImagePath)),
+          hotspots(hse::HotSpotValues(table)) {}
 };
 
 Document::Document() : data_(std::make_shared<const Data>(hse::HotSpotDocument{})) {}
@@ -136,69 +108,10 @@ Status Document::fromBytes(std::string_view bytes, Document& out) {
 Status Document::create(int width, int height, const std::string& imagePath,
                         const std::vector<Hotspot>& hotspots, Order order, Document& out) {
     try {
-        if (!Fits16(width) || !Fits16(height))
-            return Failure(ERR_OVERFLOW,
-                           "the area of " + std::to_string(width) + " by " +
-                               std::to_string(height) +
-                               " pixels is outside what a file holds "
-                               "(-32768..32767)",
-                           -1, "area");
         hse::HotSpotDocument table;
-        table.AreaWidth = width;
-        table.AreaHeight = height;
-        table.ImagePath = hse::FixedField(imagePath, hse::IMAGE_PATH_CHARS);
-        if (!Survives(imagePath, table.ImagePath))
-            return Failure(ERR_OVERFLOW, "the image path is longer than the 256 bytes a file holds",
-                           -1, "image path");
-        std::vector<hse::HotSpotType> records;
-        records.reserve(hotspots.size());
-        for (std::size_t i = 0; i < hotspots.size(); ++i) {
-            const Hotspot& v = hotspots[i];
-            const int index = int(i);
-            const auto fail = [&](int error, const std::string& field, const std::string& what) {
-                return Failure(error,
-                               "hotspot " + std::to_string(index) + ", " + field + ": " + what,
-                               index, field);
-            };
-            hse::HotSpotType h;
-            h.Name = hse::FixedField(v.name, hse::NAME_CHARS);
-            if (!Survives(v.name, h.Name))
-                return fail(ERR_OVERFLOW, "name",
-                            "\"" + v.name + "\" is longer than the 32 characters a record holds");
-            for (const auto& [field, value] : {std::pair<const char*, int>{"ID", v.id},
-                                               {"priority", v.priority},
-                                               {"enabled", v.enabled}})
-                if (!Fits16(value))
-                    return fail(ERR_OVERFLOW, field,
-                                std::to_string(value) + " is outside -32768..32767");
-            if (v.points.size() > std::size_t(hse::MAX_RECORD_POINTS))
-                return fail(ERR_INDEX_OUT_OF_RANGE, "points",
-                            std::to_string(v.points.size()) +
-                                " points are more than the 101 a record holds");
-            h.ID = int16_t(v.id);
-            h.Priority = int16_t(v.priority);
-            h.Enabled = int16_t(v.enabled);
-            h.NumPoints = int16_t(v.points.size());
-            for (std::size_t j = 0; j < v.points.size(); ++j) {
-                const Point& p = v.points[j];
-                if (!Fits16(p.x) || !Fits16(p.y))
-                    return fail(ERR_OVERFLOW, "point " + std::to_string(j + 1),
-                                "(" + std::to_string(p.x) + ", " + std::to_string(p.y) +
-                                    ") is outside -32768..32767");
-                h.Points[j] = {p.x, p.y};
-            }
-            records.push_back(std::move(h));
-        }
-        if (order == Order::ByName)
-            hse::AddHotSpots(table, std::move(records));
-        else
-            table.HotSpots = std::move(records);
-        if (table.HotSpots.size() > std::size_t(std::numeric_limits<int16_t>::max()))
-            return Failure(ERR_OVERFLOW,
-                           std::to_string(table.HotSpots.size()) +
-                               " hotspots are more than the 32767 a file holds",
-                           -1, "count");
-        table.Modified = false;
+        if (Status s = hse::BuildHotSpotDocument(width, height, imagePath, hotspots, order, table);
+            !s.ok())
+            return s;
         out.data_ = std::make_shared<const Data>(std::move(table));
         return {};
     } catch (const std::bad_alloc&) {
@@ -235,6 +148,16 @@ Status Document::toBytes(std::string& out) const {
     } catch (const std::bad_alloc&) {
         return FileFailure(hse::ERR_OUT_OF_MEMORY);
     }
+}
+
+const hse::HotSpotDocument& DocumentTable::of(const Document& doc) {
+    return doc.data_->table;
+}
+
+Document DocumentTable::make(hse::HotSpotDocument table) {
+    Document doc;
+    doc.data_ = std::make_shared<const Document::Data>(std::move(table));
+    return doc;
 }
 
 int Document::width() const {
@@ -280,14 +203,7 @@ int Document::hitLinear(int32_t x, int32_t y, Disabled disabled) const {
 }
 
 std::vector<int> winOrder(const std::vector<Hotspot>& hotspots) {
-    std::vector<int> order;
-    for (int i = 0; i < int(hotspots.size()); ++i)
-        if (hotspots[std::size_t(i)].points.size() >= std::size_t(MIN_AREA_POINTS))
-            order.push_back(i);
-    hse::SortInWinOrder(
-        order, [&](int i) { return hotspots[std::size_t(i)].priority; },
-        hse::NeverWinning::Excluded);
-    return order;
+    return hse::WinOrder(hotspots);
 }
 
 const char* errorText(int error) {

@@ -17,8 +17,9 @@
 
 #include "core/AnsiText.h"
 #include "core/HotSpotFile.h"
+#include "core/HotSpotValues.h"
+#include "core/lib/DocumentTable.h"
 #include "formats/CocoFormat.h"
-#include "formats/CoreDocument.h"
 #include "formats/ExchangeFormat.h"
 #include "formats/HtmlMapFormat.h"
 #include "formats/JsonFormat.h"
@@ -32,6 +33,88 @@ using hsp::Point;
 
 Q_DECLARE_METATYPE(hsp::Document)
 Q_DECLARE_METATYPE(hsp::Hotspot)
+
+// The formats read and write core's table; the tests build and look at documents through the
+// library's values. These pass the table a library document wraps, and wrap the table a reader
+// fills (a failed read leaves the document as it was).
+namespace lib {
+
+template <class Read>
+hsp::Status Into(Document& out, Read&& read) {
+    hse::HotSpotDocument table;
+    const hsp::Status s = read(table);
+    if (s.ok())
+        out = hsp::DocumentTable::make(std::move(table));
+    return s;
+}
+
+const hse::HotSpotDocument& Table(const Document& doc) {
+    return hsp::DocumentTable::of(doc);
+}
+
+std::string WriteJson(const Document& doc) {
+    return hse::WriteJson(Table(doc));
+}
+std::string WriteLabelme(const Document& doc, const std::string& imagePath) {
+    return hse::WriteLabelme(Table(doc), imagePath);
+}
+std::string WriteTiled(const Document& doc, const std::string& imagePath) {
+    return hse::WriteTiled(Table(doc), imagePath);
+}
+std::string WriteHtmlMap(const Document& doc) {
+    return hse::WriteHtmlMap(Table(doc));
+}
+std::string WriteSvg(const Document& doc) {
+    return hse::WriteSvg(Table(doc));
+}
+std::string WriteExchangeFormat(hse::ExchangeFormat format, const Document& doc) {
+    return hse::WriteExchangeFormat(format, Table(doc));
+}
+std::string WriteExchangeFormat(hse::ExchangeFormat format, const Document& doc,
+                                const std::string& imagePath) {
+    return hse::WriteExchangeFormat(format, Table(doc), imagePath);
+}
+
+hsp::Status ReadJson(std::string_view text, Document& out,
+                     hse::SimplifiedPolygons* simplified = nullptr) {
+    return Into(out, [&](hse::HotSpotDocument& t) { return hse::ReadJson(text, t, simplified); });
+}
+hsp::Status ReadLabelme(std::string_view text, Document& out,
+                        hse::SimplifiedPolygons* simplified = nullptr) {
+    return Into(out,
+                [&](hse::HotSpotDocument& t) { return hse::ReadLabelme(text, t, simplified); });
+}
+hsp::Status ReadTiled(std::string_view text, Document& out, std::vector<std::string>& warnings,
+                      hse::SimplifiedPolygons* simplified = nullptr) {
+    return Into(out, [&](hse::HotSpotDocument& t) {
+        return hse::ReadTiled(text, t, warnings, simplified);
+    });
+}
+hsp::Status ReadHtmlMap(std::string_view html, Document& out,
+                        hse::SimplifiedPolygons* simplified = nullptr) {
+    return Into(out,
+                [&](hse::HotSpotDocument& t) { return hse::ReadHtmlMap(html, t, simplified); });
+}
+hsp::Status ReadExchangeFormat(hse::ExchangeFormat format, std::string_view text, Document& out,
+                               const hse::ReadOptions& options = {}) {
+    return Into(out, [&](hse::HotSpotDocument& t) {
+        return hse::ReadExchangeFormat(format, text, t, options);
+    });
+}
+
+// What the editor's export does with its document: the values are refused where a file cannot
+// hold them, else the formats get the table as it is.
+hsp::Status ToLibraryDocument(const hse::HotSpotDocument& core, Document& out) {
+    const hsp::Status s = hse::CheckFitsFile(core);
+    if (s.ok())
+        out = hsp::DocumentTable::make(core);
+    return s;
+}
+void ToCoreDocument(const Document& from, hse::HotSpotDocument& core) {
+    core = Table(from);
+}
+
+}  // namespace lib
 
 namespace {
 
@@ -170,8 +253,8 @@ private slots:
         const QByteArray original = Saved(doc, dir, "original.hsp");
         Document fromHsp, back;
         QVERIFY(Document::open(dir.filePath("original.hsp").toStdString(), fromHsp).ok());
-        const std::string json = hse::WriteJson(fromHsp);
-        const hsp::Status s = hse::ReadJson(json, back);
+        const std::string json = lib::WriteJson(fromHsp);
+        const hsp::Status s = lib::ReadJson(json, back);
         QVERIFY2(s.ok(), s.message.c_str());
         QCOMPARE(Saved(back, dir, "back.hsp"), original);
         std::string inMemory;
@@ -186,8 +269,8 @@ private slots:
         std::string original, again;
         QVERIFY(doc.toBytes(original).ok());
         Document back;
-        const std::string text = hse::WriteLabelme(doc, doc.imagePath());
-        const hsp::Status s = hse::ReadLabelme(text, back);
+        const std::string text = lib::WriteLabelme(doc, doc.imagePath());
+        const hsp::Status s = lib::ReadLabelme(text, back);
         QVERIFY2(s.ok(), s.message.c_str());
         QVERIFY(back.toBytes(again).ok());
         QCOMPARE(QByteArray::fromStdString(again), QByteArray::fromStdString(original));
@@ -201,12 +284,12 @@ private slots:
                                   {Spot("zed", {{1, 1}, {9, 1}, {9, 9}, {1, 1}}, 7, 3, 0),
                                    Spot("zed", {{2, 2}, {8, 2}, {8, 8}, {2, 2}}, 8, 2)},
                                   hsp::Order::AsGiven);
-        std::string text = hse::WriteLabelme(doc, "a.png");
+        std::string text = lib::WriteLabelme(doc, "a.png");
         const std::string added =
             R"({"label": "ant", "points": [[20, 20], [30, 20], [25, 28]], "shape_type": "polygon"},)";
         text.insert(text.find("{\"label\""), added);
         Document back;
-        const hsp::Status s = hse::ReadLabelme(text, back);
+        const hsp::Status s = lib::ReadLabelme(text, back);
         QVERIFY2(s.ok(), s.message.c_str());
         QStringList rows;
         for (const Hotspot& h : back.hotspots())
@@ -227,9 +310,9 @@ private slots:
         const QByteArray original = Saved(doc, dir, "original.hsp");
         Document fromHsp, back;
         QVERIFY(Document::open(dir.filePath("original.hsp").toStdString(), fromHsp).ok());
-        const std::string map = hse::WriteTiled(fromHsp, fromHsp.imagePath());
+        const std::string map = lib::WriteTiled(fromHsp, fromHsp.imagePath());
         std::vector<std::string> warnings;
-        const hsp::Status s = hse::ReadTiled(map, back, warnings);
+        const hsp::Status s = lib::ReadTiled(map, back, warnings);
         QVERIFY2(s.ok(), s.message.c_str());
         QVERIFY(warnings.empty());
         QCOMPARE(Saved(back, dir, "back.hsp"), original);
@@ -244,7 +327,7 @@ private slots:
         Document doc;
         std::vector<std::string> warnings;
         const hsp::Status s =
-            hse::ReadExchangeFormat(hse::ExchangeFormat::Tiled, Fixture("tiled/foreign.json"), doc,
+            lib::ReadExchangeFormat(hse::ExchangeFormat::Tiled, Fixture("tiled/foreign.json"), doc,
                                     {.warnings = &warnings});
         QVERIFY2(s.ok(), s.message.c_str());
         QCOMPARE(doc.width(), 320);
@@ -302,7 +385,7 @@ private slots:
                  hsp::Order::AsGiven);
         QJsonParseError error;
         const QJsonDocument json =
-            QJsonDocument::fromJson(QByteArray::fromStdString(hse::WriteExchangeFormat(
+            QJsonDocument::fromJson(QByteArray::fromStdString(lib::WriteExchangeFormat(
                                         hse::ExchangeFormat::Coco, doc, "pics/room one.png")),
                                     &error);
         QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
@@ -400,7 +483,7 @@ private slots:
     void htmlRoundTripKeepsNamesPointsAndWins() {
         const Document doc = RandomDocument(9, 300);
         Document back;
-        const hsp::Status s = hse::ReadHtmlMap(hse::WriteHtmlMap(doc), back);
+        const hsp::Status s = lib::ReadHtmlMap(lib::WriteHtmlMap(doc), back);
         QVERIFY2(s.ok(), s.message.c_str());
         QCOMPARE(back.width(), doc.width());
         QCOMPARE(back.height(), doc.height());
@@ -470,7 +553,7 @@ private slots:
             const QByteArray name = hse::ExchangeFormatName(format);
             Document back;
             const hsp::Status s =
-                hse::ReadExchangeFormat(format, hse::WriteExchangeFormat(format, doc), back);
+                lib::ReadExchangeFormat(format, lib::WriteExchangeFormat(format, doc), back);
             QVERIFY2(s.ok(), (name + ": " + s.message.c_str()).constData());
             QCOMPARE(back.imagePath(), doc.imagePath());
             QCOMPARE(back.width(), doc.width());
@@ -515,7 +598,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, height);
         Document doc;
-        const hsp::Status s = hse::ReadHtmlMap(Fixture(file), doc);
+        const hsp::Status s = lib::ReadHtmlMap(Fixture(file), doc);
         QCOMPARE(QString::fromStdString(s.message), message);
         if (s.ok()) {
             QCOMPARE(doc.width(), width);
@@ -531,7 +614,7 @@ private slots:
                                    Spot("c", {{0, 0}, {50, 0}, {50, 50}}, 2, 1),
                                    Spot("never", {{0, 0}, {50, 0}, {50, 50}}, 3, 999),
                                    Spot("off", {{0, 0}, {50, 0}, {50, 50}}, 4, 0, 0)});
-        const std::string html = hse::WriteHtmlMap(doc);
+        const std::string html = lib::WriteHtmlMap(doc);
         const auto c = html.find("alt=\"c\""),
                    a = html.find("alt=\"a &quot;quoted&quot; &lt;tag&gt;\""),
                    b = html.find("alt=\"b\"");
@@ -545,7 +628,7 @@ private slots:
 
     void htmlForeignPage() {
         Document doc;
-        const hsp::Status s = hse::ReadHtmlMap(Fixture("html/foreign-map.html"), doc);
+        const hsp::Status s = lib::ReadHtmlMap(Fixture("html/foreign-map.html"), doc);
         QVERIFY2(s.ok(), s.message.c_str());
         QCOMPARE(doc.width(), 400);
         QCOMPARE(doc.height(), 300);
@@ -593,7 +676,7 @@ private slots:
         QFETCH(std::vector<Point>, points);
         Document doc;
         const QString page = QString("<map name=m><area shape=poly coords='%1'></map>").arg(coords);
-        const hsp::Status s = hse::ReadHtmlMap(page.toStdString(), doc);
+        const hsp::Status s = lib::ReadHtmlMap(page.toStdString(), doc);
         QVERIFY2(s.ok(), s.message.c_str());
         QCOMPARE(doc.hotspots().at(0).points, points);
     }
@@ -650,7 +733,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, height);
         Document doc;
-        const hsp::Status s = hse::ReadLabelme(Fixture(file), doc);
+        const hsp::Status s = lib::ReadLabelme(Fixture(file), doc);
         QVERIFY2(s.ok(), s.message.c_str());
         QCOMPARE(doc.hotspots(), hotspots);
         QCOMPARE(doc.width(), width);
@@ -717,7 +800,7 @@ private slots:
                 .arg(x, 0, 'g', 17)
                 .arg(y, 0, 'g', 17);
         Document fromLabelme, fromHtml;
-        const hsp::Status s = hse::ReadLabelme(text.toStdString(), fromLabelme);
+        const hsp::Status s = lib::ReadLabelme(text.toStdString(), fromLabelme);
         QVERIFY2(s.ok(), s.message.c_str());
         const std::vector<Point>& points = fromLabelme.hotspots().at(0).points;
         QCOMPARE(int(points.size()), hse::CircleVertices(r) + 1);
@@ -728,7 +811,7 @@ private slots:
                                  .arg(cx, 0, 'g', 17)
                                  .arg(cy, 0, 'g', 17)
                                  .arg(r, 0, 'g', 17);
-        QVERIFY(hse::ReadHtmlMap(page.toStdString(), fromHtml).ok());
+        QVERIFY(lib::ReadHtmlMap(page.toStdString(), fromHtml).ok());
         QCOMPARE(points, fromHtml.hotspots().at(0).points);
     }
 
@@ -765,7 +848,7 @@ private slots:
             QString(R"({"shapes":[%1],"other":[{}%2],"imageWidth":9000,"imageHeight":9})")
                 .arg(list, others);
         Document doc;
-        const hsp::Status s = hse::ReadLabelme(text.toStdString(), doc);
+        const hsp::Status s = lib::ReadLabelme(text.toStdString(), doc);
         QVERIFY2(s.ok(), s.message.c_str());
         QCOMPARE(doc.count(), 4000 + traps);
         QCOMPARE(doc.width(), 9000);
@@ -815,7 +898,7 @@ private slots:
         QFETCH(QString, page);
         QFETCH(int, areas);
         Document doc;
-        const hsp::Status s = hse::ReadHtmlMap(page.toStdString(), doc);
+        const hsp::Status s = lib::ReadHtmlMap(page.toStdString(), doc);
         QVERIFY2(s.ok(), s.message.c_str());
         QCOMPARE(doc.count(), areas);
         QCOMPARE(doc.imagePath(), std::string("p.png"));
@@ -933,6 +1016,17 @@ private slots:
             << "json"
             << R"({"format":"hotspots","version":1,"width":1,"height":1,"hotspots":[],"x":0})"
             << 321 << "/: unknown member \"x\"";
+        QTest::newRow("json: several unknown members, the first by name")
+            << "json"
+            << R"({"format":"hotspots","zz":0,"version":1,"width":1,"height":1,"hotspots":[],"ab":1})"
+            << 321 << "/: unknown member \"ab\"";
+        // The whole text is read before anything in it is looked at.
+        QTest::newRow("json: a syntax error after a bad hotspot")
+            << "json"
+            << R"({"format":"hotspots","version":1,"width":1,"height":1,"hotspots":[{"name":5}]]})"
+            << 321
+            << "parse error at line 1, column 78: syntax error while parsing object - unexpected "
+               "']'; expected '}'";
         QTest::newRow("json: missing points")
             << "json"
             << R"({"format":"hotspots","version":1,"width":1,"height":1,"hotspots":[{"name":"a","id":0,"priority":1,"enabled":true}]})"
@@ -993,6 +1087,12 @@ private slots:
             << "tiled"
             << R"({"type":"map","width":9,"height":9,"layers":[{"type":"objectgroup",)"
                R"("name":"o","objects":[{"polygon":[{"x":1,"y":1},{"x":{"x":2,"y":3},"y":1},)"
+               R"({"x":1,"y":4}]}]}]})"
+            << 321 << "/layers/0/objects/0/polygon/1: expected a point {\"x\": x, \"y\": y}";
+        QTest::newRow("tiled: a point that is a pair")
+            << "tiled"
+            << R"({"type":"map","width":9,"height":9,"layers":[{"type":"objectgroup",)"
+               R"("name":"o","objects":[{"polygon":[{"x":1,"y":1},[5,5],{"x":4,"y":1},)"
                R"({"x":1,"y":4}]}]}]})"
             << 321 << "/layers/0/objects/0/polygon/1: expected a point {\"x\": x, \"y\": y}";
         QTest::newRow("tiled: a map wider than a file holds")
@@ -1070,7 +1170,7 @@ private slots:
         QFETCH(QString, message);
         const Document before = Make(7, 7, "kept", {Spot("kept", {{0, 0}, {5, 0}, {0, 5}})});
         Document doc = before;
-        const hsp::Status s = hse::ReadExchangeFormat(
+        const hsp::Status s = lib::ReadExchangeFormat(
             *hse::ExchangeFormatNamed(format.toStdString()), input.toStdString(), doc);
         // The whole message, or its start where the JSON parser adds what it last read.
         QVERIFY2(QString::fromStdString(s.message).startsWith(message), s.message.c_str());
@@ -1134,10 +1234,10 @@ private slots:
         const std::string text = Fixture(fixture);
 
         Document refused;
-        const hsp::Status plain = hse::ReadExchangeFormat(f, text, refused);
+        const hsp::Status plain = lib::ReadExchangeFormat(f, text, refused);
         Document doc;
         hse::SimplifiedPolygons simplified;
-        const hsp::Status s = hse::ReadExchangeFormat(f, text, doc, {.simplified = &simplified});
+        const hsp::Status s = lib::ReadExchangeFormat(f, text, doc, {.simplified = &simplified});
         QVERIFY2(s.ok(), s.message.c_str());
         if (fitted.isEmpty()) {
             QVERIFY2(plain.ok(), plain.message.c_str());
@@ -1228,7 +1328,7 @@ private slots:
         hse::SimplifiedPolygons simplified(1);
         simplified[0].error = -1;  // a mark the reader must not touch on a refusal
         const hsp::Status s =
-            hse::ReadExchangeFormat(*hse::ExchangeFormatNamed(format.toStdString()),
+            lib::ReadExchangeFormat(*hse::ExchangeFormatNamed(format.toStdString()),
                                     input.toStdString(), doc, {.simplified = &simplified});
         if (message.contains("points are more than the")) {
             QVERIFY2(s.ok(), s.message.c_str());
@@ -1281,8 +1381,8 @@ private slots:
         QFETCH(QString, unusual);
         const hse::ExchangeFormat f = *hse::ExchangeFormatNamed(format.toStdString());
         Document a, b;
-        const hsp::Status sa = hse::ReadExchangeFormat(f, plain.toStdString(), a);
-        const hsp::Status sb = hse::ReadExchangeFormat(f, unusual.toStdString(), b);
+        const hsp::Status sa = lib::ReadExchangeFormat(f, plain.toStdString(), a);
+        const hsp::Status sb = lib::ReadExchangeFormat(f, unusual.toStdString(), b);
         QVERIFY2(sa.ok(), sa.message.c_str());
         QVERIFY2(sb.ok(), sb.message.c_str());
         QCOMPARE(a.hotspots(), b.hotspots());
@@ -1318,7 +1418,7 @@ private slots:
                 .arg(coordinate);
         Document doc;
         const hsp::Status s =
-            hse::ReadExchangeFormat(hse::ExchangeFormat::Labelme, text.toStdString(), doc);
+            lib::ReadExchangeFormat(hse::ExchangeFormat::Labelme, text.toStdString(), doc);
         QVERIFY2(s.ok(), s.message.c_str());
         QCOMPARE(doc.hotspots().at(0).points.at(0).x, pixel);
     }
@@ -1332,19 +1432,59 @@ private slots:
         extra.Enabled = 0;
         core.HotSpots.insert(core.HotSpots.begin(), extra);  // out of name order on purpose
         Document doc;
-        QVERIFY(hse::ToLibraryDocument(core, doc).ok());
+        QVERIFY(lib::ToLibraryDocument(core, doc).ok());
         QCOMPARE(doc.hotspots()[0].name, std::string("Ωmega"));
         hse::HotSpotDocument back;
-        hse::ToCoreDocument(doc, back);
+        lib::ToCoreDocument(doc, back);
         QVERIFY(back.HotSpots == core.HotSpots);
         QCOMPARE(back.AreaWidth, core.AreaWidth);
         QCOMPARE(back.AreaHeight, core.AreaHeight);
         QCOMPARE(back.ImagePath, core.ImagePath);
         // A value the file cannot hold is refused, not cut.
         core.HotSpots[0].Points[0].X = 40000;
-        const hsp::Status s = hse::ToLibraryDocument(core, doc);
+        const hsp::Status s = lib::ToLibraryDocument(core, doc);
         QCOMPARE(s.error, hsp::ERR_OVERFLOW);
         QCOMPARE(s.hotspot, 0);
+    }
+
+    // A member named twice counts with its last value, as JSON readers keep it.
+    void repeatedMembersKeepTheLast_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("id");
+        QTest::newRow("json")
+            << "json"
+            << R"({"format":"hotspots","version":1,"width":9,"height":9,"hotspots":[)"
+               R"({"name":"first","id":1,"priority":1,"enabled":1,"name":"last","id":2,)"
+               R"("points":[[0,0],[5,0],[0,5]]}]})"
+            << "last" << 2;
+        QTest::newRow("labelme")
+            << "labelme"
+            << R"({"shapes":[{"label":"first","points":[[1,1]],"label":"last",)"
+               R"("points":[[1,1],[2,2],[3,1]]}],"imageWidth":9,"imageHeight":9})"
+            << "last" << 0;
+        QTest::newRow("tiled")
+            << "tiled"
+            << R"({"type":"map","width":9,"height":9,"layers":[{"type":"objectgroup",)"
+               R"("name":"o","objects":[{"name":"first","name":"last","polygon":[{"x":1,"y":1,)"
+               R"("x":2},{"x":4,"y":1},{"x":1,"y":4}],"properties":{"id":3,"id":4}}]}]})"
+            << "last" << 4;
+    }
+    void repeatedMembersKeepTheLast() {
+        QFETCH(QString, format);
+        QFETCH(QString, input);
+        QFETCH(QString, name);
+        QFETCH(int, id);
+        Document doc;
+        const hsp::Status s = lib::ReadExchangeFormat(
+            *hse::ExchangeFormatNamed(format.toStdString()), input.toStdString(), doc);
+        QVERIFY2(s.ok(), s.message.c_str());
+        QCOMPARE(doc.count(), 1);
+        QCOMPARE(QString::fromStdString(doc.hotspots()[0].name), name);
+        QCOMPARE(doc.hotspots()[0].id, id);
+        if (format == "tiled")
+            QCOMPARE(doc.hotspots()[0].points.front(), (hsp::Point{2, 1}));
     }
 
     void svgOverlay() {
@@ -1353,7 +1493,7 @@ private slots:
             {Spot("low", {{0, 0}, {50, 0}, {50, 50}}, 0, 5),
              Spot("high & mighty", {{0, 0}, {50, 0}, {50, 50}}, 1, 1),
              Spot("off", {{0, 0}, {5, 0}, {5, 5}}, 2, 1, 0), Spot("line", {{0, 0}, {9, 9}}, 3)});
-        const std::string svg = hse::WriteSvg(doc);
+        const std::string svg = lib::WriteSvg(doc);
         QXmlStreamReader xml(QByteArray::fromStdString(svg));
         QStringList titles;
         QString width, height;

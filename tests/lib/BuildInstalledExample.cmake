@@ -15,7 +15,7 @@ foreach(component libhsp1 libhsp-dev hsp)
 endforeach()
 
 file(GLOB_RECURSE installed RELATIVE ${PREFIX} ${PREFIX}/*)
-foreach(expected include/hsp/hsp.h include/hsp/hsp.hpp include/hsp/version.h include/hsp/limits.h libhsp.so.1
+foreach(expected include/hsp/hsp.h include/hsp/hsp.hpp include/hsp/version.h include/hsp/limits.h include/hsp/values.h libhsp.so.1
         HspConfig.cmake HspConfigVersion.cmake HspTargets.cmake hsp.pc bin/hsp hsp.1)
   set(found FALSE)
   foreach(file ${installed})

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "core/AnsiText.h"
+#include "core/HotSpotFile.h"
 #include "core/NumberText.h"
 #include "formats/ExchangeFormat.h"
 #include "shell/CommandState.h"
@@ -678,7 +679,7 @@ void TestExchange::importOffersToSimplifyLongPolygons() {
     QCOMPARE(e.document().filePath(), std::string("Unknown.hsp"));
 
     // The saved file holds what the reader made of the file, simplified.
-    hsp::Document simplified;
+    HotSpotDocument simplified;
     SimplifiedPolygons listed;
     QVERIFY(ReadExchangeFormat(*ExchangeFormatNamed(type == QLatin1String("HTML image map")
                                                         ? "html"
@@ -686,8 +687,9 @@ void TestExchange::importOffersToSimplifyLongPolygons() {
                                std::string_view(text.constData(), std::size_t(text.size())),
                                simplified, {.simplified = &listed})
                 .ok());
-    std::string expected;
-    QVERIFY(simplified.toBytes(expected).ok());
+    std::vector<int> errors;
+    const std::string expected = HotSpotFileBytes(simplified, errors);
+    QVERIFY(errors.empty());
     const QString saved = dir.path(QStringLiteral("saved.hsp"));
     e.files.answers << saved;
     QVERIFY(e.window().Save());

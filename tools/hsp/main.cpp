@@ -25,6 +25,7 @@
 #include "Files.h"
 #include "LineReader.h"
 #include "core/Shapes.h"
+#include "core/lib/DocumentTable.h"
 #include "formats/ExchangeFormat.h"
 
 namespace {
@@ -539,13 +540,14 @@ int Export(const Options& o) {
     const auto doc = Open(o.operands[0]);
     if (!doc)
         return EXIT_TROUBLE;
-    const std::string text = hse::WriteExchangeFormat(*format, *doc);
+    const hse::HotSpotDocument& table = hsp::DocumentTable::of(*doc);
+    const std::string text = hse::WriteExchangeFormat(*format, table);
     const std::string out = o.output.value_or("-");
     const std::string problem = WriteOutput(out, text);
     if (!problem.empty())
         return Failed(out, problem);
     // Written as it is; what its readers should know is a warning, not a failure.
-    for (const std::string& line : hse::ExportWarnings(*format, *doc))
+    for (const std::string& line : hse::ExportWarnings(*format, table))
         std::cerr << "hsp: " << o.operands[0] << ": warning: " << line << "\n";
     return EXIT_OK;
 }
@@ -571,17 +573,18 @@ int Import(const Options& o) {
                                     : ReadRegularFile(in, IMPORT_MOST_BYTES, text);
     if (!problem.empty())
         return Failed(in, problem);
-    hsp::Document doc;
+    hse::HotSpotDocument table;
     hse::SimplifiedPolygons simplified;
     std::vector<std::string> skipped;
     const hsp::Status read = hse::ReadExchangeFormat(
-        *format, text, doc,
+        *format, text, table,
         {.simplified = o.simplify ? &simplified : nullptr, .warnings = &skipped});
     if (!read.ok())
         return Failed(in, read.message);
     // What the file held that a hotspot file cannot is named; the rest is imported.
     for (const std::string& line : skipped)
         std::cerr << "hsp: " << in << ": warning: " << line << "\n";
+    const hsp::Document doc = hsp::DocumentTable::make(std::move(table));
     if (toStandardOutput) {
         std::string bytes;
         if (const hsp::Status s = doc.toBytes(bytes); !s.ok())
