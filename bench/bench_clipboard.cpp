@@ -20,7 +20,6 @@
 #include "core/HotSpotTable.h"
 #include "editing/Document.h"
 #include "editing/HotSpotClipboard.h"
-#include "formats/CoreDocument.h"
 #include "formats/JsonFormat.h"
 #include "shell/MainWindow.h"
 
@@ -45,9 +44,7 @@ HotSpotDocument Table() {
 }
 
 std::string TableJson() {
-    hsp::Document library;
-    ToLibraryDocument(Table(), library);
-    return WriteJson(library);
+    return WriteJson(Table());
 }
 
 HotSpotKeys AllKeys(const Document& doc) {
@@ -60,9 +57,7 @@ HotSpotKeys AllKeys(const Document& doc) {
 void BM_WriteJsonReference(benchmark::State& state) {
     const HotSpotDocument table = Table();
     for (auto _ : state) {
-        hsp::Document library;
-        ToLibraryDocument(table, library);
-        benchmark::DoNotOptimize(WriteJson(library));
+        benchmark::DoNotOptimize(WriteJson(table));
     }
 }
 BENCHMARK(BM_WriteJsonReference)->Unit(benchmark::kMillisecond);
@@ -86,10 +81,8 @@ BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond);
 void BM_ReadJsonReference(benchmark::State& state) {
     const std::string json = TableJson();
     for (auto _ : state) {
-        hsp::Document library;
-        ReadJson(json, library);
         HotSpotDocument table;
-        ToCoreDocument(library, table);
+        ReadJson(json, table);
         benchmark::DoNotOptimize(table);
     }
 }

@@ -12,9 +12,9 @@
 
 #include "core/AnsiText.h"
 #include "core/EditRules.h"
+#include "core/HotSpotValues.h"
 #include "core/NumberText.h"
 #include "core/PolygonEdit.h"
-#include "formats/CoreDocument.h"
 #include "formats/ExchangeFormat.h"
 #include "formats/JsonFormat.h"
 #include "formats/SvgFormat.h"
@@ -94,18 +94,17 @@ std::unique_ptr<QMimeData> HotSpotsMimeData(const HotSpotDocument& from,
     copied.HotSpots.reserve(indices.size());
     for (int i : indices)
         copied.HotSpots.push_back(from.HotSpots.at(std::size_t(i)));
-    hsp::Document library;
-    const hsp::Status status = ToLibraryDocument(copied, library);
+    const hsp::Status status = CheckFitsFile(copied);
     if (!status) {
         if (refusal)
             *refusal = status.message;
         return nullptr;
     }
     auto data = std::make_unique<QMimeData>();
-    const QByteArray json = QByteArray::fromStdString(WriteJson(library));
+    const QByteArray json = QByteArray::fromStdString(WriteJson(copied));
     data->setData(QLatin1String(HOTSPOTS_MIME_TYPE), json);
     data->setText(QString::fromUtf8(json));
-    data->setData(QLatin1String(SVG_MIME_TYPE), QByteArray::fromStdString(WriteSvg(library)));
+    data->setData(QLatin1String(SVG_MIME_TYPE), QByteArray::fromStdString(WriteSvg(copied)));
     return data;
 }
 
@@ -136,15 +135,14 @@ ClipboardHotSpots ReadClipboard(const QMimeData* data) {
                 found.text = "<map>" + found.text + "</map>";
             break;
     }
-    hsp::Document library;
     SimplifiedPolygons simplified;
     const hsp::Status status =
-        ReadExchangeFormat(format, found.text, library, {.simplified = &simplified});
+        ReadExchangeFormat(format, found.text, out.content, {.simplified = &simplified});
     if (!status) {
         out.refusal = status.message;
+        out.content = {};
         return out;
     }
-    ToCoreDocument(library, out.content);
     if (!simplified.empty()) {
         out.simplification = SimplificationSummary(simplified);
         out.simplificationRefusal = simplified.front().refusal.message;
