@@ -29,6 +29,10 @@ enum class Action {
     MagicWand,
     WandDiagonal,
     OutlineOpaqueAreas,
+    // The shape tools: a hotspot from one drag.
+    DrawRectangle,
+    DrawEllipse,
+    DrawFreehand,
     Undo,
     Redo,
     History,

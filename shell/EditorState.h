@@ -8,14 +8,34 @@
 namespace hse {
 
 // The toolbar buttons, in the order of ButtonState.
-// Edit was added after the others and sits to the right of Help; the magic wand follows it.
-enum class ToolButton { OpenFile, Load, SaveFile, Create, Test, Inspect, Help, Edit, Wand };
-inline constexpr int TOOL_BUTTON_COUNT = 9;
+// Edit was added after the others and sits to the right of Help; the magic wand follows it,
+// then the shape tools.
+enum class ToolButton {
+    OpenFile,
+    Load,
+    SaveFile,
+    Create,
+    Test,
+    Inspect,
+    Help,
+    Edit,
+    Wand,
+    Rectangle,
+    Ellipse,
+    Freehand
+};
+inline constexpr int TOOL_BUTTON_COUNT = 12;
 
 // The editor's modes. None is the idle state, also at start-up.
-// Wand is the magic wand, beside Create.
-enum class Mode { None, Create, Test, Inspect, Edit, Wand };
-inline constexpr int MODE_COUNT = 6;
+// Wand is the magic wand, beside Create; Rectangle, Ellipse and Freehand are the shape tools,
+// each a hotspot from one drag.
+enum class Mode { None, Create, Test, Inspect, Edit, Wand, Rectangle, Ellipse, Freehand };
+inline constexpr int MODE_COUNT = 9;
+
+// Whether the mode is one of the tools that make a hotspot from one drag.
+inline constexpr bool IsShapeTool(Mode mode) {
+    return mode == Mode::Rectangle || mode == Mode::Ellipse || mode == Mode::Freehand;
+}
 
 // The editor's state beside the document (which is a Document of its own): the capture
 // buffer, the selection of the list window, the toolbar flags, the mode.

@@ -151,7 +151,8 @@ void HotSpotLayer::followMode(Mode mode) {
 
 void HotSpotLayer::update() {
     const bool asked = show_.isChecked();
-    setShown(mode_ == Mode::Edit || ((mode_ == Mode::Create || mode_ == Mode::None) && asked));
+    setShown(mode_ == Mode::Edit || IsShapeTool(mode_) ||
+             ((mode_ == Mode::Create || mode_ == Mode::None) && asked));
 }
 
 void HotSpotLayer::attach(PictureBox* box) {

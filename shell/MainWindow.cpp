@@ -20,6 +20,8 @@
 #include "shell/CommandState.h"
 #include "shell/EditMode.h"
 #include "shell/EditorModes.h"
+#include "shell/EllipseMode.h"
+#include "shell/FreehandMode.h"
 #include "shell/HistoryWindow.h"
 #include "shell/HotSpotListWindow.h"
 #include "shell/HotSpotOverlay.h"
@@ -29,6 +31,8 @@
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
 #include "shell/RecentFiles.h"
+#include "shell/RectangleMode.h"
+#include "shell/ShapeCommands.h"
 #include "shell/StatusStrip.h"
 #include "shell/Toolbar.h"
 #include "shell/WandMode.h"
@@ -63,6 +67,9 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     editMode_ = add(std::make_unique<EditMode>(*this));
     hotSpotLayer_ = new HotSpotLayer(*document_, *action(Action::ShowHotSpots), this);
     wandMode_ = add(std::make_unique<WandMode>(*this));
+    add(std::make_unique<RectangleMode>(*this));
+    add(std::make_unique<EllipseMode>(*this));
+    add(std::make_unique<FreehandMode>(*this));
 
     QUndoStack* stack = document_->undoStack();
     auto update = [this] { commands_->updateHistoryItems(*document_->undoStack()); };
@@ -76,6 +83,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     updateEditOffered();
     commands_->setPictureShown(false);
     outlines_ = std::make_unique<OutlineCommands>(*this, *wandMode_, *actions_);
+    shapes_ = std::make_unique<ShapeCommands>(*this, *actions_, *toolbar_);
 }
 
 MainWindow::~MainWindow() {
@@ -285,8 +293,9 @@ bool MainWindow::event(QEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    // The wand takes Enter and Escape wherever the focus is in the window.
-    if (mode() == Mode::Wand && current().keyPressed({event->key(), event->modifiers(), 0}))
+    // The wand and the shape tools take their keys wherever the focus is in the window.
+    if ((mode() == Mode::Wand || IsShapeTool(mode())) &&
+        current().keyPressed({event->key(), event->modifiers(), 0}))
         return;
     if (event->key() == Qt::Key_Escape) {
         // A drag in progress is taken back first, wherever the focus is; the mode goes on.

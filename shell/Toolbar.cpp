@@ -28,6 +28,12 @@ const std::array<Toolbar::ButtonInfo, TOOL_BUTTON_COUNT>& Toolbar::buttons() {
          "Edit hotspots: move them and their corners.", 3480},
         {"cmdWand", "cmdxWand", "wand", "Magic Wand",
          "Outline a region of similar colour in the picture.", 3960},
+        {"cmdRectangle", "cmdxRectangle", "rectangle", "Rectangle",
+         "Drag out a rectangle hotspot; Shift keeps a square.", 4440},
+        {"cmdEllipse", "cmdxEllipse", "ellipse", "Ellipse",
+         "Drag out an ellipse hotspot; Shift keeps a circle.", 4920},
+        {"cmdFreehand", "cmdxFreehand", "freehand", "Freehand",
+         "Draw round an area with the button held: a lasso hotspot.", 5400},
     }};
     return info;
 }
@@ -134,7 +140,7 @@ void Toolbar::hoverButton(int index) {
 void Toolbar::hoverBackground() {
     if (state_.LastHover != "ToolBox" && state_.CurrentMode != Mode::Create &&
         state_.CurrentMode != Mode::Test && state_.CurrentMode != Mode::Edit &&
-        state_.CurrentMode != Mode::Wand) {
+        state_.CurrentMode != Mode::Wand && !IsShapeTool(state_.CurrentMode)) {
         if (showInstruction)
             showInstruction(QString());
         state_.LastHover = "ToolBox";

@@ -119,22 +119,11 @@ void drawSave(QPainter& p) {
     p.drawLine(QPointF(9, 22.5), QPointF(21, 22.5));
 }
 
-void drawCreate(QPainter& p) {
-    const QColor line(0x1f, 0x5f, 0xbf);
-    const QPolygonF shape{{3.5, 18.5}, {6.5, 4.5}, {18.5, 3.5}, {22.5, 10.5}, {14.5, 25.5}};
-    p.setPen(outline(line, 1.6));
-    p.setBrush(QColor(0x1f, 0x5f, 0xbf, 50));
-    p.drawPolygon(shape);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x10, 0x2a, 0x55));
-    for (const QPointF& v : shape) {
-        p.drawRect(QRectF(v.x() - 1.5, v.y() - 1.5, 3, 3));
-    }
-
-    // Pencil, drawn along the x axis with its tip at the origin, then turned so that the tip
-    // rests on the last vertex and the body points up to the right.
+// A pencil, drawn along the x axis with its tip at the origin, then turned so that the tip
+// rests on `tip` and the body points up to the right.
+void drawPencil(QPainter& p, const QPointF& tip) {
     p.save();
-    p.translate(shape.last());
+    p.translate(tip);
     p.rotate(-45);
     const QColor edge(0x4a, 0x3a, 0x00);
     p.setPen(outline(edge, 0.9));
@@ -154,6 +143,20 @@ void drawCreate(QPainter& p) {
     p.setBrush(QColor(0xe7, 0x7b, 0x9b));
     p.drawRoundedRect(QRectF(16, -2.6, 3, 5.2), 1, 1);
     p.restore();
+}
+
+void drawCreate(QPainter& p) {
+    const QColor line(0x1f, 0x5f, 0xbf);
+    const QPolygonF shape{{3.5, 18.5}, {6.5, 4.5}, {18.5, 3.5}, {22.5, 10.5}, {14.5, 25.5}};
+    p.setPen(outline(line, 1.6));
+    p.setBrush(QColor(0x1f, 0x5f, 0xbf, 50));
+    p.drawPolygon(shape);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x10, 0x2a, 0x55));
+    for (const QPointF& v : shape) {
+        p.drawRect(QRectF(v.x() - 1.5, v.y() - 1.5, 3, 3));
+    }
+    drawPencil(p, shape.last());
 }
 
 void drawTest(QPainter& p) {
@@ -283,6 +286,57 @@ void drawWand(QPainter& p) {
     p.drawPolygon(star);
 }
 
+// The arrow pointer of the drag pictures, its tip at `tip`.
+void drawDragPointer(QPainter& p, const QPointF& tip) {
+    QPolygonF arrow{{0, 0}, {0, 11}, {2.5, 8.5}, {4.5, 13}, {6.5, 12.2}, {4.5, 7.8}, {8, 7.8}};
+    arrow.translate(tip);
+    p.setPen(outline(Qt::black));
+    p.setBrush(Qt::white);
+    p.drawPolygon(arrow);
+}
+
+void drawRectangle(QPainter& p) {
+    // A rectangle dragged out from its top-left corner to the pointer.
+    const QColor line(0x1f, 0x5f, 0xbf);
+    const QRectF box(3.5, 3.5, 17, 13);
+    p.setPen(outline(line, 1.6));
+    p.setBrush(QColor(0x1f, 0x5f, 0xbf, 50));
+    p.drawRect(box);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x10, 0x2a, 0x55));
+    for (const QPointF& v : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+        p.drawRect(QRectF(v.x() - 1.5, v.y() - 1.5, 3, 3));
+    drawDragPointer(p, box.bottomRight() + QPointF(0.5, 0.5));
+}
+
+void drawEllipse(QPainter& p) {
+    // An ellipse in the dashed box the drag spans, the pointer at the box's far corner.
+    const QColor line(0x1f, 0x5f, 0xbf);
+    const QRectF box(2.5, 2.5, 19, 14);
+    p.setPen(QPen(QColor(0x6b, 0x78, 0x8c), 1.0, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(box);
+    p.setPen(outline(line, 1.6));
+    p.setBrush(QColor(0x1f, 0x5f, 0xbf, 50));
+    p.drawEllipse(box);
+    drawDragPointer(p, box.bottomRight() + QPointF(0.5, 0.5));
+}
+
+void drawFreehand(QPainter& p) {
+    // A loop drawn by hand round an area, closed where the pencil comes back to its start.
+    QPainterPath loop;
+    loop.moveTo(14.5, 23.5);
+    loop.cubicTo(7.0, 25.0, 2.0, 19.0, 3.5, 12.5);
+    loop.cubicTo(5.0, 6.0, 10.5, 2.5, 16.5, 4.0);
+    loop.cubicTo(23.0, 5.5, 26.0, 10.5, 22.5, 14.0);
+    loop.cubicTo(20.0, 16.5, 16.0, 14.5, 15.0, 18.0);
+    loop.cubicTo(14.5, 20.0, 16.5, 21.5, 14.5, 23.5);
+    p.setPen(outline(QColor(0x1f, 0x5f, 0xbf), 1.6));
+    p.setBrush(QColor(0x1f, 0x5f, 0xbf, 50));
+    p.drawPath(loop);
+    drawPencil(p, QPointF(14.5, 23.5));
+}
+
 // The greyed look of a button picture: the picture in light greys, etched with a white copy one
 // pixel down and right (two in the double-size picture), as buttons that cannot be pressed
 // usually look.
@@ -407,9 +461,11 @@ int main(int argc, char** argv) {
         const char* name;
         std::function<void(QPainter&)> draw;
     };
-    const Icon icons[] = {{"open", drawOpen},     {"load", drawLoad}, {"save", drawSave},
-                          {"create", drawCreate}, {"test", drawTest}, {"inspect", drawInspect},
-                          {"help", drawHelp},     {"edit", drawEdit}, {"wand", drawWand}};
+    const Icon icons[] = {
+        {"open", drawOpen},           {"load", drawLoad},       {"save", drawSave},
+        {"create", drawCreate},       {"test", drawTest},       {"inspect", drawInspect},
+        {"help", drawHelp},           {"edit", drawEdit},       {"wand", drawWand},
+        {"rectangle", drawRectangle}, {"ellipse", drawEllipse}, {"freehand", drawFreehand}};
     bool ok = true;
     // Each picture at its size and at twice its size, for screens with a device pixel ratio of
     // 2; Qt's "@2x" names pair the two.
