@@ -156,7 +156,17 @@ void ShapeMode::pointerMoved(const PointerInput& p) {
     if (!moved_ && at == anchor_)
         return;
     moved_ = true;
-    follow(at, p.modifiers);
+    followTo(at, p.modifiers);
+}
+
+void ShapeMode::followTo(HSPoint at, Qt::KeyboardModifiers modifiers) {
+    // Zoomed in, many moves fall in one pixel: the shape changes only when the pixel or the
+    // keys that shape it do.
+    const Qt::KeyboardModifiers shaping = modifiers & Qt::ShiftModifier;
+    if (followed_ && followed_->first == at && followed_->second == shaping)
+        return;
+    followed_ = std::make_pair(at, shaping);
+    follow(at, modifiers);
 }
 
 void ShapeMode::pressed(const PointerInput& p) {
@@ -167,6 +177,7 @@ void ShapeMode::pressed(const PointerInput& p) {
     anchor_ = placeOf(p);
     dragging_ = true;
     moved_ = false;
+    followed_.reset();
     StatusStrip* status = editor_.statusStrip();
     status->setInstruction(instruction());
     status->setStartPoint(PolygonCapture::pointText(anchor_.X, anchor_.Y));
@@ -181,7 +192,7 @@ void ShapeMode::released(const PointerInput& p) {
     const HSPoint at = placeOf(p);
     if (moved_ || !(at == anchor_)) {
         moved_ = true;
-        follow(at, p.modifiers);
+        followTo(at, p.modifiers);
     }
     dragging_ = false;
     clearSnap();

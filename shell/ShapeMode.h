@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QPoint>
@@ -88,12 +89,15 @@ private:
     QPoint widgetPixel(HSPoint v) const;
     QRect markerBounds() const;
     void paintMarker(QPainter& painter, const QRect& dirty) const;
+    void followTo(HSPoint at, Qt::KeyboardModifiers modifiers);
     void finish();
     void drawOutline(const std::vector<HSPoint>& corners);
 
     bool dragging_ = false;
     bool moved_ = false;  // the drag has left the pixel it began on
     HSPoint anchor_{};
+    // The place and the shaping keys the shape last followed.
+    std::optional<std::pair<HSPoint, Qt::KeyboardModifiers>> followed_;
     std::optional<SnapTarget> snap_;
     // The closed outline showOutline drew last, still on the picture.
     std::vector<HSPoint> shown_;

@@ -193,6 +193,8 @@ private slots:
     void hundredthHotSpotEndsTheOffer();
     void snapsToNeighbours_data();
     void snapsToNeighbours();
+    void snapReachIsInScreenPixels_data();
+    void snapReachIsInScreenPixels();
     void showsTheShapeAndThePointer();
 
 private:
@@ -571,6 +573,34 @@ void TestShapeTools::snapsToNeighbours() {
     QCOMPARE(e.document().count(), 2);
     const int index = e.document().hotSpot(0).Name.rfind("New", 0) == 0 ? 0 : 1;
     QCOMPARE(Corners(e.document().hotSpot(index)), stored);
+}
+
+void TestShapeTools::snapReachIsInScreenPixels_data() {
+    QTest::addColumn<QPoint>("away");  // from the neighbour's corner, in screen pixels
+    QTest::addColumn<bool>("snaps");
+    QTest::newRow("four screen pixels: two picture pixels") << QPoint(4, -4) << true;
+    QTest::newRow("seven screen pixels: too far, though within six picture pixels")
+        << QPoint(7, -7) << false;
+}
+
+// Zoomed in, the pointer snaps within the same number of screen pixels as at actual size.
+void TestShapeTools::snapReachIsInScreenPixels() {
+    QFETCH(QPoint, away);
+    QFETCH(bool, snaps);
+    EditorFixture e;
+    loadPicture(e);
+    e.document().addHotSpot(Square("Neighbour", 50, 50, 50, 0));
+    for (int i = 0; i < 4 && e.box()->zoomFactor() < 2; ++i)
+        e.window().ZoomIn();
+    QCOMPARE(e.box()->zoomFactor(), 2.0);
+    e.action("mnuRectangle")->trigger();
+    // The middle of the corner's pixel on the screen.
+    const QPointF corner = e.box()->toWidget(QPointF(100.5, 50.5));
+    NameNextHotSpot(QStringLiteral("New"));
+    Drag(e, {(corner + away).toPoint(), (corner + QPointF(100, -60)).toPoint()});
+    QCOMPARE(e.document().count(), 2);
+    const HotSpotType& made = e.document().hotSpot(1);
+    QCOMPARE(made.Points[3] == (HSPoint{100, 50}), snaps);
 }
 
 // While dragging, the shape is drawn live in invert drawing over every hotspot, the status
