@@ -28,7 +28,7 @@ ShapeMode::ShapeMode(ToolHost& editor) : EditorMode(editor) {}
 ShapeMode::~ShapeMode() = default;
 
 int ShapeMode::helpTopic() const {
-    return HelpTopic::CREATE;
+    return HelpTopic::SHAPES;
 }
 
 PictureBox* ShapeMode::box() const {

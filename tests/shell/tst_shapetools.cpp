@@ -247,7 +247,9 @@ void TestShapeTools::offeredAsCreateIs() {
         QCOMPARE(e.window().mode(), tools[i]);
         QVERIFY(e.cancel()->isVisible());
         QVERIFY(!e.ok()->isVisible());
-        QCOMPARE(e.window().helpTopic(), MainWindow::TOPIC_CREATE);
+        QCOMPARE(e.window().helpTopic(), HelpTopic::SHAPES);
+        QTest::keyClick(e.box(), Qt::Key_F1);
+        QCOMPARE(e.help.topics.last(), HelpTopic::SHAPES);
         // Another tool cannot be started over it.
         e.action(items[(i + 1) % 3])->trigger();
         QCOMPARE(e.window().mode(), tools[i]);
