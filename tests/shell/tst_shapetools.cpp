@@ -471,7 +471,7 @@ void TestShapeTools::degenerateDragsMakeNothing() {
 }
 
 // Cancel in the properties dialog keeps the tool and takes the shape away; the dialog's
-// refusals are the described ones, and keep it open.
+// refusals are the ones Create meets, and keep it open.
 void TestShapeTools::cancelledDialogKeepsTheTool() {
     EditorFixture e;
     loadPicture(e);
