@@ -94,6 +94,26 @@ ActionRegistry::ActionRegistry(QMenuBar& bar) {
         actions_[std::size_t(item.action)] = a;
     }
 
+    // Then the shape tools, each a hotspot from one drag.
+    edit->addSeparator();
+    for (const Item& item : {Item{Action::DrawRectangle,
+                                  "mnuRectangle",
+                                  "Rectan&gle",
+                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)}},
+                             Item{Action::DrawEllipse,
+                                  "mnuEllipse",
+                                  "Elli&pse",
+                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}},
+                             Item{Action::DrawFreehand,
+                                  "mnuFreehand",
+                                  "&Freehand",
+                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}}}) {
+        QAction* a = edit->addAction(QString::fromLatin1(item.caption));
+        a->setObjectName(QString::fromLatin1(item.name));
+        a->setShortcuts(item.keys);
+        actions_[std::size_t(item.action)] = a;
+    }
+
     // Then the tools that outline what the picture shows.
     edit->addSeparator();
     QAction* wand = edit->addAction(QStringLiteral("&Magic Wand"));

@@ -32,6 +32,10 @@ enum class Action {
     Scissors,
     TransformHotSpots,
     ReplacePicture,
+    // The shape tools: a hotspot from one drag.
+    DrawRectangle,
+    DrawEllipse,
+    DrawFreehand,
     Undo,
     Redo,
     History,

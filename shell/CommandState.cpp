@@ -48,6 +48,19 @@ CommandInfo Info(Command command) {
     return {Action::Contents, std::nullopt};
 }
 
+std::optional<Action> ShapeToolAction(ToolButton button) {
+    switch (button) {
+        case ToolButton::Rectangle:
+            return Action::DrawRectangle;
+        case ToolButton::Ellipse:
+            return Action::DrawEllipse;
+        case ToolButton::Freehand:
+            return Action::DrawFreehand;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
 
 CommandState::CommandState(Toolbar& toolbar, const ActionRegistry& actions)
@@ -85,6 +98,10 @@ void CommandState::setButton(ToolButton button, bool on) {
     // Edit's button goes with its menu item, through setEditOffered only.
     if (button == ToolButton::Edit)
         return;
+    // A shape tool's button is on only while its menu item is: turning every button back on
+    // (as the Inspector does as it closes) leaves a tool that is not offered off.
+    if (const std::optional<Action> item = ShapeToolAction(button))
+        on = on && actions_.action(*item)->isEnabled();
     toolbar_.SetButtonState(on, button);
 }
 

@@ -9,7 +9,7 @@ namespace hse {
 
 // The toolbar buttons, in the order of ButtonState.
 // Edit was added after the others and sits to the right of Help; the magic wand follows it,
-// then the edge-following scissors.
+// then the edge-following scissors and the shape tools.
 enum class ToolButton {
     OpenFile,
     Load,
@@ -20,14 +20,23 @@ enum class ToolButton {
     Help,
     Edit,
     Wand,
-    Scissors
+    Scissors,
+    Rectangle,
+    Ellipse,
+    Freehand
 };
-inline constexpr int TOOL_BUTTON_COUNT = 10;
+inline constexpr int TOOL_BUTTON_COUNT = 13;
 
 // The editor's modes. None is the idle state, also at start-up.
-// Wand is the magic wand, beside Create; Scissors the capture that follows the picture's edges.
-enum class Mode { None, Create, Test, Inspect, Edit, Wand, Scissors };
-inline constexpr int MODE_COUNT = 7;
+// Wand is the magic wand, beside Create; Scissors the capture that follows the picture's edges;
+// Rectangle, Ellipse and Freehand are the shape tools, each a hotspot from one drag.
+enum class Mode { None, Create, Test, Inspect, Edit, Wand, Scissors, Rectangle, Ellipse, Freehand };
+inline constexpr int MODE_COUNT = 10;
+
+// Whether the mode is one of the tools that make a hotspot from one drag.
+inline constexpr bool IsShapeTool(Mode mode) {
+    return mode == Mode::Rectangle || mode == Mode::Ellipse || mode == Mode::Freehand;
+}
 
 // The editor's state beside the document (which is a Document of its own): the capture
 // buffer, the selection of the list window, the toolbar flags, the mode.

@@ -151,7 +151,7 @@ void HotSpotLayer::followMode(Mode mode) {
 
 void HotSpotLayer::update() {
     const bool asked = show_.isChecked();
-    setShown(mode_ == Mode::Edit ||
+    setShown(mode_ == Mode::Edit || IsShapeTool(mode_) ||
              ((mode_ == Mode::Create || mode_ == Mode::Scissors || mode_ == Mode::None) && asked));
 }
 

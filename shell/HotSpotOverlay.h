@@ -41,9 +41,9 @@ void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
 
 // Every hotspot of the document drawn under the picture box's inverted drawing while it is
 // shown; each change to the table or the selection repaints just the places it touches.
-// It is shown always while editing, on View › Show Hotspots (`show`, remembered in the
-// settings) in Create mode, with the scissors and with no mode, and never in Test and Inspect
-// mode, which draw as they always have.
+// It is shown always while editing and in the shape tools, on View › Show Hotspots (`show`,
+// remembered in the settings) in Create mode, with the scissors and with no mode, and never in
+// Test and Inspect mode, which draw as they always have.
 class HotSpotLayer : public QObject {
 public:
     HotSpotLayer(const Document& document, QAction& show, QObject* parent = nullptr);

@@ -19,7 +19,9 @@
 #include "shell/CommandState.h"
 #include "shell/EditMode.h"
 #include "shell/EditorModes.h"
+#include "shell/EllipseMode.h"
 #include "shell/FileDrops.h"
+#include "shell/FreehandMode.h"
 #include "shell/HistoryWindow.h"
 #include "shell/HotSpotListWindow.h"
 #include "shell/HotSpotOverlay.h"
@@ -30,9 +32,11 @@
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
 #include "shell/RecentFiles.h"
+#include "shell/RectangleMode.h"
 #include "shell/RefitCommands.h"
 #include "shell/ScissorsCommand.h"
 #include "shell/ScissorsMode.h"
+#include "shell/ShapeCommands.h"
 #include "shell/StatusStrip.h"
 #include "shell/Toolbar.h"
 #include "shell/WandMode.h"
@@ -67,6 +71,9 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     hotSpotLayer_ = new HotSpotLayer(*document_, *action(Action::ShowHotSpots), this);
     wandMode_ = add(std::make_unique<WandMode>(*this));
     scissorsMode_ = add(std::make_unique<ScissorsMode>(*this));
+    add(std::make_unique<RectangleMode>(*this));
+    add(std::make_unique<EllipseMode>(*this));
+    add(std::make_unique<FreehandMode>(*this));
 
     QUndoStack* stack = document_->undoStack();
     auto update = [this] { commands_->updateHistoryItems(*document_->undoStack()); };
@@ -83,6 +90,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     clipboard_ = std::make_unique<ClipboardCommands>(*this, *actions_);
     scissors_ = std::make_unique<ScissorsCommand>(*this, *scissorsMode_, *actions_);
     refits_ = std::make_unique<RefitCommands>(*this, *pictures_, *actions_);
+    shapes_ = std::make_unique<ShapeCommands>(*this, *actions_, *toolbar_);
 }
 
 MainWindow::~MainWindow() {

@@ -40,6 +40,7 @@ class HotSpotLayer;
 class OutlineCommands;
 class PanelArea;
 class RefitCommands;
+class ShapeCommands;
 class WandMode;
 class ScissorsCommand;
 class ScissorsMode;
@@ -214,6 +215,7 @@ private:
     std::unique_ptr<ClipboardCommands> clipboard_;
     std::unique_ptr<ScissorsCommand> scissors_;
     std::unique_ptr<RefitCommands> refits_;
+    std::unique_ptr<ShapeCommands> shapes_;
 
     Toolbar* toolbar_ = nullptr;
     PictureView* view_ = nullptr;

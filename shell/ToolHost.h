@@ -36,6 +36,7 @@ inline constexpr int CONTENTS = 10;
 inline constexpr int CREATE = 130;
 inline constexpr int TEST = 100;
 inline constexpr int EDIT = 150;
+inline constexpr int SHAPES = 160;
 }  // namespace HelpTopic
 
 // What a mode (a tool), the file commands and the picture loading reach of the editor, and

@@ -30,6 +30,12 @@ const std::array<Toolbar::ButtonInfo, TOOL_BUTTON_COUNT>& Toolbar::buttons() {
          "Outline a region of similar colour in the picture.", 3960},
         {"cmdScissors", "cmdxScissors", "scissors", "Edge-Following Scissors",
          "Outline along the edges in the picture.", 4440},
+        {"cmdRectangle", "cmdxRectangle", "rectangle", "Rectangle",
+         "Drag out a rectangle hotspot; Shift keeps a square.", 4920},
+        {"cmdEllipse", "cmdxEllipse", "ellipse", "Ellipse",
+         "Drag out an ellipse hotspot; Shift keeps a circle.", 5400},
+        {"cmdFreehand", "cmdxFreehand", "freehand", "Freehand",
+         "Draw round an area with the button held: a lasso hotspot.", 5880},
     }};
     return info;
 }
@@ -136,7 +142,8 @@ void Toolbar::hoverButton(int index) {
 void Toolbar::hoverBackground() {
     if (state_.LastHover != "ToolBox" && state_.CurrentMode != Mode::Create &&
         state_.CurrentMode != Mode::Test && state_.CurrentMode != Mode::Edit &&
-        state_.CurrentMode != Mode::Wand && state_.CurrentMode != Mode::Scissors) {
+        state_.CurrentMode != Mode::Wand && state_.CurrentMode != Mode::Scissors &&
+        !IsShapeTool(state_.CurrentMode)) {
         if (showInstruction)
             showInstruction(QString());
         state_.LastHover = "ToolBox";

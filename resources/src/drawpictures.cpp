@@ -119,22 +119,11 @@ void drawSave(QPainter& p) {
     p.drawLine(QPointF(9, 22.5), QPointF(21, 22.5));
 }
 
-void drawCreate(QPainter& p) {
-    const QColor line(0x1f, 0x5f, 0xbf);
-    const QPolygonF shape{{3.5, 18.5}, {6.5, 4.5}, {18.5, 3.5}, {22.5, 10.5}, {14.5, 25.5}};
-    p.setPen(outline(line, 1.6));
-    p.setBrush(QColor(0x1f, 0x5f, 0xbf, 50));
-    p.drawPolygon(shape);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x10, 0x2a, 0x55));
-    for (const QPointF& v : shape) {
-        p.drawRect(QRectF(v.x() - 1.5, v.y() - 1.5, 3, 3));
-    }
-
-    // Pencil, drawn along the x axis with its tip at the origin, then turned so that the tip
-    // rests on the last vertex and the body points up to the right.
+// A pencil, drawn along the x axis with its tip at the origin, then turned so that the tip
+// rests on `tip` and the body points up to the right.
+void drawPencil(QPainter& p, const QPointF& tip) {
     p.save();
-    p.translate(shape.last());
+    p.translate(tip);
     p.rotate(-45);
     const QColor edge(0x4a, 0x3a, 0x00);
     p.setPen(outline(edge, 0.9));
@@ -154,6 +143,20 @@ void drawCreate(QPainter& p) {
     p.setBrush(QColor(0xe7, 0x7b, 0x9b));
     p.drawRoundedRect(QRectF(16, -2.6, 3, 5.2), 1, 1);
     p.restore();
+}
+
+void drawCreate(QPainter& p) {
+    const QColor line(0x1f, 0x5f, 0xbf);
+    const QPolygonF shape{{3.5, 18.5}, {6.5, 4.5}, {18.5, 3.5}, {22.5, 10.5}, {14.5, 25.5}};
+    p.setPen(outline(line, 1.6));
+    p.setBrush(QColor(0x1f, 0x5f, 0xbf, 50));
+    p.drawPolygon(shape);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x10, 0x2a, 0x55));
+    for (const QPointF& v : shape) {
+        p.drawRect(QRectF(v.x() - 1.5, v.y() - 1.5, 3, 3));
+    }
+    drawPencil(p, shape.last());
 }
 
 void drawTest(QPainter& p) {
@@ -328,119 +331,170 @@ void drawScissors(QPainter& p) {
     p.setBrush(QColor(0x30, 0x34, 0x3a));
     p.drawEllipse(QPointF(0, 0), 1.1, 1.1);
     p.restore();
-}
 
-// The greyed look of a button picture: the picture in light greys, etched with a white copy one
-// pixel down and right (two in the double-size picture), as buttons that cannot be pressed
-// usually look.
-QImage disabledLook(const QImage& enabled, int scale) {
-    QImage src = enabled.convertToFormat(QImage::Format_ARGB32);
-    QImage grey(src.size(), QImage::Format_ARGB32);
-    QImage etch(src.size(), QImage::Format_ARGB32);
-    for (int y = 0; y < src.height(); ++y) {
-        const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        QRgb* g = reinterpret_cast<QRgb*>(grey.scanLine(y));
-        QRgb* e = reinterpret_cast<QRgb*>(etch.scanLine(y));
-        for (int x = 0; x < src.width(); ++x) {
-            const int a = qAlpha(in[x]);
-            const int l = qGray(in[x]);
-            const int v = 118 + l * 95 / 255;
-            g[x] = qRgba(v, v, v, a * 85 / 100);
-            e[x] = qRgba(255, 255, 255, a * 90 / 100);
+    // The arrow pointer of the drag pictures, its tip at `tip`.
+    void drawDragPointer(QPainter & p, const QPointF& tip) {
+        QPolygonF arrow{{0, 0}, {0, 11}, {2.5, 8.5}, {4.5, 13}, {6.5, 12.2}, {4.5, 7.8}, {8, 7.8}};
+        arrow.translate(tip);
+        p.setPen(outline(Qt::black));
+        p.setBrush(Qt::white);
+        p.drawPolygon(arrow);
+    }
+
+    void drawRectangle(QPainter & p) {
+        // A rectangle dragged out from its top-left corner to the pointer.
+        const QColor line(0x1f, 0x5f, 0xbf);
+        const QRectF box(3.5, 3.5, 17, 13);
+        p.setPen(outline(line, 1.6));
+        p.setBrush(QColor(0x1f, 0x5f, 0xbf, 50));
+        p.drawRect(box);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x10, 0x2a, 0x55));
+        for (const QPointF& v :
+             {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+            p.drawRect(QRectF(v.x() - 1.5, v.y() - 1.5, 3, 3));
+        drawDragPointer(p, box.bottomRight() + QPointF(0.5, 0.5));
+    }
+
+    void drawEllipse(QPainter & p) {
+        // An ellipse in the dashed box the drag spans, the pointer at the box's far corner.
+        const QColor line(0x1f, 0x5f, 0xbf);
+        const QRectF box(2.5, 2.5, 19, 14);
+        p.setPen(QPen(QColor(0x6b, 0x78, 0x8c), 1.0, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(box);
+        p.setPen(outline(line, 1.6));
+        p.setBrush(QColor(0x1f, 0x5f, 0xbf, 50));
+        p.drawEllipse(box);
+        drawDragPointer(p, box.bottomRight() + QPointF(0.5, 0.5));
+    }
+
+    void drawFreehand(QPainter & p) {
+        // A loop drawn by hand round an area, closed where the pencil comes back to its start.
+        QPainterPath loop;
+        loop.moveTo(14.5, 23.5);
+        loop.cubicTo(7.0, 25.0, 2.0, 19.0, 3.5, 12.5);
+        loop.cubicTo(5.0, 6.0, 10.5, 2.5, 16.5, 4.0);
+        loop.cubicTo(23.0, 5.5, 26.0, 10.5, 22.5, 14.0);
+        loop.cubicTo(20.0, 16.5, 16.0, 14.5, 15.0, 18.0);
+        loop.cubicTo(14.5, 20.0, 16.5, 21.5, 14.5, 23.5);
+        p.setPen(outline(QColor(0x1f, 0x5f, 0xbf), 1.6));
+        p.setBrush(QColor(0x1f, 0x5f, 0xbf, 50));
+        p.drawPath(loop);
+        drawPencil(p, QPointF(14.5, 23.5));
+    }
+
+    // The greyed look of a button picture: the picture in light greys, etched with a white copy one
+    // pixel down and right (two in the double-size picture), as buttons that cannot be pressed
+    // usually look.
+    QImage disabledLook(const QImage& enabled, int scale) {
+        QImage src = enabled.convertToFormat(QImage::Format_ARGB32);
+        QImage grey(src.size(), QImage::Format_ARGB32);
+        QImage etch(src.size(), QImage::Format_ARGB32);
+        for (int y = 0; y < src.height(); ++y) {
+            const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+            QRgb* g = reinterpret_cast<QRgb*>(grey.scanLine(y));
+            QRgb* e = reinterpret_cast<QRgb*>(etch.scanLine(y));
+            for (int x = 0; x < src.width(); ++x) {
+                const int a = qAlpha(in[x]);
+                const int l = qGray(in[x]);
+                const int v = 118 + l * 95 / 255;
+                g[x] = qRgba(v, v, v, a * 85 / 100);
+                e[x] = qRgba(255, 255, 255, a * 90 / 100);
+            }
         }
-    }
-    QImage out = blank(src.width(), src.height());
-    QPainter p(&out);
-    p.drawImage(scale, scale, etch);
-    p.drawImage(0, 0, grey);
-    p.end();
-    return out;
-}
-
-QImage toolbarBackground() {
-    QImage img(64, 58, QImage::Format_ARGB32);
-    QPainter p(&img);
-    QLinearGradient g(0, 0, 0, 58);
-    g.setColorAt(0.0, QColor(0xf7, 0xf8, 0xfa));
-    g.setColorAt(0.45, QColor(0xe6, 0xe9, 0xee));
-    g.setColorAt(1.0, QColor(0xcc, 0xd1, 0xd9));
-    p.fillRect(img.rect(), g);
-    p.setPen(QColor(0xff, 0xff, 0xff));
-    p.drawLine(0, 0, 63, 0);
-    p.setPen(QColor(0xa8, 0xae, 0xb8));
-    p.drawLine(0, 57, 63, 57);
-    return img;
-}
-
-QImage aboutLogo(int scale) {
-    QImage img = blank(100 * scale, 100 * scale);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(scale, scale);
-
-    // A framed picture: sky, sun, mountains and a meadow.
-    const QRectF frame(4.5, 10.5, 91, 76);
-    p.setPen(outline(QColor(0x3d, 0x26, 0x10), 1.2));
-    p.setBrush(QColor(0x8a, 0x5a, 0x2b));
-    p.drawRoundedRect(frame, 3, 3);
-    const QRectF view = frame.adjusted(6, 6, -6, -6);
-    p.save();
-    p.setClipRect(view);
-    QLinearGradient sky(0, view.top(), 0, view.bottom());
-    sky.setColorAt(0, QColor(0x4a, 0x9c, 0xea));
-    sky.setColorAt(1, QColor(0xd8, 0xee, 0xff));
-    p.fillRect(view, sky);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xff, 0xc8, 0x1e));
-    p.drawEllipse(QPointF(72, 30), 7, 7);
-    p.setBrush(QColor(0x6d, 0x7f, 0x99));
-    p.drawPolygon(QPolygonF{{10, 70}, {30, 36}, {42, 52}, {55, 30}, {80, 66}, {90, 70}});
-    p.setBrush(Qt::white);
-    p.drawPolygon(QPolygonF{{30, 36}, {35.5, 45}, {31, 43}, {26.5, 42}});
-    p.drawPolygon(QPolygonF{{55, 30}, {61, 38.5}, {56, 37}, {50.5, 38}});
-    p.setBrush(QColor(0x4c, 0xa6, 0x3c));
-    QPainterPath meadow;
-    meadow.moveTo(10, 82);
-    meadow.lineTo(10, 66);
-    meadow.cubicTo(30, 58, 60, 70, 90, 60);
-    meadow.lineTo(90, 82);
-    meadow.closeSubpath();
-    p.drawPath(meadow);
-    p.restore();
-    p.setPen(outline(QColor(0x3d, 0x26, 0x10)));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(view);
-
-    // A hotspot drawn round the right-hand peak, with its vertex handles.
-    const QPolygonF spot{{44, 50}, {55, 27}, {71, 48}, {66, 62}, {49, 64}};
-    p.setPen(QPen(QColor(0xff, 0xe0, 0x30), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(QColor(0xff, 0xd0, 0x00, 70));
-    p.drawPolygon(spot);
-    p.setPen(QPen(QColor(0xb0, 0x20, 0x20), 1.0, Qt::DashLine));
-    p.setBrush(Qt::NoBrush);
-    p.drawPolygon(spot);
-    p.setPen(outline(Qt::black));
-    p.setBrush(Qt::white);
-    for (const QPointF& v : spot) {
-        p.drawRect(QRectF(v.x() - 2, v.y() - 2, 4, 4));
+        QImage out = blank(src.width(), src.height());
+        QPainter p(&out);
+        p.drawImage(scale, scale, etch);
+        p.drawImage(0, 0, grey);
+        p.end();
+        return out;
     }
 
-    // The pointer clicking inside it.
-    QPolygonF arrow{{0, 0}, {0, 17}, {4, 13}, {7, 20}, {10, 18.7}, {7, 12}, {12.5, 12}};
-    arrow.translate(60, 50);
-    p.setPen(outline(Qt::black, 1.2));
-    p.setBrush(Qt::white);
-    p.drawPolygon(arrow);
-    return img;
-}
-
-bool save(const QImage& img, const QString& path) {
-    if (!img.save(path, "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
+    QImage toolbarBackground() {
+        QImage img(64, 58, QImage::Format_ARGB32);
+        QPainter p(&img);
+        QLinearGradient g(0, 0, 0, 58);
+        g.setColorAt(0.0, QColor(0xf7, 0xf8, 0xfa));
+        g.setColorAt(0.45, QColor(0xe6, 0xe9, 0xee));
+        g.setColorAt(1.0, QColor(0xcc, 0xd1, 0xd9));
+        p.fillRect(img.rect(), g);
+        p.setPen(QColor(0xff, 0xff, 0xff));
+        p.drawLine(0, 0, 63, 0);
+        p.setPen(QColor(0xa8, 0xae, 0xb8));
+        p.drawLine(0, 57, 63, 57);
+        return img;
     }
-    return true;
-}
+
+    QImage aboutLogo(int scale) {
+        QImage img = blank(100 * scale, 100 * scale);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+
+        // A framed picture: sky, sun, mountains and a meadow.
+        const QRectF frame(4.5, 10.5, 91, 76);
+        p.setPen(outline(QColor(0x3d, 0x26, 0x10), 1.2));
+        p.setBrush(QColor(0x8a, 0x5a, 0x2b));
+        p.drawRoundedRect(frame, 3, 3);
+        const QRectF view = frame.adjusted(6, 6, -6, -6);
+        p.save();
+        p.setClipRect(view);
+        QLinearGradient sky(0, view.top(), 0, view.bottom());
+        sky.setColorAt(0, QColor(0x4a, 0x9c, 0xea));
+        sky.setColorAt(1, QColor(0xd8, 0xee, 0xff));
+        p.fillRect(view, sky);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xff, 0xc8, 0x1e));
+        p.drawEllipse(QPointF(72, 30), 7, 7);
+        p.setBrush(QColor(0x6d, 0x7f, 0x99));
+        p.drawPolygon(QPolygonF{{10, 70}, {30, 36}, {42, 52}, {55, 30}, {80, 66}, {90, 70}});
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygonF{{30, 36}, {35.5, 45}, {31, 43}, {26.5, 42}});
+        p.drawPolygon(QPolygonF{{55, 30}, {61, 38.5}, {56, 37}, {50.5, 38}});
+        p.setBrush(QColor(0x4c, 0xa6, 0x3c));
+        QPainterPath meadow;
+        meadow.moveTo(10, 82);
+        meadow.lineTo(10, 66);
+        meadow.cubicTo(30, 58, 60, 70, 90, 60);
+        meadow.lineTo(90, 82);
+        meadow.closeSubpath();
+        p.drawPath(meadow);
+        p.restore();
+        p.setPen(outline(QColor(0x3d, 0x26, 0x10)));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(view);
+
+        // A hotspot drawn round the right-hand peak, with its vertex handles.
+        const QPolygonF spot{{44, 50}, {55, 27}, {71, 48}, {66, 62}, {49, 64}};
+        p.setPen(QPen(QColor(0xff, 0xe0, 0x30), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(QColor(0xff, 0xd0, 0x00, 70));
+        p.drawPolygon(spot);
+        p.setPen(QPen(QColor(0xb0, 0x20, 0x20), 1.0, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolygon(spot);
+        p.setPen(outline(Qt::black));
+        p.setBrush(Qt::white);
+        for (const QPointF& v : spot) {
+            p.drawRect(QRectF(v.x() - 2, v.y() - 2, 4, 4));
+        }
+
+        // The pointer clicking inside it.
+        QPolygonF arrow{{0, 0}, {0, 17}, {4, 13}, {7, 20}, {10, 18.7}, {7, 12}, {12.5, 12}};
+        arrow.translate(60, 50);
+        p.setPen(outline(Qt::black, 1.2));
+        p.setBrush(Qt::white);
+        p.drawPolygon(arrow);
+        return img;
+    }
+
+    bool save(const QImage& img, const QString& path) {
+        if (!img.save(path, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return false;
+        }
+        return true;
+    }
 
 }  // namespace
 
@@ -454,10 +508,12 @@ int main(int argc, char** argv) {
         const char* name;
         std::function<void(QPainter&)> draw;
     };
-    const Icon icons[] = {{"open", drawOpen},        {"load", drawLoad}, {"save", drawSave},
-                          {"create", drawCreate},    {"test", drawTest}, {"inspect", drawInspect},
-                          {"help", drawHelp},        {"edit", drawEdit}, {"wand", drawWand},
-                          {"scissors", drawScissors}};
+    const Icon icons[] = {
+        {"open", drawOpen},         {"load", drawLoad},           {"save", drawSave},
+        {"create", drawCreate},     {"test", drawTest},           {"inspect", drawInspect},
+        {"help", drawHelp},         {"edit", drawEdit},           {"wand", drawWand},
+        {"scissors", drawScissors}, {"rectangle", drawRectangle}, {"ellipse", drawEllipse},
+        {"freehand", drawFreehand}};
     bool ok = true;
     // Each picture at its size and at twice its size, for screens with a device pixel ratio of
     // 2; Qt's "@2x" names pair the two.

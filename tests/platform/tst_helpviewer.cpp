@@ -419,6 +419,7 @@ private slots:
         QTest::addColumn<int>("topic");
         QTest::newRow("contents") << 10;
         QTest::newRow("creating a hotspot") << 130;
+        QTest::newRow("the shape tools") << 160;
         QTest::newRow("testing hotspots") << 100;
         QTest::newRow("inspector") << 80;
         QTest::newRow("properties dialog") << 140;
