@@ -46,13 +46,40 @@ HotSpotKey Document::addHotSpot(const HotSpotType& rec, Addition addition) {
     return key;
 }
 
-void Document::addHotSpots(const std::vector<HotSpotType>& recs, const QString& text) {
+std::vector<HotSpotKey> Document::addHotSpots(const std::vector<HotSpotType>& recs,
+                                              const QString& text, Addition addition) {
+    std::vector<HotSpotKey> keys;
     if (recs.empty())
-        return;
+        return keys;
+    keys.reserve(recs.size());
     undo_.beginMacro(text);
     for (const HotSpotType& rec : recs)
-        addHotSpot(rec);
+        keys.push_back(addHotSpot(rec, addition));
     undo_.endMacro();
+    return keys;
+}
+
+void Document::changeHotSpot(HotSpotKey key, const HotSpotType& rec, const QString& text) {
+    if (!contains(key))
+        return;
+    auto* change = new ChangeHotSpotCommand(*this, key, rec, Merge::Never);
+    change->setText(text);
+    push(change);
+}
+
+void Document::changeHotSpots(const std::vector<Change>& changes, const QString& text,
+                              Merge merge) {
+    std::vector<Change> kept;
+    kept.reserve(changes.size());
+    for (const Change& c : changes)
+        if (contains(c.key))
+            kept.push_back(c);
+    if (kept.size() <= 1) {
+        if (!kept.empty())
+            changeHotSpot(kept.front().key, kept.front().rec, merge);
+        return;
+    }
+    push(new ChangeHotSpotsCommand(*this, std::move(kept), text, merge));
 }
 
 void Document::changeHotSpot(HotSpotKey key, const HotSpotType& rec, Merge merge) {
@@ -183,6 +210,16 @@ void Document::announceChange(HotSpotKey key, const HotSpotType& before, int fro
     if (after.NumPoints != before.NumPoints || after.Points != before.Points)
         what |= HotSpotChange::Points;
     emit hotSpotChanged(key, what);
+    if (holdTable_ > 0)
+        tableChangedHeld_ = true;
+    else
+        emit tableChanged();
+}
+
+void Document::releaseTableChanged() {
+    if (--holdTable_ > 0 || !tableChangedHeld_)
+        return;
+    tableChangedHeld_ = false;
     emit tableChanged();
 }
 
@@ -229,9 +266,11 @@ void Document::endMerge() {
     if (top < 0)
         return;
     // Only change steps merge; the stack holds nothing else that could take a change in.
-    if (auto* change =
-            dynamic_cast<ChangeHotSpotCommand*>(const_cast<QUndoCommand*>(undo_.command(top))))
+    QUndoCommand* last = const_cast<QUndoCommand*>(undo_.command(top));
+    if (auto* change = dynamic_cast<ChangeHotSpotCommand*>(last))
         change->endMerge();
+    else if (auto* group = dynamic_cast<ChangeHotSpotsCommand*>(last))
+        group->endMerge();
 }
 
 void Document::cancelDrag(HotSpotKey key, const HotSpotType& start) {
@@ -240,6 +279,21 @@ void Document::cancelDrag(HotSpotKey key, const HotSpotType& start) {
     // The change back merges into the drag's step, which then changes nothing and is dropped.
     // Should there be no drag step to merge into, it stays a step of its own.
     auto* back = new ChangeHotSpotCommand(*this, key, start, Merge::Drag);
+    back->cancelsMerge();
+    push(back);
+}
+
+void Document::cancelDrag(const std::vector<Change>& start) {
+    std::vector<Change> kept;
+    for (const Change& c : start)
+        if (contains(c.key))
+            kept.push_back(c);
+    if (kept.size() <= 1) {
+        if (!kept.empty())
+            cancelDrag(kept.front().key, kept.front().rec);
+        return;
+    }
+    auto* back = new ChangeHotSpotsCommand(*this, std::move(kept), QString(), Merge::Drag);
     back->cancelsMerge();
     push(back);
 }

@@ -92,6 +92,22 @@ ActionRegistry::ActionRegistry(QMenuBar& bar) {
     opaque->setObjectName(QStringLiteral("mnuOutlineOpaqueAreas"));
     actions_[std::size_t(Action::OutlineOpaqueAreas)] = opaque;
 
+    // Then the commands over the selection.
+    edit->addSeparator();
+    for (const Item& item :
+         {Item{Action::SelectAll,
+               "mnuSelectAll",
+               "Select &All",
+               {QKeySequence(Qt::CTRL | Qt::Key_A)}},
+          Item{Action::EnableSelected, "mnuEnableSelected", "E&nable Selected Hotspots", {}},
+          Item{Action::DisableSelected, "mnuDisableSelected", "Di&sable Selected Hotspots", {}}}) {
+        QAction* a = edit->addAction(QString::fromLatin1(item.caption));
+        a->setObjectName(QString::fromLatin1(item.name));
+        if (!item.keys.isEmpty())
+            a->setShortcuts(item.keys);
+        actions_[std::size_t(item.action)] = a;
+    }
+
     view_ = addMenu(
         "mnuView", "&View",
         {{Action::ZoomIn,

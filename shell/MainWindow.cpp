@@ -29,6 +29,7 @@
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
 #include "shell/RecentFiles.h"
+#include "shell/SelectionCommands.h"
 #include "shell/StatusStrip.h"
 #include "shell/Toolbar.h"
 #include "shell/WandMode.h"
@@ -76,6 +77,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     updateEditOffered();
     commands_->setPictureShown(false);
     outlines_ = std::make_unique<OutlineCommands>(*this, *wandMode_, *actions_);
+    selectionCommands_ = std::make_unique<SelectionCommands>(*this, *actions_);
 }
 
 MainWindow::~MainWindow() {
@@ -127,6 +129,8 @@ void MainWindow::setMode(Mode mode) {
     current().enter();
     updateEditOffered();
     hotSpotLayer_->followMode(mode);
+    if (selectionCommands_)
+        selectionCommands_->updateOffered();
 }
 
 void MainWindow::useSettings(QSettings* settings) {
@@ -289,8 +293,9 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (mode() == Mode::Wand && current().keyPressed({event->key(), event->modifiers(), 0}))
         return;
     if (event->key() == Qt::Key_Escape) {
-        // A drag in progress is taken back first, wherever the focus is; the mode goes on.
-        if (mode() == Mode::Edit && editMode_->cancelDrag())
+        // A drag in progress is taken back first, wherever the focus is, then the selection
+        // cleared; the mode goes on.
+        if (mode() == Mode::Edit && editMode_->escape())
             return;
         // cmdOK is the window's cancel button.
         if (cmdOK_->isVisible() && cmdOK_->isEnabled())

@@ -37,6 +37,7 @@ class EditMode;
 class EditorMode;
 class HotSpotLayer;
 class OutlineCommands;
+class SelectionCommands;
 class WandMode;
 class HistoryWindow;
 class HotSpotListWindow;
@@ -205,6 +206,7 @@ private:
     EditMode* editMode_ = nullptr;
     WandMode* wandMode_ = nullptr;
     std::unique_ptr<OutlineCommands> outlines_;
+    std::unique_ptr<SelectionCommands> selectionCommands_;
 
     Toolbar* toolbar_ = nullptr;
     PictureView* view_ = nullptr;

@@ -112,7 +112,8 @@ void TestDocument::stepTexts() {
     HotSpotType h = doc.hotSpot(0);
     h.Name = "Tom & Jerry";
     doc.changeHotSpot(0, h);
-    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("Change Hotspot \u201CTom & Jerry\u201D"));
+    QCOMPARE(doc.undoStack()->undoText(),
+             QStringLiteral("Rename Hotspot \u201CLake\u201D to \u201CTom & Jerry\u201D"));
     // Points alone: all by the same amount is a move, otherwise a reshape.
     HotSpotType moved = doc.hotSpot(0);
     for (int i = 0; i < moved.NumPoints; ++i)

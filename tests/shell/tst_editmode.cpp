@@ -267,7 +267,10 @@ void TestEditMode::escapeMidDragTakesItBack() {
     e.action("mnuUndo")->trigger();
     QCOMPARE(doc.hotSpot(Index(doc, 1)).Points[0], (HSPoint{10, 10}));
     e.action("mnuRedo")->trigger();
-    // With no drag in progress, Escape leaves the mode.
+    // With no drag in progress, Escape clears the selection, and then leaves the mode.
+    e.key(Qt::Key_Escape);
+    QCOMPARE(e.window().mode(), Mode::Edit);
+    QVERIFY(doc.selection().isEmpty());
     e.key(Qt::Key_Escape);
     QCOMPARE(e.window().mode(), Mode::None);
 }

@@ -71,7 +71,8 @@ void TestUndo::editMenuItems() {
     QCOMPARE(texts, (QStringList{"&Load an Image", "&Create a Hotspot", "&Test Hotspots",
                                  "&Inspect Hotspots", "&Edit Hotspots", "-", "&Undo", "&Redo",
                                  "&History", "-", "&Magic Wand", "Wand Joins &Diagonal Pixels",
-                                 "Outline &Opaque Areas ..."}));
+                                 "Outline &Opaque Areas ...", "-", "Select &All",
+                                 "E&nable Selected Hotspots", "Di&sable Selected Hotspots"}));
     QCOMPARE(e.action("mnuUndo")->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Z")}));
     QCOMPARE(e.action("mnuRedo")->shortcuts(),
              (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
@@ -220,10 +221,12 @@ void TestUndo::inspectorStepsAreUndone() {
     e.action("mnuUndo")->trigger();
     QCOMPARE(e.document().count(), 2);
     QCOMPARE(Trim(e.document().hotSpot(1).Name), std::string("Lake"));
-    QCOMPARE(Shown(e.action("mnuUndo")), QStringLiteral("Undo Change Hotspot \u201CApple\u201D"));
+    QCOMPARE(Shown(e.action("mnuUndo")),
+             QStringLiteral("Undo Rename Hotspot \u201CZebra\u201D to \u201CApple\u201D"));
     e.action("mnuUndo")->trigger();
     QCOMPARE(Trim(e.document().hotSpot(1).Name), std::string("Zebra"));
-    QCOMPARE(Shown(e.action("mnuRedo")), QStringLiteral("Redo Change Hotspot \u201CApple\u201D"));
+    QCOMPARE(Shown(e.action("mnuRedo")),
+             QStringLiteral("Redo Rename Hotspot \u201CZebra\u201D to \u201CApple\u201D"));
 }
 
 void TestUndo::closeQuestionFollowsTheSavedStep() {
