@@ -476,10 +476,12 @@ void EditMode::pressed(const PointerInput& p) {
     drag_ = Drag::None;
     dragging_ = false;
     pressedSelection_ = false;
+    shiftOnSelection_ = false;
     ignoreRelease_ = false;
     if (p.button != Qt::LeftButton)
         return;
     pressPixel_ = pixelOf(p);
+    pressSelection_ = editor_.document().selection();
     const bool shift = p.modifiers & Qt::ShiftModifier;
     const bool ctrl = p.modifiers & Qt::ControlModifier;
     const Document& doc = editor_.document();
@@ -496,7 +498,8 @@ void EditMode::pressed(const PointerInput& p) {
     }
     if (!ctrl && !doc.selection().isEmpty() && isOnSelection(p)) {
         startBodyDrag(p);
-        // Shift+click on the selection adds nothing more.
+        // Shift+click on the selection adds the next hotspot under the pointer as it ends.
+        shiftOnSelection_ = shift;
         pressedSelection_ = shift;
         return;
     }
@@ -600,7 +603,9 @@ void EditMode::released(const PointerInput& p) {
         lastClick_.reset();
         return;
     }
-    if (!pressedSelection_)
+    if (shiftOnSelection_)
+        modifierSelect(pixelOf(p), false);
+    else if (!pressedSelection_)
         clickSelect(pixelOf(p));
 }
 
@@ -619,11 +624,10 @@ bool EditMode::cancelDrag() {
     const QRect oldMarker = markerBounds();
     snap_.reset();
     if (kind == Drag::Band) {
-        // The rectangle goes, and the selection is what it was before it.
+        // The rectangle goes, and the selection is what it was before the press.
         if (PictureBox* b = box())
             b->update(BandSides(bandShown));
-        if (moved)
-            selectKeys(bandBase_);
+        selectKeys(pressSelection_);
         return true;
     }
     if (moved && kind == Drag::Body && groupStart_.size() > 1) {

@@ -133,6 +133,7 @@ private:
     bool dragging_ = false;
     bool pressedSelection_ = false;  // the press itself chose the selection
     bool ignoreRelease_ = false;     // the release ends a double click
+    bool shiftOnSelection_ = false;  // Shift was held on a press on the selection
     QPoint pressPixel_;
     HotSpotType dragStart_;
     // A selection moved whole: each hotspot as it was at the press, the vertex nearest the
@@ -146,6 +147,7 @@ private:
     QPoint bandFrom_, bandTo_;
     RectRule bandRule_ = RectRule::Inside;
     HotSpotKeys bandBase_;
+    HotSpotKeys pressSelection_;  // the selection when the latest press came
 
     // The clicks that cycle through overlapping hotspots.
     std::optional<QPoint> lastClick_;

@@ -126,11 +126,7 @@ HotSpotLayer::HotSpotLayer(const Document& document, QAction& show, QObject* par
         if (shown_ && box_)
             box_->update();
     });
-    connect(&document_, &Document::selectionChanged, this, [this](const HotSpotKeys&) {
-        // The selected hotspots are drawn last, over the others: the whole view changes.
-        if (shown_ && box_)
-            box_->update();
-    });
+    connect(&document_, &Document::selectionChanged, this, &HotSpotLayer::selectionChanged);
 }
 
 HotSpotLayer::~HotSpotLayer() {
@@ -193,6 +189,7 @@ void HotSpotLayer::install() {
 
 void HotSpotLayer::rememberBounds() {
     drawn_.clear();
+    selection_ = document_.selection();
     const Document& doc = document_;
     for (int i = 0; i < doc.count(); ++i)
         drawn_.insert(doc.keyAt(i), drawnOf(doc.hotSpot(i)));
@@ -234,6 +231,20 @@ void HotSpotLayer::hotSpotTouched(HotSpotKey key) {
     }
     drawn_.insert(key, std::move(now));
     repaintPicture(changed);
+}
+
+void HotSpotLayer::selectionChanged(const HotSpotKeys& selection) {
+    // A hotspot that comes into the selection or leaves it is drawn anew over its own box,
+    // with what lies under and over it there; the rest of the view stays.
+    if (shown_ && box_) {
+        for (HotSpotKey key : selection)
+            if (!selection_.contains(key))
+                repaintPicture(drawn_.value(key).bounds);
+        for (HotSpotKey key : selection_)
+            if (!selection.contains(key))
+                repaintPicture(drawn_.value(key).bounds);
+    }
+    selection_ = selection;
 }
 
 void HotSpotLayer::repaintPicture(const QRect& pictureRect) {

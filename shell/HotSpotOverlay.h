@@ -63,6 +63,7 @@ private:
     void install();
     void rememberBounds();
     void hotSpotTouched(HotSpotKey key);
+    void selectionChanged(const HotSpotKeys& selection);
     void repaintPicture(const QRect& pictureRect);
     // A hotspot as it was last drawn, in picture pixels.
     struct Drawn {
@@ -83,6 +84,8 @@ private:
     // Each hotspot as last drawn, so that a change repaints the place it leaves as well as
     // the place it takes, and no more.
     QHash<HotSpotKey, Drawn> drawn_;
+    // The selection as last drawn.
+    HotSpotKeys selection_;
 };
 
 }  // namespace hse
