@@ -139,6 +139,13 @@ void ChangeHotSpotsCommand::redoChange() {
             // The place each has when its turn comes, so undo, the other way round, puts each
             // back where it was when it changed.
             e.oldIndex = doc_.indexOf(e.key);
+            if (Trim(doc_.hotSpot(e.key).Name) == Trim(e.other.Name)) {
+                // A move or a switch keeps each hotspot where it is: the names, and so the
+                // order, stay.
+                e.newIndex = e.oldIndex;
+                e.other = doc_.moveEntry(e.key, e.newIndex, std::move(e.other));
+                continue;
+            }
             HotSpotType before;
             e.newIndex = doc_.changeEntry(e.key, e.other, &before);
             e.other = std::move(before);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
+#include <QRegion>
 #include <QSettings>
 
 #include "core/PolygonEdit.h"
@@ -19,26 +20,18 @@ namespace hse {
 
 namespace {
 
-// One hotspot's outline and fill; n corners mapped to content coordinates in `corners`.
-void PaintOne(QPainter& painter, QPolygon& corners, bool enabled, bool selected) {
-    QPen pen(selected ? HotSpotLook::SelectedOutline : HotSpotLook::Outline, 0);
-    pen.setStyle(enabled ? Qt::SolidLine : Qt::DashLine);
+// One hotspot's outline with the painter's pen, its corners mapped to content coordinates: a
+// closed line with a cosmetic pen, which the painter draws by its fast path (a polygon's
+// outline goes through its stroker).
+void PaintOutline(QPainter& painter, QPolygon& corners) {
     if (corners.size() > 2) {
-        // The fill and then the outline over it, as a closed line: a cosmetic pen's line is
-        // drawn by the painter's fast path, a polygon's outline through its stroker.
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(selected ? HotSpotLook::SelectedFill : HotSpotLook::Fill);
-        painter.drawPolygon(corners);
-        painter.setPen(pen);
         corners.append(corners.front());
         painter.drawPolyline(corners);
-        return;
-    }
-    painter.setPen(pen);
-    if (corners.size() == 2)
+    } else if (corners.size() == 2) {
         painter.drawLine(corners[0], corners[1]);
-    else if (corners.size() == 1)
+    } else if (corners.size() == 1) {
         painter.drawPoint(corners[0]);
+    }
 }
 
 }  // namespace
@@ -67,7 +60,14 @@ void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
             m = view.overlayCoordinate(p);
         return m;
     };
-    const auto draw = [&](int index, bool emphasised) {
+    // Each shown hotspot's corners mapped to the view, and whether it is enabled; corners that
+    // fall on the same screen pixel as the one before are kept once.
+    struct Shown {
+        QPolygon corners;
+        bool enabled;
+    };
+    std::vector<Shown> shown;
+    const auto map = [&](int index) {
         const HotSpotType& h = hotSpots[std::size_t(index)];
         const int n = VertexCount(h);
         if (n <= 0)
@@ -83,7 +83,6 @@ void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
         if (right < pictureArea.left() || left > pictureArea.right() ||
             bottom < pictureArea.top() || top > pictureArea.bottom())
             return;
-        // Corners that fall on the same screen pixel as the one before are drawn once.
         corners.resize(0);
         for (int i = 0; i < n; ++i) {
             const HSPoint p = h.Points[std::size_t(i)];
@@ -93,16 +92,38 @@ void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
         }
         if (corners.size() > 1 && corners.back() == corners.front())
             corners.removeLast();
-        PaintOne(painter, corners, h.Enabled, emphasised);
+        shown.push_back({corners, h.Enabled != 0});
+    };
+    // A group's fills first, then its outlines over them, the solid ones and then the dashed
+    // ones: the painter's pen and brush change a few times a paint, not for every hotspot,
+    // and each change costs more than the few pixels a small hotspot covers.
+    const auto paintGroup = [&](bool emphasised) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(emphasised ? HotSpotLook::SelectedFill : HotSpotLook::Fill);
+        for (const Shown& s : shown)
+            if (s.corners.size() > 2)
+                painter.drawPolygon(s.corners);
+        painter.setBrush(Qt::NoBrush);
+        for (const bool enabled : {true, false}) {
+            QPen pen(emphasised ? HotSpotLook::SelectedOutline : HotSpotLook::Outline, 0);
+            pen.setStyle(enabled ? Qt::SolidLine : Qt::DashLine);
+            painter.setPen(pen);
+            for (Shown& s : shown)
+                if (s.enabled == enabled)
+                    PaintOutline(painter, s.corners);
+        }
+        shown.clear();
     };
     for (int i = 0; i < int(hotSpots.size()); ++i) {
         if (isSelected && isSelected(i))
             selected.push_back(i);
         else
-            draw(i, false);
+            map(i);
     }
+    paintGroup(false);
     for (int i : selected)
-        draw(i, true);
+        map(i);
+    paintGroup(true);
     painter.restore();
 }
 
@@ -127,6 +148,9 @@ HotSpotLayer::HotSpotLayer(const Document& document, QAction& show, QObject* par
             box_->update();
     });
     connect(&document_, &Document::selectionChanged, this, &HotSpotLayer::selectionChanged);
+    // The places a step touched are repainted together once the table has changed: a step
+    // that moves many hotspots repaints them in one pass, not one pass each.
+    connect(&document_, &Document::tableChanged, this, &HotSpotLayer::flush);
 }
 
 HotSpotLayer::~HotSpotLayer() {
@@ -200,8 +224,16 @@ HotSpotLayer::Drawn HotSpotLayer::drawnOf(const HotSpotType& h) {
     const int n = VertexCount(h);
     d.corners.assign(h.Points.begin(), h.Points.begin() + std::max(0, n));
     d.enabled = h.Enabled != 0;
-    for (const HSPoint& p : d.corners)
-        d.bounds |= QRect(p.X, p.Y, 1, 1);
+    if (!d.corners.empty()) {
+        int left = d.corners[0].X, right = left, top = d.corners[0].Y, bottom = top;
+        for (const HSPoint& p : d.corners) {
+            left = std::min(left, p.X);
+            right = std::max(right, p.X);
+            top = std::min(top, p.Y);
+            bottom = std::max(bottom, p.Y);
+        }
+        d.bounds = QRect(QPoint(left, top), QPoint(right, bottom));
+    }
     return d;
 }
 
@@ -214,7 +246,12 @@ void HotSpotLayer::hotSpotTouched(HotSpotKey key) {
     if (found != drawn_.cend()) {
         const Drawn& was = *found;
         const std::size_t n = now.corners.size();
-        if (was.enabled == now.enabled && was.corners.size() == n && n > 0) {
+        std::size_t movedCorners = 0;
+        if (was.corners.size() == n)
+            for (std::size_t i = 0; i < n && movedCorners <= MostCornersTraced; ++i)
+                movedCorners += was.corners[i] != now.corners[i];
+        if (was.enabled == now.enabled && was.corners.size() == n && n > 0 &&
+            movedCorners <= MostCornersTraced) {
             // Moved corners change the outline and the fill only between their neighbours,
             // before and after: a dragged corner repaints its two edges' box, not the shape's.
             changed = QRect();
@@ -245,13 +282,27 @@ void HotSpotLayer::selectionChanged(const HotSpotKeys& selection) {
                 repaintPicture(drawn_.value(key).bounds);
     }
     selection_ = selection;
+    flush();
 }
 
 void HotSpotLayer::repaintPicture(const QRect& pictureRect) {
     if (!box_ || pictureRect.isNull())
         return;
     // A screen pixel around it: the outline of a zoomed view sits at the middle of a block.
-    box_->update(box_->view().pictureRectToWidget(pictureRect).adjusted(-2, -2, 2, 2));
+    pending_ += box_->view().pictureRectToWidget(pictureRect).adjusted(-2, -2, 2, 2);
+}
+
+void HotSpotLayer::flush() {
+    if (pending_.isEmpty())
+        return;
+    if (box_) {
+        // Past a few places, one rectangle round them all costs less than a pass for each.
+        if (pending_.rectCount() > MostRepaintRects)
+            box_->update(pending_.boundingRect());
+        else
+            box_->update(pending_);
+    }
+    pending_ = QRegion();
 }
 
 }  // namespace hse

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 
 #include "core/HotSpotTypes.h"
 #include "editing/HotSpotKey.h"
@@ -64,7 +65,13 @@ private:
     void rememberBounds();
     void hotSpotTouched(HotSpotKey key);
     void selectionChanged(const HotSpotKeys& selection);
+    // Marks a place in picture pixels for the next flush, which repaints what was marked.
     void repaintPicture(const QRect& pictureRect);
+    void flush();
+    static constexpr int MostRepaintRects = 16;
+    // A change that moves more corners than this (a hotspot moved whole) repaints the boxes
+    // of the hotspot before and after, not each moved corner's edges.
+    static constexpr std::size_t MostCornersTraced = 4;
     // A hotspot as it was last drawn, in picture pixels.
     struct Drawn {
         std::vector<HSPoint> corners;
@@ -86,6 +93,7 @@ private:
     QHash<HotSpotKey, Drawn> drawn_;
     // The selection as last drawn.
     HotSpotKeys selection_;
+    QRegion pending_;  // widget places to repaint at the next flush
 };
 
 }  // namespace hse
