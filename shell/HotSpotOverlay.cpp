@@ -20,6 +20,9 @@ namespace hse {
 
 namespace {
 
+// Rows of the tallest fill drawn in one go.
+constexpr int TallestFill = 90;
+
 // One hotspot's outline with the painter's pen, its corners mapped to content coordinates: a
 // closed line with a cosmetic pen, which the painter draws by its fast path (a polygon's
 // outline goes through its stroker).
@@ -100,9 +103,24 @@ void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
     const auto paintGroup = [&](bool emphasised) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(emphasised ? HotSpotLook::SelectedFill : HotSpotLook::Fill);
-        for (const Shown& s : shown)
-            if (s.corners.size() > 2)
+        for (const Shown& s : shown) {
+            if (s.corners.size() < 3)
+                continue;
+            const QRect box = s.corners.boundingRect();
+            if (box.height() < TallestFill) {
                 painter.drawPolygon(s.corners);
+                continue;
+            }
+            // The painter hands a fill of many rows to threads of its own, whose start costs
+            // more here than the fill: a tall one is filled in bands of fewer rows.
+            for (int top = box.top(); top <= box.bottom(); top += TallestFill) {
+                painter.save();
+                painter.setClipRect(QRect(box.left(), top, box.width(), TallestFill),
+                                    Qt::IntersectClip);
+                painter.drawPolygon(s.corners);
+                painter.restore();
+            }
+        }
         painter.setBrush(Qt::NoBrush);
         for (const bool enabled : {true, false}) {
             QPen pen(emphasised ? HotSpotLook::SelectedOutline : HotSpotLook::Outline, 0);
