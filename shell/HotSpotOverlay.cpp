@@ -39,9 +39,31 @@ void PaintOutline(QPainter& painter, QPolygon& corners) {
 
 }  // namespace
 
+std::vector<QRect> HotSpotBounds(const std::vector<HotSpotType>& hotSpots) {
+    std::vector<QRect> bounds;
+    bounds.reserve(hotSpots.size());
+    for (const HotSpotType& h : hotSpots) {
+        const int n = VertexCount(h);
+        if (n <= 0) {
+            bounds.emplace_back();
+            continue;
+        }
+        int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+        for (int i = 0; i < n; ++i) {
+            const HSPoint p = h.Points[std::size_t(i)];
+            left = std::min(left, p.X);
+            right = std::max(right, p.X);
+            top = std::min(top, p.Y);
+            bottom = std::max(bottom, p.Y);
+        }
+        bounds.emplace_back(QPoint(left, top), QPoint(right, bottom));
+    }
+    return bounds;
+}
+
 void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
                    const std::function<bool(int index)>& isSelected, const ViewTransform& view,
-                   const QRect& area) {
+                   const QRect& area, const std::vector<QRect>* bounds) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -76,12 +98,20 @@ void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
         if (n <= 0)
             return;
         int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-        for (int i = 0; i < n; ++i) {
-            const HSPoint p = h.Points[std::size_t(i)];
-            left = std::min(left, p.X);
-            right = std::max(right, p.X);
-            top = std::min(top, p.Y);
-            bottom = std::max(bottom, p.Y);
+        if (bounds && std::size_t(index) < bounds->size()) {
+            const QRect& b = (*bounds)[std::size_t(index)];
+            left = b.left();
+            top = b.top();
+            right = b.right();
+            bottom = b.bottom();
+        } else {
+            for (int i = 0; i < n; ++i) {
+                const HSPoint p = h.Points[std::size_t(i)];
+                left = std::min(left, p.X);
+                right = std::max(right, p.X);
+                top = std::min(top, p.Y);
+                bottom = std::max(bottom, p.Y);
+            }
         }
         if (right < pictureArea.left() || left > pictureArea.right() ||
             bottom < pictureArea.top() || top > pictureArea.bottom())
@@ -168,7 +198,10 @@ HotSpotLayer::HotSpotLayer(const Document& document, QAction& show, QObject* par
     connect(&document_, &Document::selectionChanged, this, &HotSpotLayer::selectionChanged);
     // The places a step touched are repainted together once the table has changed: a step
     // that moves many hotspots repaints them in one pass, not one pass each.
-    connect(&document_, &Document::tableChanged, this, &HotSpotLayer::flush);
+    connect(&document_, &Document::tableChanged, this, [this] {
+        boundsStale_ = true;
+        flush();
+    });
 }
 
 HotSpotLayer::~HotSpotLayer() {
@@ -215,12 +248,17 @@ void HotSpotLayer::install() {
         box_->setUnderlay([this](QPainter& painter, const QRect& area) {
             const Document& doc = document_;
             const HotSpotKeys& selection = doc.selection();
+            // The boxes serve every rectangle of every paint until the table changes.
+            if (boundsStale_) {
+                bounds_ = HotSpotBounds(doc.hotSpots());
+                boundsStale_ = false;
+            }
             PaintHotSpots(
                 painter, doc.hotSpots(),
                 [&](int index) {
                     return !selection.isEmpty() && selection.contains(doc.keyAt(index));
                 },
-                box_->view(), area);
+                box_->view(), area, &bounds_);
         });
     } else {
         box_->setUnderlay({});

@@ -34,11 +34,17 @@ inline const QColor SelectedOutline{255, 110, 0};
 inline const QColor SelectedFill{255, 110, 0, 110};
 }  // namespace HotSpotLook
 
+// The box of each hotspot's corners in picture pixels, in table order (an empty rectangle
+// for one without corners).
+std::vector<QRect> HotSpotBounds(const std::vector<HotSpotType>& hotSpots);
+
 // Draws hotSpots in the content coordinates of view (the zoomed picture's; picture pixels at
-// 1x), within area; isSelected tells the selected ones by their place in the table.
+// 1x), within area; isSelected tells the selected ones by their place in the table. `bounds`,
+// when given, holds HotSpotBounds(hotSpots), so that the hotspots outside the area cost a look
+// at their box only.
 void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
                    const std::function<bool(int index)>& isSelected, const ViewTransform& view,
-                   const QRect& area);
+                   const QRect& area, const std::vector<QRect>* bounds = nullptr);
 
 // Every hotspot of the document drawn under the picture box's inverted drawing while it is
 // shown; each change to the table or the selection repaints just the places it touches.
@@ -94,6 +100,9 @@ private:
     // The selection as last drawn.
     HotSpotKeys selection_;
     QRegion pending_;  // widget places to repaint at the next flush
+    // Each hotspot's box by its place in the table, made again after the table changes.
+    std::vector<QRect> bounds_;
+    bool boundsStale_ = true;
 };
 
 }  // namespace hse
