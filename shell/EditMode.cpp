@@ -46,9 +46,6 @@ QRegion BandSides(const QRect& r) {
     return sides;
 }
 
-// Far enough to reach any border of the area from anywhere in it.
-constexpr int kFarMove = 1 << 20;
-
 }  // namespace
 
 EditMode::EditMode(ToolHost& editor) : EditorMode(editor) {}
