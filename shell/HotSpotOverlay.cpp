@@ -7,7 +7,6 @@
 #include <QBrush>
 #include <QPainter>
 #include <QPen>
-#include <QPolygon>
 #include <QRegion>
 #include <QSettings>
 
@@ -23,18 +22,16 @@ namespace {
 // Rows of the tallest fill drawn in one go.
 constexpr int TallestFill = 90;
 
-// One hotspot's outline with the painter's pen, its corners mapped to content coordinates: a
-// closed line with a cosmetic pen, which the painter draws by its fast path (a polygon's
-// outline goes through its stroker).
-void PaintOutline(QPainter& painter, QPolygon& corners) {
-    if (corners.size() > 2) {
-        corners.append(corners.front());
-        painter.drawPolyline(corners);
-    } else if (corners.size() == 2) {
+// One hotspot's outline with the painter's pen: its `count` corners mapped to content
+// coordinates, followed by the first again. A closed line with a cosmetic pen, which the
+// painter draws by its fast path (a polygon's outline goes through its stroker).
+void PaintOutline(QPainter& painter, const QPoint* corners, int count) {
+    if (count > 2)
+        painter.drawPolyline(corners, count + 1);
+    else if (count == 2)
         painter.drawLine(corners[0], corners[1]);
-    } else if (corners.size() == 1) {
+    else if (count == 1)
         painter.drawPoint(corners[0]);
-    }
 }
 
 }  // namespace
@@ -67,7 +64,6 @@ void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    QPolygon corners;
     std::vector<int> selected;
     // The picture pixels the area shows, with a pixel around them: a hotspot wholly outside
     // costs a look at its points and no drawing.
@@ -85,13 +81,17 @@ void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
             m = view.overlayCoordinate(p);
         return m;
     };
-    // Each shown hotspot's corners mapped to the view, and whether it is enabled; corners that
-    // fall on the same screen pixel as the one before are kept once.
+    // Each shown hotspot's corners mapped to the view, one after another in one buffer, each
+    // followed by its first again (for its outline); corners that fall on the same screen
+    // pixel as the one before are kept once.
     struct Shown {
-        QPolygon corners;
+        int first;
+        int count;
         bool enabled;
+        QRect box;  // of the corners
     };
     std::vector<Shown> shown;
+    std::vector<QPoint> points;
     const auto map = [&](int index) {
         const HotSpotType& h = hotSpots[std::size_t(index)];
         const int n = VertexCount(h);
@@ -116,16 +116,42 @@ void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
         if (right < pictureArea.left() || left > pictureArea.right() ||
             bottom < pictureArea.top() || top > pictureArea.bottom())
             return;
-        corners.resize(0);
+        const std::size_t first = points.size();
+        points.resize(first + std::size_t(n) + 1);
+        QPoint* out = points.data() + first;
+        int m = 0;
         for (int i = 0; i < n; ++i) {
             const HSPoint p = h.Points[std::size_t(i)];
             const QPoint at(mapped(xs, p.X), mapped(ys, p.Y));
-            if (corners.isEmpty() || corners.back() != at)
-                corners.append(at);
+            if (m == 0 || out[m - 1] != at)
+                out[m++] = at;
         }
-        if (corners.size() > 1 && corners.back() == corners.front())
-            corners.removeLast();
-        shown.push_back({corners, h.Enabled != 0});
+        if (m > 1 && out[m - 1] == out[0])
+            --m;
+        // A corner on the straight line between its neighbours, as many are where a small
+        // view maps a round outline's corners to neighbouring screen pixels, changes no pixel
+        // of the fill or the outline: without it the painter has fewer edges to go through.
+        if (m > 3) {
+            int kept = 1;
+            for (int i = 1; i < m; ++i) {
+                const QPoint a = out[kept - 1], b = out[i], c = out[(i + 1) % m];
+                const QPoint ab = b - a, bc = c - b;
+                const bool straight =
+                    ab.x() * bc.y() == ab.y() * bc.x() && ab.x() * bc.x() + ab.y() * bc.y() > 0;
+                if (!straight)
+                    out[kept++] = b;
+            }
+            m = kept;
+        }
+        QPoint topLeft = out[0], bottomRight = out[0];
+        for (int i = 1; i < m; ++i) {
+            topLeft = QPoint(std::min(topLeft.x(), out[i].x()), std::min(topLeft.y(), out[i].y()));
+            bottomRight = QPoint(std::max(bottomRight.x(), out[i].x()),
+                                 std::max(bottomRight.y(), out[i].y()));
+        }
+        out[m] = out[0];
+        points.resize(first + std::size_t(m) + 1);
+        shown.push_back({int(first), m, h.Enabled != 0, QRect(topLeft, bottomRight)});
     };
     // A group's fills first, then its outlines over them, the solid ones and then the dashed
     // ones: the painter's pen and brush change a few times a paint, not for every hotspot,
@@ -134,20 +160,20 @@ void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
         painter.setPen(Qt::NoPen);
         painter.setBrush(emphasised ? HotSpotLook::SelectedFill : HotSpotLook::Fill);
         for (const Shown& s : shown) {
-            if (s.corners.size() < 3)
+            if (s.count < 3)
                 continue;
-            const QRect box = s.corners.boundingRect();
-            if (box.height() < TallestFill) {
-                painter.drawPolygon(s.corners);
+            const QPoint* corners = points.data() + s.first;
+            if (s.box.height() < TallestFill) {
+                painter.drawPolygon(corners, s.count);
                 continue;
             }
             // The painter hands a fill of many rows to threads of its own, whose start costs
             // more here than the fill: a tall one is filled in bands of fewer rows.
-            for (int top = box.top(); top <= box.bottom(); top += TallestFill) {
+            for (int top = s.box.top(); top <= s.box.bottom(); top += TallestFill) {
                 painter.save();
-                painter.setClipRect(QRect(box.left(), top, box.width(), TallestFill),
+                painter.setClipRect(QRect(s.box.left(), top, s.box.width(), TallestFill),
                                     Qt::IntersectClip);
-                painter.drawPolygon(s.corners);
+                painter.drawPolygon(corners, s.count);
                 painter.restore();
             }
         }
@@ -156,11 +182,12 @@ void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
             QPen pen(emphasised ? HotSpotLook::SelectedOutline : HotSpotLook::Outline, 0);
             pen.setStyle(enabled ? Qt::SolidLine : Qt::DashLine);
             painter.setPen(pen);
-            for (Shown& s : shown)
+            for (const Shown& s : shown)
                 if (s.enabled == enabled)
-                    PaintOutline(painter, s.corners);
+                    PaintOutline(painter, points.data() + s.first, s.count);
         }
         shown.clear();
+        points.clear();
     };
     for (int i = 0; i < int(hotSpots.size()); ++i) {
         if (isSelected && isSelected(i))
