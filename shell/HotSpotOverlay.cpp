@@ -69,14 +69,16 @@ void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
     // costs a look at its points and no drawing.
     const QRect pictureArea =
         view.widgetRectToPicture(area.translated(-view.offset())).adjusted(-1, -1, 1, 1);
-    // Each picture row and column is mapped once a paint, however many corners share it.
-    const QSize size = view.pictureSize();
-    std::vector<int> xs(std::size_t(std::max(0, size.width())), INT_MIN);
-    std::vector<int> ys(std::size_t(std::max(0, size.height())), INT_MIN);
-    const auto mapped = [&](std::vector<int>& known, int p) {
-        if (p < 0 || std::size_t(p) >= known.size())
+    // Each picture row and column the area shows, and a margin around it, is mapped once a
+    // paint, however many corners share it; corners further out are mapped each time.
+    const QRect mappedArea = pictureArea.adjusted(-64, -64, 64, 64);
+    std::vector<int> xs(std::size_t(std::max(0, mappedArea.width())), INT_MIN);
+    std::vector<int> ys(std::size_t(std::max(0, mappedArea.height())), INT_MIN);
+    const auto mapped = [&](std::vector<int>& known, int origin, int p) {
+        const int at = p - origin;
+        if (at < 0 || std::size_t(at) >= known.size())
             return view.overlayCoordinate(p);
-        int& m = known[std::size_t(p)];
+        int& m = known[std::size_t(at)];
         if (m == INT_MIN)
             m = view.overlayCoordinate(p);
         return m;
@@ -122,7 +124,7 @@ void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
         int m = 0;
         for (int i = 0; i < n; ++i) {
             const HSPoint p = h.Points[std::size_t(i)];
-            const QPoint at(mapped(xs, p.X), mapped(ys, p.Y));
+            const QPoint at(mapped(xs, mappedArea.left(), p.X), mapped(ys, mappedArea.top(), p.Y));
             if (m == 0 || out[m - 1] != at)
                 out[m++] = at;
         }
