@@ -359,12 +359,21 @@ void HotSpotLayer::selectionChanged(const HotSpotKeys& selection) {
     // A hotspot that comes into the selection or leaves it is drawn anew over its own box,
     // with what lies under and over it there; the rest of the view stays.
     if (shown_ && box_) {
+        // Many at once (Select All) repaint the view; their boxes would only add up to it.
+        std::vector<QRect> boxes;
         for (HotSpotKey key : selection)
             if (!selection_.contains(key))
-                repaintPicture(drawn_.value(key).bounds);
+                boxes.push_back(drawn_.value(key).bounds);
         for (HotSpotKey key : selection_)
             if (!selection.contains(key))
-                repaintPicture(drawn_.value(key).bounds);
+                boxes.push_back(drawn_.value(key).bounds);
+        if (boxes.size() > std::size_t(MostRepaintRects)) {
+            pending_ = QRegion();
+            box_->update();
+        } else {
+            for (const QRect& r : boxes)
+                repaintPicture(r);
+        }
     }
     selection_ = selection;
     flush();
