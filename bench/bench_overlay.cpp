@@ -88,10 +88,12 @@ void Repaint(benchmark::State& state, bool withHotSpots) {
     layer.resize(PictureWidth, PictureHeight);
     PictureRenderer renderer(layer);
     const std::vector<HotSpotType>& spots = HotSpots();
+    // The boxes the editor's layer keeps until the table changes.
+    const std::vector<QRect> bounds = HotSpotBounds(spots);
     if (withHotSpots)
         renderer.setUnderlay([&](QPainter& painter, const QRect& area) {
             PaintHotSpots(
-                painter, spots, [](int index) { return index % 50 == 0; }, view, area);
+                painter, spots, [](int index) { return index % 50 == 0; }, view, area, &bounds);
         });
     QImage window(ViewSize, QImage::Format_RGB32);
     // The first paint below 1x composes the zoomed picture, which later paints copy from.

@@ -184,6 +184,94 @@ HSPoint MovePolygon(HotSpotType& h, int dx, int dy, int width, int height) {
     return move;
 }
 
+HSPoint ClampedGroupMove(const std::vector<HotSpotType>& hotSpots, const std::vector<int>& group,
+                         int dx, int dy, int width, int height) {
+    // Every member's range of moves includes no move at all, so their common range does too.
+    int loX = INT32_MIN, hiX = INT32_MAX, loY = INT32_MIN, hiY = INT32_MAX;
+    bool any = false;
+    for (int i : group) {
+        if (i < 0 || std::size_t(i) >= hotSpots.size())
+            continue;
+        const HotSpotType& h = hotSpots[std::size_t(i)];
+        const int n = StoredPoints(h);
+        if (n == 0)
+            continue;
+        const PointBox box = BoxOfPoints(h.Points.data(), n);
+        int lx, hx, ly, hy;
+        AxisMoveRange(box.left, box.right, width, lx, hx);
+        AxisMoveRange(box.top, box.bottom, height, ly, hy);
+        loX = std::max(loX, lx);
+        hiX = std::min(hiX, hx);
+        loY = std::max(loY, ly);
+        hiY = std::min(hiY, hy);
+        any = true;
+    }
+    if (!any)
+        return {0, 0};
+    return {std::clamp(dx, loX, hiX), std::clamp(dy, loY, hiY)};
+}
+
+namespace {
+
+// Whether segment a-b meets the rectangle (both ends of each side included).
+bool SegmentMeetsRect(HSPoint a, HSPoint b, int left, int top, int right, int bottom) {
+    // Liang-Barsky clipping over the closed rectangle.
+    double t0 = 0, t1 = 1;
+    const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {double(a.X) - left, double(right) - a.X, double(a.Y) - top,
+                         double(bottom) - a.Y};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<int> HotSpotsInRect(const std::vector<HotSpotType>& hotSpots, int left, int top,
+                                int right, int bottom, RectRule rule) {
+    std::vector<int> taken;
+    if (right < left || bottom < top)
+        return taken;
+    for (int i = 0; i < int(hotSpots.size()); ++i) {
+        const HotSpotType& h = hotSpots[std::size_t(i)];
+        const int n = StoredPoints(h);
+        if (n == 0)
+            continue;
+        const PointBox box = BoxOfPoints(h.Points.data(), n);
+        if (rule == RectRule::Inside) {
+            if (box.left >= left && box.right <= right && box.top >= top && box.bottom <= bottom)
+                taken.push_back(i);
+            continue;
+        }
+        if (box.right < left || box.left > right || box.bottom < top || box.top > bottom)
+            continue;
+        bool touches = false;
+        for (int v = 0; v < n && !touches; ++v) {
+            const HSPoint a = h.Points[std::size_t(v)], b = h.Points[std::size_t((v + 1) % n)];
+            touches = SegmentMeetsRect(a, b, left, top, right, bottom);
+        }
+        // A rectangle wholly within the area meets no edge: its corner is in the area.
+        if (!touches)
+            touches = HoldsPixel(h, left, top);
+        if (touches)
+            taken.push_back(i);
+    }
+    return taken;
+}
+
 bool HoldsPixel(const HotSpotType& h, int x, int y) {
     const int n = StoredPoints(h);
     if (n < 3)
@@ -220,15 +308,25 @@ int NextInOverlap(const std::vector<int>& order, int current) {
 
 std::optional<SnapTarget> SnapVertex(const std::vector<HotSpotType>& hotSpots, int dragged,
                                      double x, double y, double maxDistance, SnapMode mode) {
+    return SnapVertex(hotSpots, std::vector<int>{dragged}, x, y, maxDistance, mode);
+}
+
+std::optional<SnapTarget> SnapVertex(const std::vector<HotSpotType>& hotSpots,
+                                     const std::vector<int>& moving, double x, double y,
+                                     double maxDistance, SnapMode mode) {
     if (mode == SnapMode::Off || maxDistance < 0)
         return std::nullopt;
+    std::vector<char> excluded(hotSpots.size(), 0);
+    for (int i : moving)
+        if (i >= 0 && std::size_t(i) < hotSpots.size())
+            excluded[std::size_t(i)] = 1;
     // Only hotspots whose box, widened by the distance, holds the point can attract it; a
     // pass over whole-number boxes finds those few cheaply.
     std::vector<int> near;
     for (int i = 0; i < int(hotSpots.size()); ++i) {
         const HotSpotType& h = hotSpots[i];
         const int count = VertexCount(h);
-        if (i == dragged || count == 0)
+        if (excluded[std::size_t(i)] || count == 0)
             continue;
         if (BoxOfPoints(h.Points.data(), count).contains(x, y, maxDistance))
             near.push_back(i);

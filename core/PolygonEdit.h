@@ -74,6 +74,22 @@ HSPoint ClampedMove(const HotSpotType& h, int dx, int dy, int width, int height)
 // Moves every point of h by ClampedMove(h, dx, dy, ...); returns the move made.
 HSPoint MovePolygon(HotSpotType& h, int dx, int dy, int width, int height);
 
+// The move (dx, dy) limited so that moving every hotspot of `group` (indices into hotSpots)
+// by the same amount keeps the group within the area as one block: each member's own limits
+// (ClampedMove) hold together, so no member deforms or leaves the others behind.
+HSPoint ClampedGroupMove(const std::vector<HotSpotType>& hotSpots, const std::vector<int>& group,
+                         int dx, int dy, int width, int height);
+
+// Which hotspots a selection rectangle takes: those wholly inside it, or those it touches.
+enum class RectRule { Inside, Touching };
+
+// The indices of the hotspots the rectangle [left..right] x [top..bottom] (picture pixels,
+// both ends included) takes by `rule`, in table order. Inside: every point of the hotspot in
+// the rectangle. Touching: a point inside, an edge crossing it, or the rectangle within the
+// hotspot's area.
+std::vector<int> HotSpotsInRect(const std::vector<HotSpotType>& hotSpots, int left, int top,
+                                int right, int bottom, RectRule rule);
+
 // Whether the area of h holds pixel (x, y): the pixels the hit test counts as h's.
 bool HoldsPixel(const HotSpotType& h, int x, int y);
 
@@ -106,6 +122,12 @@ enum class SnapMode { On, Off };
 // hotspot being edited, whose own points never attract. Nothing when mode is Off.
 std::optional<SnapTarget> SnapVertex(const std::vector<HotSpotType>& hotSpots, int dragged,
                                      double x, double y, double maxDistance, SnapMode mode);
+
+// The same for a group being moved whole: the hotspots of `moving` (indices, any order) never
+// attract.
+std::optional<SnapTarget> SnapVertex(const std::vector<HotSpotType>& hotSpots,
+                                     const std::vector<int>& moving, double x, double y,
+                                     double maxDistance, SnapMode mode);
 
 // A copy of entry `index` to add as a new hotspot: the lowest free ID, a name no entry has
 // ("Cup copy", then "Cup copy 2", ..., cut to fit NAME_CHARS), the same priority and enabled

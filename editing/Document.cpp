@@ -48,7 +48,7 @@ HotSpotKey Document::addHotSpot(const HotSpotType& rec, Addition addition) {
 }
 
 std::vector<HotSpotKey> Document::addHotSpots(const std::vector<HotSpotType>& recs,
-                                              const QString& text) {
+                                              const QString& text, Addition addition) {
     std::vector<HotSpotKey> keys;
     if (recs.empty())
         return keys;
@@ -57,12 +57,35 @@ std::vector<HotSpotKey> Document::addHotSpots(const std::vector<HotSpotType>& re
     undo_.beginMacro(text);
     for (const HotSpotType& rec : recs) {
         keys.push_back(newKey());
-        undo_.push(new AddHotSpotCommand(*this, keys.back(), rec, Addition::Create));
+        undo_.push(new AddHotSpotCommand(*this, keys.back(), rec, addition));
     }
     undo_.endMacro();
     pushing_ = false;
     updateModified();
     return keys;
+}
+
+void Document::changeHotSpot(HotSpotKey key, const HotSpotType& rec, const QString& text) {
+    if (!contains(key))
+        return;
+    auto* change = new ChangeHotSpotCommand(*this, key, rec, Merge::Never);
+    change->setText(text);
+    push(change);
+}
+
+void Document::changeHotSpots(const std::vector<Change>& changes, const QString& text,
+                              Merge merge) {
+    std::vector<Change> kept;
+    kept.reserve(changes.size());
+    for (const Change& c : changes)
+        if (contains(c.key))
+            kept.push_back(c);
+    if (kept.size() <= 1) {
+        if (!kept.empty())
+            changeHotSpot(kept.front().key, kept.front().rec, merge);
+        return;
+    }
+    push(new ChangeHotSpotsCommand(*this, std::move(kept), text, merge));
 }
 
 void Document::changeHotSpot(HotSpotKey key, const HotSpotType& rec, Merge merge) {
@@ -211,6 +234,16 @@ void Document::announceChange(HotSpotKey key, const HotSpotType& before, int fro
     if (after.NumPoints != before.NumPoints || after.Points != before.Points)
         what |= HotSpotChange::Points;
     emit hotSpotChanged(key, what);
+    if (holdTable_ > 0)
+        tableChangedHeld_ = true;
+    else
+        emit tableChanged();
+}
+
+void Document::releaseTableChanged() {
+    if (--holdTable_ > 0 || !tableChangedHeld_)
+        return;
+    tableChangedHeld_ = false;
     emit tableChanged();
 }
 
@@ -257,9 +290,11 @@ void Document::endMerge() {
     if (top < 0)
         return;
     // Only change steps merge; the stack holds nothing else that could take a change in.
-    if (auto* change =
-            dynamic_cast<ChangeHotSpotCommand*>(const_cast<QUndoCommand*>(undo_.command(top))))
+    QUndoCommand* last = const_cast<QUndoCommand*>(undo_.command(top));
+    if (auto* change = dynamic_cast<ChangeHotSpotCommand*>(last))
         change->endMerge();
+    else if (auto* group = dynamic_cast<ChangeHotSpotsCommand*>(last))
+        group->endMerge();
 }
 
 void Document::cancelDrag(HotSpotKey key, const HotSpotType& start) {
@@ -268,6 +303,21 @@ void Document::cancelDrag(HotSpotKey key, const HotSpotType& start) {
     // The change back merges into the drag's step, which then changes nothing and is dropped.
     // Should there be no drag step to merge into, it stays a step of its own.
     auto* back = new ChangeHotSpotCommand(*this, key, start, Merge::Drag);
+    back->cancelsMerge();
+    push(back);
+}
+
+void Document::cancelDrag(const std::vector<Change>& start) {
+    std::vector<Change> kept;
+    for (const Change& c : start)
+        if (contains(c.key))
+            kept.push_back(c);
+    if (kept.size() <= 1) {
+        if (!kept.empty())
+            cancelDrag(kept.front().key, kept.front().rec);
+        return;
+    }
+    auto* back = new ChangeHotSpotsCommand(*this, std::move(kept), QString(), Merge::Drag);
     back->cancelsMerge();
     push(back);
 }

@@ -79,9 +79,21 @@ public:
     // Returns the new entry's key.
     HotSpotKey addHotSpot(const HotSpotType& rec, Addition addition = Addition::Create);
     // Several new hotspots as one step named `text` (the outlines of a picture's areas, a
-    // paste). Returns their keys, in the order of recs.
-    std::vector<HotSpotKey> addHotSpots(const std::vector<HotSpotType>& recs, const QString& text);
+    // paste, the copies of a selection). Returns their keys, in the order of recs.
+    std::vector<HotSpotKey> addHotSpots(const std::vector<HotSpotType>& recs, const QString& text,
+                                        Addition addition = Addition::Create);
     void changeHotSpot(HotSpotKey key, const HotSpotType& rec, Merge merge = Merge::Never);
+    // The same, as a step named `text` ("Add Corner to Hotspot “Cup”").
+    void changeHotSpot(HotSpotKey key, const HotSpotType& rec, const QString& text);
+    // New fields for several hotspots as one step named `text` ("Move 3 Hotspots"). Changes
+    // of the same kind to the same hotspots merge, as for one. Keys not in the table are left
+    // out; a single change is the step changeHotSpot makes.
+    struct Change {
+        HotSpotKey key;
+        HotSpotType rec;
+    };
+    void changeHotSpots(const std::vector<Change>& changes, const QString& text,
+                        Merge merge = Merge::Never);
     void deleteHotSpot(HotSpotKey key);
     // Deletes every hotspot of the set that is in the table, as one step (one hotspot: the
     // same step as deleteHotSpot).
@@ -118,6 +130,8 @@ public:
     // Takes back the drag in progress on the hotspot (its merging step is the last pushed):
     // the entry is `start` again and the drag's step leaves the history.
     void cancelDrag(HotSpotKey key, const HotSpotType& start);
+    // The same for a drag of several hotspots: each entry is its `start` again.
+    void cancelDrag(const std::vector<Change>& start);
     // Ends the merging run: the step pushed last takes no further changes into it, so the
     // next drag or run of nudges, even of the same hotspot, is a step of its own.
     void endMerge();
@@ -188,6 +202,7 @@ private:
     // The steps change the table through the functions below only.
     friend class AddHotSpotCommand;
     friend class ChangeHotSpotCommand;
+    friend class ChangeHotSpotsCommand;
     friend class DeleteHotSpotCommand;
     friend class ClearHotSpotsCommand;
     friend class LoadImageStep;
@@ -217,6 +232,10 @@ private:
     // Fresh keys for a table read in as a whole.
     void rekeyAll();
     void announceChange(HotSpotKey key, const HotSpotType& before, int from, int to);
+    // While held, tableChanged waits: a step that changes many entries raises it once, when
+    // the hold is released.
+    void holdTableChanged() { ++holdTable_; }
+    void releaseTableChanged();
     void dropFromSelection(HotSpotKey key);
 
     void push(QUndoCommand* command);
@@ -241,6 +260,8 @@ private:
     bool modifiedFlag_ = false;
     bool lastModified_ = false;
     bool pushing_ = false;
+    int holdTable_ = 0;
+    bool tableChangedHeld_ = false;
 };
 
 }  // namespace hse

@@ -66,9 +66,18 @@ const char* ChangeVerb(const HotSpotType& before, const HotSpotType& after) {
     return dx != 0 || dy != 0 ? "Move" : "Change";
 }
 
+QString ChangeText(Document& doc, const HotSpotType& before, const HotSpotType& after) {
+    const std::string oldName = Trim(before.Name), newName = Trim(after.Name);
+    if (oldName != newName)
+        return QStringLiteral("Rename Hotspot \u201C") + QString::fromStdString(oldName) +
+               QStringLiteral("\u201D to \u201C") + QString::fromStdString(newName) +
+               QStringLiteral("\u201D");
+    return doc.stepText(ChangeVerb(before, after), after.Name);
+}
+
 ChangeHotSpotCommand::ChangeHotSpotCommand(Document& doc, HotSpotKey key, HotSpotType rec,
                                            Document::Merge merge)
-    : DocumentStep(doc, doc.stepText(ChangeVerb(doc.hotSpot(key), rec), rec.Name)),
+    : DocumentStep(doc, ChangeText(doc, doc.hotSpot(key), rec)),
       key_(key),
       other_(std::move(rec)),
       oldIndex_(doc.indexOf(key)),
@@ -110,6 +119,72 @@ bool ChangeHotSpotCommand::mergeWith(const QUndoCommand* other) {
     newIndex_ = next->newIndex_;
     setText(next->text());
     // The stack removes an obsolete step once merged; the table is then as before this one.
+    if (next->cancels_)
+        setObsolete(true);
+    return true;
+}
+
+ChangeHotSpotsCommand::ChangeHotSpotsCommand(Document& doc, std::vector<Document::Change> changes,
+                                             const QString& text, Document::Merge merge)
+    : DocumentStep(doc, text), merge_(merge) {
+    entries_.reserve(changes.size());
+    for (Document::Change& c : changes)
+        entries_.push_back({c.key, std::move(c.rec), -1, -1});
+}
+
+void ChangeHotSpotsCommand::redoChange() {
+    doc_.holdTableChanged();
+    for (Entry& e : entries_) {
+        if (e.newIndex < 0) {
+            // The place each has when its turn comes, so undo, the other way round, puts each
+            // back where it was when it changed.
+            e.oldIndex = doc_.indexOf(e.key);
+            if (Trim(doc_.hotSpot(e.key).Name) == Trim(e.other.Name)) {
+                // A move or a switch keeps each hotspot where it is: the names, and so the
+                // order, stay.
+                e.newIndex = e.oldIndex;
+                e.other = doc_.moveEntry(e.key, e.newIndex, std::move(e.other));
+                continue;
+            }
+            HotSpotType before;
+            e.newIndex = doc_.changeEntry(e.key, e.other, &before);
+            e.other = std::move(before);
+        } else {
+            e.other = doc_.moveEntry(e.key, e.newIndex, std::move(e.other));
+        }
+    }
+    doc_.releaseTableChanged();
+}
+
+void ChangeHotSpotsCommand::undoChange() {
+    // The other way round, so entries that moved in name order go back to their places.
+    doc_.holdTableChanged();
+    for (auto e = entries_.rbegin(); e != entries_.rend(); ++e)
+        e->other = doc_.moveEntry(e->key, e->oldIndex, std::move(e->other));
+    doc_.releaseTableChanged();
+}
+
+int ChangeHotSpotsCommand::id() const {
+    switch (merge_) {
+        case Document::Merge::Drag:
+            return ID_DRAG;
+        case Document::Merge::Nudge:
+            return ID_NUDGE;
+        case Document::Merge::Never:
+            break;
+    }
+    return -1;
+}
+
+bool ChangeHotSpotsCommand::mergeWith(const QUndoCommand* other) {
+    const auto* next = static_cast<const ChangeHotSpotsCommand*>(other);
+    if (next->entries_.size() != entries_.size())
+        return false;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (next->entries_[i].key != entries_[i].key)
+            return false;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        entries_[i].newIndex = next->entries_[i].newIndex;
     if (next->cancels_)
         setObsolete(true);
     return true;

@@ -22,6 +22,10 @@ QString StepText(const char* verb, const std::string& name);
 // and nothing else changed, "Reshape" when only points changed, "Change" otherwise.
 const char* ChangeVerb(const HotSpotType& before, const HotSpotType& after);
 
+// The text of a change of one hotspot: "Rename Hotspot “Old” to “New”" when its name
+// changes, otherwise ChangeVerb's verb with the name ("Move Hotspot “Cup”").
+QString ChangeText(Document& doc, const HotSpotType& before, const HotSpotType& after);
+
 // What the steps below share: the selection before and after.
 class DocumentStep : public QUndoCommand {
 public:
@@ -81,6 +85,37 @@ private:
     HotSpotType other_;
     int oldIndex_;
     int newIndex_ = -1;
+    Document::Merge merge_;
+    bool cancels_ = false;
+};
+
+// New fields for several hotspots as one step ("Move 3 Hotspots"), each entry as one
+// ChangeHotSpotCommand keeps it: the record the table does not hold. The table announces each
+// entry's change and then the table's change once. Steps of the same kind on the same
+// hotspots merge, as a drag or a run of nudges of a selection does.
+class ChangeHotSpotsCommand : public DocumentStep {
+public:
+    static constexpr int ID_DRAG = 0x4853'0011;
+    static constexpr int ID_NUDGE = 0x4853'0012;
+
+    ChangeHotSpotsCommand(Document& doc, std::vector<Document::Change> changes, const QString& text,
+                          Document::Merge merge);
+    int id() const override;
+    bool mergeWith(const QUndoCommand* other) override;
+    void endMerge() { merge_ = Document::Merge::Never; }
+    void cancelsMerge() { cancels_ = true; }
+
+private:
+    void redoChange() override;
+    void undoChange() override;
+
+    struct Entry {
+        HotSpotKey key;
+        HotSpotType other;
+        int oldIndex = -1;
+        int newIndex = -1;
+    };
+    std::vector<Entry> entries_;
     Document::Merge merge_;
     bool cancels_ = false;
 };

@@ -22,10 +22,7 @@ struct Item {
 }  // namespace
 
 ActionRegistry::ActionRegistry(QMenuBar& bar) {
-    auto addMenu = [this, &bar](const char* name, const char* caption,
-                                std::initializer_list<Item> items) {
-        QMenu* menu = bar.addMenu(QString::fromLatin1(caption));
-        menu->setObjectName(QString::fromLatin1(name));
+    auto addItems = [this](QMenu* menu, std::initializer_list<Item> items) {
         for (const Item& item : items) {
             QAction* a = menu->addAction(QString::fromLatin1(item.caption));
             a->setObjectName(QString::fromLatin1(item.name));
@@ -33,6 +30,12 @@ ActionRegistry::ActionRegistry(QMenuBar& bar) {
                 a->setShortcuts(item.keys);
             actions_[std::size_t(item.action)] = a;
         }
+    };
+    auto addMenu = [&bar, &addItems](const char* name, const char* caption,
+                                     std::initializer_list<Item> items) {
+        QMenu* menu = bar.addMenu(QString::fromLatin1(caption));
+        menu->setObjectName(QString::fromLatin1(name));
+        addItems(menu, items);
         return menu;
     };
     // The standard shortcuts sit beside the access keys.
@@ -63,56 +66,47 @@ ActionRegistry::ActionRegistry(QMenuBar& bar) {
                            {Action::EditHotSpots, "mnuEditHotSpots", "&Edit Hotspots", {}}});
     // Undo, Redo and the History window come after the described items.
     edit->addSeparator();
-    for (const Item& item :
-         {Item{Action::Undo, "mnuUndo", "&Undo", {QKeySequence(QKeySequence::Undo)}},
-          Item{
-              Action::Redo,
-              "mnuRedo",
-              "&Redo",
-              {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}},
-          Item{Action::History, "mnuHistory", "&History", {}}}) {
-        QAction* a = edit->addAction(QString::fromLatin1(item.caption));
-        a->setObjectName(QString::fromLatin1(item.name));
-        if (!item.keys.isEmpty())
-            a->setShortcuts(item.keys);
-        actions_[std::size_t(item.action)] = a;
-    }
+    addItems(
+        edit,
+        {{Action::Undo, "mnuUndo", "&Undo", {QKeySequence(QKeySequence::Undo)}},
+         {Action::Redo,
+          "mnuRedo",
+          "&Redo",
+          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}},
+         {Action::History, "mnuHistory", "&History", {}}});
 
     // The clipboard, with the standard keys.
     edit->addSeparator();
-    for (const Item& item :
-         {Item{Action::Cut, "mnuCut", "Cu&t", {QKeySequence(Qt::CTRL | Qt::Key_X)}},
-          Item{Action::Copy, "mnuCopy", "Co&py", {QKeySequence(Qt::CTRL | Qt::Key_C)}},
-          Item{Action::Paste, "mnuPaste", "P&aste", {QKeySequence(Qt::CTRL | Qt::Key_V)}},
-          Item{Action::PasteInPlace,
-               "mnuPasteInPlace",
-               "Paste i&n Place",
-               {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)}}}) {
-        QAction* a = edit->addAction(QString::fromLatin1(item.caption));
-        a->setObjectName(QString::fromLatin1(item.name));
-        a->setShortcuts(item.keys);
-        actions_[std::size_t(item.action)] = a;
-    }
+    addItems(edit, {{Action::Cut, "mnuCut", "Cu&t", {QKeySequence(Qt::CTRL | Qt::Key_X)}},
+                    {Action::Copy, "mnuCopy", "Co&py", {QKeySequence(Qt::CTRL | Qt::Key_C)}},
+                    {Action::Paste, "mnuPaste", "P&aste", {QKeySequence(Qt::CTRL | Qt::Key_V)}},
+                    {Action::PasteInPlace,
+                     "mnuPasteInPlace",
+                     "Paste i&n Place",
+                     {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)}}});
+
+    // Then the commands over the selection.
+    edit->addSeparator();
+    addItems(
+        edit,
+        {{Action::SelectAll, "mnuSelectAll", "Select &All", {QKeySequence(Qt::CTRL | Qt::Key_A)}},
+         {Action::EnableSelected, "mnuEnableSelected", "E&nable Selected Hotspots", {}},
+         {Action::DisableSelected, "mnuDisableSelected", "Di&sable Selected Hotspots", {}}});
 
     // Then the shape tools, each a hotspot from one drag.
     edit->addSeparator();
-    for (const Item& item : {Item{Action::DrawRectangle,
-                                  "mnuRectangle",
-                                  "Rectan&gle",
-                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)}},
-                             Item{Action::DrawEllipse,
-                                  "mnuEllipse",
-                                  "Elli&pse",
-                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}},
-                             Item{Action::DrawFreehand,
-                                  "mnuFreehand",
-                                  "&Freehand",
-                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}}}) {
-        QAction* a = edit->addAction(QString::fromLatin1(item.caption));
-        a->setObjectName(QString::fromLatin1(item.name));
-        a->setShortcuts(item.keys);
-        actions_[std::size_t(item.action)] = a;
-    }
+    addItems(edit, {{Action::DrawRectangle,
+                     "mnuRectangle",
+                     "Rectan&gle",
+                     {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)}},
+                    {Action::DrawEllipse,
+                     "mnuEllipse",
+                     "Elli&pse",
+                     {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}},
+                    {Action::DrawFreehand,
+                     "mnuFreehand",
+                     "&Freehand",
+                     {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}}});
 
     // Then the tools that outline what the picture shows.
     edit->addSeparator();

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 
 #include "core/HotSpotTypes.h"
 #include "editing/HotSpotKey.h"
@@ -33,11 +34,17 @@ inline const QColor SelectedOutline{255, 110, 0};
 inline const QColor SelectedFill{255, 110, 0, 110};
 }  // namespace HotSpotLook
 
+// The box of each hotspot's corners in picture pixels, in table order (an empty rectangle
+// for one without corners).
+std::vector<QRect> HotSpotBounds(const std::vector<HotSpotType>& hotSpots);
+
 // Draws hotSpots in the content coordinates of view (the zoomed picture's; picture pixels at
-// 1x), within area; isSelected tells the selected ones by their place in the table.
+// 1x), within area; isSelected tells the selected ones by their place in the table. `bounds`,
+// when given, holds HotSpotBounds(hotSpots), so that the hotspots outside the area cost a look
+// at their box only.
 void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
                    const std::function<bool(int index)>& isSelected, const ViewTransform& view,
-                   const QRect& area);
+                   const QRect& area, const std::vector<QRect>* bounds = nullptr);
 
 // Every hotspot of the document drawn under the picture box's inverted drawing while it is
 // shown; each change to the table or the selection repaints just the places it touches.
@@ -63,7 +70,14 @@ private:
     void install();
     void rememberBounds();
     void hotSpotTouched(HotSpotKey key);
+    void selectionChanged(const HotSpotKeys& selection);
+    // Marks a place in picture pixels for the next flush, which repaints what was marked.
     void repaintPicture(const QRect& pictureRect);
+    void flush();
+    static constexpr int MostRepaintRects = 16;
+    // A change that moves more corners than this (a hotspot moved whole) repaints the boxes
+    // of the hotspot before and after, not each moved corner's edges.
+    static constexpr std::size_t MostCornersTraced = 4;
     // A hotspot as it was last drawn, in picture pixels.
     struct Drawn {
         std::vector<HSPoint> corners;
@@ -83,6 +97,12 @@ private:
     // Each hotspot as last drawn, so that a change repaints the place it leaves as well as
     // the place it takes, and no more.
     QHash<HotSpotKey, Drawn> drawn_;
+    // The selection as last drawn.
+    HotSpotKeys selection_;
+    QRegion pending_;  // widget places to repaint at the next flush
+    // Each hotspot's box by its place in the table, made again after the table changes.
+    std::vector<QRect> bounds_;
+    bool boundsStale_ = true;
 };
 
 }  // namespace hse

@@ -36,6 +36,7 @@
 #include "shell/RefitCommands.h"
 #include "shell/ScissorsCommand.h"
 #include "shell/ScissorsMode.h"
+#include "shell/SelectionCommands.h"
 #include "shell/ShapeCommands.h"
 #include "shell/StatusStrip.h"
 #include "shell/Toolbar.h"
@@ -91,6 +92,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     scissors_ = std::make_unique<ScissorsCommand>(*this, *scissorsMode_, *actions_);
     refits_ = std::make_unique<RefitCommands>(*this, *pictures_, *actions_);
     shapes_ = std::make_unique<ShapeCommands>(*this, *actions_, *toolbar_);
+    selectionCommands_ = std::make_unique<SelectionCommands>(*this, *actions_);
 }
 
 MainWindow::~MainWindow() {
@@ -149,6 +151,8 @@ void MainWindow::setMode(Mode mode) {
     current().enter();
     updateEditOffered();
     hotSpotLayer_->followMode(mode);
+    if (selectionCommands_)
+        selectionCommands_->updateOffered();
 }
 
 void MainWindow::useSettings(QSettings* settings) {

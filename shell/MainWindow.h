@@ -41,6 +41,7 @@ class OutlineCommands;
 class PanelArea;
 class RefitCommands;
 class ShapeCommands;
+class SelectionCommands;
 class WandMode;
 class ScissorsCommand;
 class ScissorsMode;
@@ -216,6 +217,7 @@ private:
     std::unique_ptr<ScissorsCommand> scissors_;
     std::unique_ptr<RefitCommands> refits_;
     std::unique_ptr<ShapeCommands> shapes_;
+    std::unique_ptr<SelectionCommands> selectionCommands_;
 
     Toolbar* toolbar_ = nullptr;
     PictureView* view_ = nullptr;

@@ -81,6 +81,12 @@ StatusStrip::StatusStrip(QWidget* parent) : QWidget(parent) {
     lblEditSelection_->setGeometry(4170 / kTwips, 60 / kTwips, 2400 / kTwips, 780 / kTwips);
     lblEditSelection_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lblEditSelection_->hide();
+    // Edit mode's corner, where Test mode names the hotspot under the pointer.
+    lblCorner_ = new QLabel(this);
+    lblCorner_->setObjectName(QStringLiteral("lblCorner"));
+    lblCorner_->setAccessibleDescription(QStringLiteral("Selected corner in picture pixels"));
+    lblCorner_->setGeometry(9195 / kTwips, 555 / kTwips, 2700 / kTwips, 255 / kTwips);
+    lblCorner_->hide();
 
     cboZoom_ = new ZoomBox(this);
     QFont plain = font;
@@ -143,6 +149,11 @@ void StatusStrip::setSelectionText(const QString& text) {
 
 void StatusStrip::showSelection(bool visible) {
     lblEditSelection_->setVisible(visible);
+    lblCorner_->setVisible(visible);
+}
+
+void StatusStrip::setCornerText(const QString& text) {
+    lblCorner_->setText(text);
 }
 
 QLabel* StatusStrip::addLabel(const char* name, int left, int top, int width, int height,

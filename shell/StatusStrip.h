@@ -43,6 +43,9 @@ public:
     // The line naming the hotspot selected for editing, and whether it shows.
     void setSelectionText(const QString& text);
     void showSelection(bool visible);
+    // The selected or dragged corner's place in picture pixels while editing ("" for none).
+    void setCornerText(const QString& text);
+    QLabel* corner() const { return lblCorner_; }
 
     QLabel* instruct() const { return lblInstruct_; }
     QLabel* hotSpotName() const { return lblHSName_; }
@@ -81,6 +84,7 @@ private:
     QString imageText_;
     QLabel* lblHover_ = nullptr;
     QLabel* lblEditSelection_ = nullptr;
+    QLabel* lblCorner_ = nullptr;
     ZoomBox* cboZoom_ = nullptr;
     QLabel* lblPointer_ = nullptr;
 };

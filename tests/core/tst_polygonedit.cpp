@@ -92,6 +92,10 @@ private slots:
     void copyName();
     void duplicate();
     void editedTableReadsBack();
+    void hotSpotsInRect_data();
+    void hotSpotsInRect();
+    void groupMove_data();
+    void groupMove();
 };
 
 void TestPolygonEdit::vertexCount_data() {
@@ -441,6 +445,66 @@ void TestPolygonEdit::editedTableReadsBack() {
     }
     QCOMPARE(Trim(back.HotSpots[1].Name), std::string("Cup copy"));
     QCOMPARE(int(back.HotSpots[1].ID), 2);
+}
+
+// A selection rectangle over a square (10..20), a diamond, and a triangle.
+void TestPolygonEdit::hotSpotsInRect_data() {
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<QList<int>>("taken");
+    const int inside = int(RectRule::Inside), touching = int(RectRule::Touching);
+    QTest::newRow("square exactly, inside")
+        << QRect(QPoint(10, 10), QPoint(20, 20)) << inside << QList<int>{0};
+    QTest::newRow("a pixel short, inside")
+        << QRect(QPoint(11, 10), QPoint(20, 20)) << inside << QList<int>{};
+    QTest::newRow("a pixel short, touching")
+        << QRect(QPoint(11, 10), QPoint(20, 20)) << touching << QList<int>{0};
+    QTest::newRow("meets one corner")
+        << QRect(QPoint(20, 20), QPoint(25, 25)) << touching << QList<int>{0};
+    QTest::newRow("an edge crosses, no corner inside")
+        << QRect(QPoint(14, 0), QPoint(16, 40)) << touching << QList<int>{0};
+    QTest::newRow("within the diamond's area")
+        << QRect(QPoint(48, 48), QPoint(52, 52)) << touching << QList<int>{1};
+    QTest::newRow("within the diamond's box, outside its area")
+        << QRect(QPoint(41, 41), QPoint(42, 42)) << touching << QList<int>{};
+    QTest::newRow("everything, inside")
+        << QRect(QPoint(0, 0), QPoint(100, 100)) << inside << QList<int>{0, 1, 2};
+    QTest::newRow("nothing near") << QRect(QPoint(0, 80), QPoint(5, 90)) << touching
+                                  << QList<int>{};
+}
+
+void TestPolygonEdit::hotSpotsInRect() {
+    QFETCH(QRect, rect);
+    QFETCH(int, rule);
+    QFETCH(QList<int>, taken);
+    const std::vector<HotSpotType> spots{Square(10, 10, 10),
+                                         Spot({{50, 40}, {60, 50}, {50, 60}, {40, 50}}),
+                                         Spot({{70, 70}, {90, 70}, {80, 60}})};
+    const std::vector<int> found =
+        HotSpotsInRect(spots, rect.left(), rect.top(), rect.right(), rect.bottom(), RectRule(rule));
+    QCOMPARE(QList<int>(found.begin(), found.end()), taken);
+}
+
+// Two squares moved as one block in a 100 x 80 area: the one nearer a border stops both.
+void TestPolygonEdit::groupMove_data() {
+    QTest::addColumn<QPoint>("asked");
+    QTest::addColumn<QPoint>("made");
+    // Square A 10..20 x 30..40, square B 60..80 x 5..25.
+    QTest::newRow("left: A stops at 0") << QPoint(-50, 0) << QPoint(-10, 0);
+    QTest::newRow("right: B stops at 99") << QPoint(50, 0) << QPoint(19, 0);
+    QTest::newRow("up: B stops at 0") << QPoint(0, -50) << QPoint(0, -5);
+    QTest::newRow("down: A stops at 79") << QPoint(0, 90) << QPoint(0, 39);
+    QTest::newRow("within") << QPoint(3, -2) << QPoint(3, -2);
+}
+
+void TestPolygonEdit::groupMove() {
+    QFETCH(QPoint, asked);
+    QFETCH(QPoint, made);
+    const std::vector<HotSpotType> spots{Square(10, 30, 10), Square(500, 500, 5),
+                                         Square(60, 5, 20)};
+    // The middle one is outside the group, and outside the area: it limits nothing.
+    const HSPoint move = ClampedGroupMove(spots, {0, 2}, asked.x(), asked.y(), 100, 80);
+    QCOMPARE(move, (HSPoint{made.x(), made.y()}));
 }
 
 QTEST_APPLESS_MAIN(TestPolygonEdit)

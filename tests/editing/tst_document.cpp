@@ -66,6 +66,7 @@ private slots:
     void preciseSignals();
     void undoAndRedoGiveBackTheSelection();
     void stepsOfSeveralHotSpots();
+    void groupChangesAreOneStepAndMerge();
 };
 
 void TestDocument::undoAllAndRedoAllGiveTheSameBytes() {
@@ -113,7 +114,8 @@ void TestDocument::stepTexts() {
     HotSpotType h = doc.hotSpot(0);
     h.Name = "Tom & Jerry";
     doc.changeHotSpot(0, h);
-    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("Change Hotspot \u201CTom & Jerry\u201D"));
+    QCOMPARE(doc.undoStack()->undoText(),
+             QStringLiteral("Rename Hotspot \u201CLake\u201D to \u201CTom & Jerry\u201D"));
     // Points alone: all by the same amount is a move, otherwise a reshape.
     HotSpotType moved = doc.hotSpot(0);
     for (int i = 0; i < moved.NumPoints; ++i)
@@ -466,6 +468,61 @@ void TestDocument::stepsOfSeveralHotSpots() {
     doc.undoStack()->undo();
     QCOMPARE(doc.count(), 1);
     QVERIFY(doc.contains(before));
+}
+
+// A change of several hotspots is one step: each announced by key, the table once; drags
+// of the same hotspots merge, and a cancelled drag leaves no step.
+void TestDocument::groupChangesAreOneStepAndMerge() {
+    Document doc;
+    const HotSpotKey a = doc.addHotSpot(Spot("a", 0, 10));
+    const HotSpotKey b = doc.addHotSpot(Spot("b", 1, 30));
+    const HotSpotKey c = doc.addHotSpot(Spot("c", 2, 50));
+    QUndoStack* stack = doc.undoStack();
+    const int steps = stack->count();
+    auto moved = [&](HotSpotKey key, int by) {
+        HotSpotType h = doc.hotSpot(key);
+        for (int i = 0; i < h.NumPoints; ++i)
+            h.Points[i].X += by;
+        return Document::Change{key, h};
+    };
+    const int ax = doc.hotSpot(a).Points[0].X, bx = doc.hotSpot(b).Points[0].X;
+    QSignalSpy changed(&doc, &Document::hotSpotChanged);
+    QSignalSpy table(&doc, &Document::tableChanged);
+    doc.setSelection({a, b});
+    doc.changeHotSpots({moved(a, 1), moved(b, 1)}, QStringLiteral("Move 2 Hotspots"),
+                       Document::Merge::Drag);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(table.count(), 1);
+    doc.changeHotSpots({moved(a, 1), moved(b, 1)}, QStringLiteral("Move 2 Hotspots"),
+                       Document::Merge::Drag);
+    QCOMPARE(stack->count(), steps + 1);
+    QCOMPARE(stack->undoText(), QStringLiteral("Move 2 Hotspots"));
+    // Other hotspots make a step of their own, and so does the end of the run.
+    doc.changeHotSpots({moved(a, 1), moved(c, 1)}, QStringLiteral("Move 2 Hotspots"),
+                       Document::Merge::Drag);
+    QCOMPARE(stack->count(), steps + 2);
+    stack->undo();
+    doc.endMerge();
+    doc.changeHotSpots({moved(a, 1), moved(b, 1)}, QStringLiteral("Move 2 Hotspots"),
+                       Document::Merge::Drag);
+    QCOMPARE(stack->count(), steps + 2);
+    stack->undo();
+    stack->undo();
+    QCOMPARE(doc.hotSpot(a).Points[0].X, ax);
+    QCOMPARE(doc.hotSpot(b).Points[0].X, bx);
+    QCOMPARE(doc.selection(), (HotSpotKeys{a, b}));
+    // A drag taken back leaves the history as it was.
+    const std::vector<Document::Change> start{{a, doc.hotSpot(a)}, {b, doc.hotSpot(b)}};
+    const int before = stack->index();
+    doc.changeHotSpots({moved(a, 4), moved(b, 4)}, QStringLiteral("Move 2 Hotspots"),
+                       Document::Merge::Drag);
+    doc.cancelDrag(start);
+    QCOMPARE(stack->index(), before);
+    QCOMPARE(stack->count(), before);
+    QCOMPARE(doc.hotSpot(a).Points[0].X, ax);
+    // One change alone is the step of one hotspot.
+    doc.changeHotSpots({moved(c, 2)}, QStringLiteral("Move 1 Hotspots"));
+    QCOMPARE(stack->undoText(), QStringLiteral("Move Hotspot \u201Cc\u201D"));
 }
 
 QTEST_MAIN(TestDocument)

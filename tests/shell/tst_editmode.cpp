@@ -1,10 +1,13 @@
 // The Edit mode on the real window: selecting, reshaping, moving and copying hotspots by
 // pointer and keys, each change one step of the history.
+#include <algorithm>
+
 #include <QColor>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -37,6 +40,41 @@ void Drag(EditorFixture& e, QPoint from, const QList<QPoint>& path) {
         Send(e.box(), QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
     Send(e.box(), QEvent::MouseButtonRelease, path.isEmpty() ? from : path.last(), Qt::LeftButton,
          Qt::NoButton);
+}
+
+// A click with modifier keys held, at a 1x view.
+void ClickWith(EditorFixture& e, QPoint at, Qt::KeyboardModifiers mods) {
+    e.move(at.x(), at.y());
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(at), e.box()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, mods);
+        QApplication::sendEvent(e.box(), &event);
+    }
+}
+
+// A press, moves and (unless `release` is false) a release with modifier keys held.
+void DragWith(EditorFixture& e, QPoint from, const QList<QPoint>& path, Qt::KeyboardModifiers mods,
+              bool release = true) {
+    e.move(from.x(), from.y());
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), e.box()->mapToGlobal(QPointF(at)), button, held, mods);
+        QApplication::sendEvent(e.box(), &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (const QPoint& p : path)
+        send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+    if (release)
+        send(QEvent::MouseButtonRelease, path.isEmpty() ? from : path.last(), Qt::LeftButton,
+             Qt::NoButton);
+}
+
+// The IDs of the selected hotspots, in order.
+QList<int> SelectedIds(const Document& doc) {
+    QList<int> ids;
+    for (HotSpotKey key : doc.selection())
+        ids << doc.hotSpot(key).ID;
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 void DoubleClick(EditorFixture& e, QPoint at) {
@@ -136,6 +174,17 @@ private slots:
     void dragsLandOnThePixelUnderThePointer_data();
     void dragsLandOnThePixelUnderThePointer();
     void doubleClickAt8xInsertsThePixelUnderThePointer();
+    void clicksWithModifiersSelectSeveral_data();
+    void clicksWithModifiersSelectSeveral();
+    void selectionRectangle_data();
+    void selectionRectangle();
+    void selectAllAndEscape();
+    void groupMoveStaysInTheAreaAsOneBlock_data();
+    void groupMoveStaysInTheAreaAsOneBlock();
+    void wholeHotSpotMovesSnap();
+    void groupStepsRestoreTheSelection_data();
+    void groupStepsRestoreTheSelection();
+    void cornerStepsAndCoordinates();
 };
 
 void TestEditMode::offeredWithTestAndInspect() {
@@ -267,7 +316,10 @@ void TestEditMode::escapeMidDragTakesItBack() {
     e.action("mnuUndo")->trigger();
     QCOMPARE(doc.hotSpot(Index(doc, 1)).Points[0], (HSPoint{10, 10}));
     e.action("mnuRedo")->trigger();
-    // With no drag in progress, Escape leaves the mode.
+    // With no drag in progress, Escape clears the selection, and then leaves the mode.
+    e.key(Qt::Key_Escape);
+    QCOMPARE(e.window().mode(), Mode::Edit);
+    QVERIFY(doc.selection().isEmpty());
     e.key(Qt::Key_Escape);
     QCOMPARE(e.window().mode(), Mode::None);
 }
@@ -651,6 +703,330 @@ void TestEditMode::doubleClickAt8xInsertsThePixelUnderThePointer() {
     QCOMPARE(int(doc.hotSpot(0).NumPoints), 6);
     QCOMPARE(doc.hotSpot(0).Points[1], (HSPoint{33, 20}));
     QCOMPARE(Mode_(e).selectedVertex(), 1);
+}
+
+namespace {
+
+// Three apart and one under Bee: Ant (10..30), Bee (50..70), Cat (90..110) along the top,
+// and Dot (55..65) inside Bee, lower priority.
+void StartFour(EditorFixture& e) {
+    Start(e, {Square("Ant", 10, 10, 20, 1, 1), Square("Bee", 50, 10, 20, 1, 2),
+              Square("Cat", 90, 10, 20, 1, 3), Square("Dot", 55, 15, 10, 5, 4)});
+}
+
+}  // namespace
+
+void TestEditMode::clicksWithModifiersSelectSeveral_data() {
+    QTest::addColumn<QList<QPoint>>("clicks");
+    QTest::addColumn<QList<int>>("modifiers");  // Qt::KeyboardModifiers of each click
+    QTest::addColumn<QList<int>>("selected");   // IDs
+    QTest::addColumn<QString>("line");
+    const int none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+    QTest::newRow("a click selects one") << QList<QPoint>{{20, 20}} << QList<int>{none}
+                                         << QList<int>{1} << "Selected: Ant\nID 1, priority 1";
+    QTest::newRow("Shift+click adds")
+        << QList<QPoint>{{20, 20}, {100, 20}} << QList<int>{none, shift} << QList<int>{1, 3}
+        << "2 hotspots selected";
+    QTest::newRow("Shift+click at an overlap adds the next under the pointer")
+        << QList<QPoint>{{60, 20}, {60, 20}} << QList<int>{none, shift} << QList<int>{2, 4}
+        << "2 hotspots selected";
+    QTest::newRow("Ctrl+click takes one in")
+        << QList<QPoint>{{20, 20}, {100, 20}} << QList<int>{none, ctrl} << QList<int>{1, 3}
+        << "2 hotspots selected";
+    QTest::newRow("Ctrl+click takes one out")
+        << QList<QPoint>{{20, 20}, {100, 20}, {20, 20}} << QList<int>{none, shift, ctrl}
+        << QList<int>{3} << "Selected: Cat\nID 3, priority 1";
+    QTest::newRow("a plain click after a group selects one")
+        << QList<QPoint>{{20, 20}, {100, 20}, {52, 28}} << QList<int>{none, shift, none}
+        << QList<int>{2} << "Selected: Bee\nID 2, priority 1";
+    QTest::newRow("Shift+click where nothing is keeps the selection")
+        << QList<QPoint>{{20, 20}, {100, 20}, {150, 120}} << QList<int>{none, shift, shift}
+        << QList<int>{1, 3} << "2 hotspots selected";
+    QTest::newRow("a click where nothing is clears")
+        << QList<QPoint>{{20, 20}, {100, 20}, {150, 120}} << QList<int>{none, shift, none}
+        << QList<int>{} << "No hotspot selected";
+    QTest::newRow("three by Shift")
+        << QList<QPoint>{{20, 20}, {52, 12}, {100, 20}} << QList<int>{shift, shift, shift}
+        << QList<int>{1, 2, 3} << "3 hotspots selected";
+}
+
+void TestEditMode::clicksWithModifiersSelectSeveral() {
+    QFETCH(QList<QPoint>, clicks);
+    QFETCH(QList<int>, modifiers);
+    QFETCH(QList<int>, selected);
+    QFETCH(QString, line);
+    EditorFixture e;
+    StartFour(e);
+    for (int i = 0; i < clicks.size(); ++i)
+        ClickWith(e, clicks[i], Qt::KeyboardModifiers(modifiers[i]));
+    QCOMPARE(SelectedIds(e.document()), selected);
+    QCOMPARE(e.window().statusStrip()->selection()->text(), line);
+    // Handles and corner editing are for one hotspot alone.
+    QCOMPARE(Mode_(e).selected() >= 0, selected.size() == 1);
+    // The Hotspots panel shows the same selection.
+    QCOMPARE(int(e.document().selection().size()), int(selected.size()));
+}
+
+void TestEditMode::selectionRectangle_data() {
+    QTest::addColumn<QList<QPoint>>("path");  // from an empty place
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::newRow("wholly inside")
+        << QList<QPoint>{{5, 5}, {40, 30}, {75, 35}} << int(Qt::NoModifier) << QList<int>{1, 2, 4};
+    QTest::newRow("partly inside is not taken")
+        << QList<QPoint>{{5, 5}, {60, 35}} << int(Qt::NoModifier) << QList<int>{1};
+    QTest::newRow("with Alt, touched is taken")
+        << QList<QPoint>{{5, 5}, {52, 35}} << int(Qt::AltModifier) << QList<int>{1, 2};
+    QTest::newRow("drawn backwards")
+        << QList<QPoint>{{75, 35}, {5, 5}} << int(Qt::NoModifier) << QList<int>{1, 2, 4};
+    QTest::newRow("with Shift, added to Cat")
+        << QList<QPoint>{{5, 5}, {35, 35}} << int(Qt::ShiftModifier) << QList<int>{1, 3};
+    QTest::newRow("nothing inside")
+        << QList<QPoint>{{5, 40}, {150, 100}} << int(Qt::NoModifier) << QList<int>{};
+}
+
+void TestEditMode::selectionRectangle() {
+    QFETCH(QList<QPoint>, path);
+    QFETCH(int, modifiers);
+    QFETCH(QList<int>, selected);
+    EditorFixture e;
+    StartFour(e);
+    Document& doc = e.document();
+    e.click(100, 20);  // Cat
+    const int steps = doc.undoStack()->count();
+    const QPoint from = path.takeFirst();
+    DragWith(e, from, path, Qt::KeyboardModifiers(modifiers), false);
+    // While the button is down the rectangle shows, and the selection follows it.
+    QCOMPARE(Mode_(e).band(), QRect(from, path.last()).normalized());
+    QCOMPARE(SelectedIds(doc), selected);
+    // Its top side: white dashes over black.
+    const QImage shown = e.box()->grab().toImage();
+    const QPoint corner = QRect(from, path.last()).normalized().topLeft();
+    QSet<QRgb> side;
+    for (int x = 0; x < 8; ++x)
+        side.insert(shown.pixel(corner + QPoint(x, 0)) & 0xffffff);
+    QCOMPARE(side, (QSet<QRgb>{0x000000, 0xffffff}));
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(path.last()),
+                   e.box()->mapToGlobal(QPointF(path.last())), Qt::LeftButton, Qt::NoButton,
+                   Qt::KeyboardModifiers(modifiers));
+    QApplication::sendEvent(e.box(), &up);
+    QVERIFY(Mode_(e).band().isNull());
+    QCOMPARE(SelectedIds(doc), selected);
+    // Selecting is no step of the history.
+    QCOMPARE(doc.undoStack()->count(), steps);
+
+    // Escape during the drag takes it back: Cat alone again, still editing.
+    e.click(100, 20);
+    DragWith(e, from, path, Qt::KeyboardModifiers(modifiers), false);
+    e.key(Qt::Key_Escape);
+    QVERIFY(Mode_(e).band().isNull());
+    QCOMPARE(SelectedIds(doc), QList<int>{3});
+    QCOMPARE(e.window().mode(), Mode::Edit);
+}
+
+void TestEditMode::selectAllAndEscape() {
+    EditorFixture e;
+    StartFour(e);
+    Document& doc = e.document();
+    QAction* all = e.action("mnuSelectAll");
+    QCOMPARE(all->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
+    QVERIFY(all->isEnabled());
+    all->trigger();
+    QCOMPARE(SelectedIds(doc), (QList<int>{1, 2, 3, 4}));
+    QCOMPARE(e.window().statusStrip()->selection()->text(), QStringLiteral("4 hotspots selected"));
+    // Escape clears the selection first, then leaves the mode.
+    e.key(Qt::Key_Escape);
+    QVERIFY(doc.selection().isEmpty());
+    QCOMPARE(e.window().mode(), Mode::Edit);
+    e.key(Qt::Key_Escape);
+    QCOMPARE(e.window().mode(), Mode::None);
+    // With no mode it selects for the Hotspots panel; during a capture it is not offered.
+    QVERIFY(all->isEnabled());
+    all->trigger();
+    QCOMPARE(int(doc.selection().size()), 4);
+    e.window().StartCreate();
+    QVERIFY(!all->isEnabled());
+}
+
+void TestEditMode::groupMoveStaysInTheAreaAsOneBlock_data() {
+    QTest::addColumn<QPoint>("by");        // asked for, in picture pixels
+    QTest::addColumn<QPoint>("expected");  // the move made
+    QTest::addColumn<bool>("nudged");      // by Shift+arrows instead of a drag
+    // Ant spans 10..30 x 10..30 and Bee 100..130 x 60..90 on a 200 x 150 area.
+    QTest::newRow("drag past the left") << QPoint(-500, 0) << QPoint(-10, 0) << false;
+    QTest::newRow("drag past the top") << QPoint(0, -500) << QPoint(0, -10) << false;
+    QTest::newRow("drag past the right") << QPoint(500, 0) << QPoint(69, 0) << false;
+    QTest::newRow("drag past the bottom") << QPoint(0, 500) << QPoint(0, 59) << false;
+    QTest::newRow("drag past the top left corner") << QPoint(-40, -40) << QPoint(-10, -10) << false;
+    QTest::newRow("drag within") << QPoint(7, 5) << QPoint(7, 5) << false;
+    QTest::newRow("nudged past the left") << QPoint(-100, 0) << QPoint(-10, 0) << true;
+    QTest::newRow("nudged past the top") << QPoint(0, -100) << QPoint(0, -10) << true;
+    QTest::newRow("nudged past the right") << QPoint(100, 0) << QPoint(69, 0) << true;
+    QTest::newRow("nudged past the bottom") << QPoint(0, 100) << QPoint(0, 59) << true;
+}
+
+void TestEditMode::groupMoveStaysInTheAreaAsOneBlock() {
+    QFETCH(QPoint, by);
+    QFETCH(QPoint, expected);
+    QFETCH(bool, nudged);
+    EditorFixture e;
+    Start(e, {Square("Ant", 10, 10, 20, 1, 1), Square("Bee", 100, 60, 30, 1, 2)});
+    Document& doc = e.document();
+    QUndoStack* stack = doc.undoStack();
+    e.click(20, 20);
+    ClickWith(e, {110, 70}, Qt::ShiftModifier);
+    QCOMPARE(int(doc.selection().size()), 2);
+    const std::vector<HSPoint> ant = PointsOf(doc.hotSpot(Index(doc, 1)));
+    const std::vector<HSPoint> bee = PointsOf(doc.hotSpot(Index(doc, 2)));
+    const int steps = stack->count();
+    if (nudged) {
+        const Qt::Key key = by.x() < 0   ? Qt::Key_Left
+                            : by.x() > 0 ? Qt::Key_Right
+                            : by.y() < 0 ? Qt::Key_Up
+                                         : Qt::Key_Down;
+        for (int i = 0; i < std::max(std::abs(by.x()), std::abs(by.y())) / 10; ++i)
+            QTest::keyClick(e.box(), key, Qt::ShiftModifier);
+    } else {
+        // Held by Ant, which has no neighbour to snap to.
+        Drag(e, {20, 20}, {{21, 21}, QPoint(20, 20) + by});
+    }
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(doc.hotSpot(Index(doc, 1)).Points[i],
+                 (HSPoint{ant[i].X + expected.x(), ant[i].Y + expected.y()}));
+        QCOMPARE(doc.hotSpot(Index(doc, 2)).Points[i],
+                 (HSPoint{bee[i].X + expected.x(), bee[i].Y + expected.y()}));
+    }
+    // One step, named for the group; undo puts both back and keeps both selected.
+    QCOMPARE(stack->count(), steps + 1);
+    QCOMPARE(stack->undoText(), QStringLiteral("Move 2 Hotspots"));
+    stack->undo();
+    QCOMPARE(PointsOf(doc.hotSpot(Index(doc, 1))), ant);
+    QCOMPARE(PointsOf(doc.hotSpot(Index(doc, 2))), bee);
+    QCOMPARE(SelectedIds(doc), (QList<int>{1, 2}));
+    stack->redo();
+    QCOMPARE(doc.hotSpot(Index(doc, 2)).Points[0],
+             (HSPoint{bee[0].X + expected.x(), bee[0].Y + expected.y()}));
+}
+
+void TestEditMode::wholeHotSpotMovesSnap() {
+    EditorFixture e;
+    Start(e, {Square("Ant", 10, 10, 20, 1, 1), Square("Bee", 50, 10, 20, 1, 2)});
+    Document& doc = e.document();
+    const int a = Index(doc, 1);
+    e.click(25, 15);
+    // Held nearest its corner (30, 10), moved so that the corner comes 3 from Bee's (50, 10).
+    DragWith(e, {25, 15}, {{28, 16}, {42, 16}}, Qt::NoModifier, false);
+    QVERIFY(Mode_(e).snapTarget());
+    QCOMPARE(Mode_(e).snapTarget()->point, (HSPoint{50, 10}));
+    QTest::mouseRelease(e.box(), Qt::LeftButton, Qt::NoModifier, QPoint(42, 16));
+    QCOMPARE(doc.hotSpot(a).Points[1], (HSPoint{50, 10}));
+    QCOMPARE(doc.hotSpot(a).Points[0], (HSPoint{30, 10}));
+    QVERIFY(!Mode_(e).snapTarget());
+    // Shift held: no snapping, the move the pointer made.
+    doc.undoStack()->undo();
+    DragWith(e, {25, 15}, {{28, 16}, {42, 16}}, Qt::ShiftModifier);
+    QCOMPARE(doc.hotSpot(a).Points[1], (HSPoint{47, 11}));
+    // Two selected move by the same snap.
+    doc.undoStack()->undo();
+    HotSpotType far = Square("Far", 10, 100, 20, 1, 3);
+    doc.addHotSpot(far);
+    e.click(20, 110);
+    ClickWith(e, {25, 15}, Qt::ShiftModifier);
+    Drag(e, {25, 15}, {{28, 16}, {42, 16}});
+    QCOMPARE(doc.hotSpot(Index(doc, 1)).Points[1], (HSPoint{50, 10}));
+    QCOMPARE(doc.hotSpot(Index(doc, 3)).Points[0], (HSPoint{30, 100}));
+}
+
+void TestEditMode::groupStepsRestoreTheSelection_data() {
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("countAfter");
+    QTest::newRow("delete") << "delete"
+                            << "Delete 2 Hotspots" << 2;
+    QTest::newRow("duplicate") << "duplicate"
+                               << "Duplicate 2 Hotspots" << 6;
+    QTest::newRow("disable") << "disable"
+                             << "Disable 2 Hotspots" << 4;
+}
+
+void TestEditMode::groupStepsRestoreTheSelection() {
+    QFETCH(QString, op);
+    QFETCH(QString, step);
+    QFETCH(int, countAfter);
+    EditorFixture e;
+    StartFour(e);
+    Document& doc = e.document();
+    QUndoStack* stack = doc.undoStack();
+    e.click(20, 20);
+    ClickWith(e, {100, 20}, Qt::ShiftModifier);
+    const int steps = stack->count();
+    if (op == QLatin1String("delete")) {
+        e.boxes.answers << MsgResult::Yes;
+        e.key(Qt::Key_Delete);
+        QCOMPARE(e.boxes.prompts.size(), 1);
+        QCOMPARE(e.boxes.prompts[0].text,
+                 QStringLiteral("Are you sure you want to delete these 2 hotspots?"));
+        QCOMPARE(e.boxes.prompts[0].title, QStringLiteral("Warning!"));
+    } else if (op == QLatin1String("duplicate")) {
+        QTest::keyClick(e.box(), Qt::Key_D, Qt::ControlModifier);
+    } else {
+        QVERIFY(e.action("mnuDisableSelected")->isEnabled());
+        QVERIFY(!e.action("mnuEnableSelected")->isEnabled());
+        e.action("mnuDisableSelected")->trigger();
+    }
+    QCOMPARE(doc.count(), countAfter);
+    QCOMPARE(stack->count(), steps + 1);
+    QCOMPARE(stack->undoText(), step);
+    const HotSpotKeys after = doc.selection();
+    if (op == QLatin1String("duplicate")) {
+        // The copies are selected, each with a name and an ID of its own.
+        QCOMPARE(int(after.size()), 2);
+        QStringList names;
+        for (HotSpotKey key : after)
+            names << QString::fromStdString(Trim(doc.hotSpot(key).Name));
+        names.sort();
+        QCOMPARE(names, (QStringList{"Ant copy", "Cat copy"}));
+        QCOMPARE(SelectedIds(doc), (QList<int>{0, 5}));
+    } else if (op == QLatin1String("disable")) {
+        QCOMPARE(int(doc.hotSpot(Index(doc, 1)).Enabled), 0);
+        QCOMPARE(int(doc.hotSpot(Index(doc, 3)).Enabled), 0);
+        QCOMPARE(int(doc.hotSpot(Index(doc, 2)).Enabled), 1);
+        QVERIFY(e.action("mnuEnableSelected")->isEnabled());
+    }
+    // Undo gives back the originals, selected; redo the step's result and its selection.
+    stack->undo();
+    QCOMPARE(doc.count(), 4);
+    QCOMPARE(SelectedIds(doc), (QList<int>{1, 3}));
+    QCOMPARE(e.window().statusStrip()->selection()->text(), QStringLiteral("2 hotspots selected"));
+    QCOMPARE(int(doc.hotSpot(Index(doc, 1)).Enabled), 1);
+    stack->redo();
+    QCOMPARE(doc.count(), countAfter);
+    QCOMPARE(doc.selection(), after);
+}
+
+void TestEditMode::cornerStepsAndCoordinates() {
+    EditorFixture e;
+    Start(e, {Square("Ant", 10, 10, 30, 1, 1)});
+    Document& doc = e.document();
+    QLabel* corner = e.window().statusStrip()->corner();
+    QVERIFY(corner->isVisible());
+    e.click(20, 20);
+    QCOMPARE(corner->text(), QString());
+    // A corner taken hold of shows where it is, and follows the drag.
+    DragWith(e, {40, 40}, {{44, 41}, {45, 43}}, Qt::NoModifier, false);
+    QCOMPARE(corner->text(), QStringLiteral("Corner 3: 45, 43"));
+    QTest::mouseRelease(e.box(), Qt::LeftButton, Qt::NoModifier, QPoint(45, 43));
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("Reshape Hotspot \u201CAnt\u201D"));
+    QCOMPARE(corner->text(), QStringLiteral("Corner 3: 45, 43"));
+    DoubleClick(e, {25, 10});
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("Add Corner to Hotspot \u201CAnt\u201D"));
+    QCOMPARE(corner->text(), QStringLiteral("Corner 2: 25, 10"));
+    e.key(Qt::Key_Delete);
+    QCOMPARE(doc.undoStack()->undoText(),
+             QStringLiteral("Remove Corner from Hotspot \u201CAnt\u201D"));
+    // Leaving the mode takes the label away.
+    e.ok()->click();
+    QVERIFY(!corner->isVisible());
 }
 
 QTEST_MAIN(TestEditMode)

@@ -263,8 +263,8 @@ void TestHotSpotOverlay::aChangeRepaintsAllItChanges_data() {
     QTest::addColumn<QString>("change");
     QTest::addColumn<Zoom>("zoom");
     for (const Zoom z : {Zoom{1, 1}, Zoom{3, 1}, Zoom{1, 2}})
-        for (const char* change :
-             {"corner", "two corners", "moved", "disabled", "deleted", "added"})
+        for (const char* change : {"corner", "two corners", "moved", "disabled", "deleted", "added",
+                                   "selected", "both moved"})
             QTest::addRow("%s at %d/%d", change, z.num, z.den) << QString::fromLatin1(change) << z;
 }
 
@@ -274,7 +274,7 @@ void TestHotSpotOverlay::aChangeRepaintsAllItChanges() {
     EditorFixture e;
     e.blankArea(200, 150);
     Document& doc = e.document();
-    doc.addHotSpot(Square("Under", 30, 30, 100, 1, 1));
+    const HotSpotKey under = doc.addHotSpot(Square("Under", 30, 30, 100, 1, 1));
     const HotSpotKey key = doc.addHotSpot(Square("Door", 50, 40, 60, 1, 2));
     e.action("mnuShowHotSpots")->setChecked(true);
     PictureBox* box = e.box();
@@ -296,12 +296,23 @@ void TestHotSpotOverlay::aChangeRepaintsAllItChanges() {
     } else if (change == QLatin1String("disabled")) {
         h.Enabled = 0;
     }
-    if (change == QLatin1String("deleted"))
+    if (change == QLatin1String("selected")) {
+        // Drawn in the selection's colours, over Under.
+        doc.setSelection({key});
+    } else if (change == QLatin1String("both moved")) {
+        HotSpotType u = doc.hotSpot(under);
+        for (HSPoint& p : u.Points)
+            p = {p.X + 11, p.Y + 7};
+        for (HSPoint& p : h.Points)
+            p = {p.X + 11, p.Y + 7};
+        doc.changeHotSpots({{under, u}, {key, h}}, QStringLiteral("Move 2 Hotspots"));
+    } else if (change == QLatin1String("deleted")) {
         doc.deleteHotSpot(key);
-    else if (change == QLatin1String("added"))
+    } else if (change == QLatin1String("added")) {
         doc.addHotSpot(Square("Shed", 140, 90, 40, 1, 3));
-    else
+    } else {
         doc.changeHotSpot(key, h);
+    }
     QCoreApplication::processEvents();
     // What the window repainted for the change (grabbing the box below paints it all again).
     const QRegion painted = spy.painted;

@@ -83,6 +83,10 @@ void TestUndo::editMenuItems() {
                                  "P&aste",
                                  "Paste i&n Place",
                                  "-",
+                                 "Select &All",
+                                 "E&nable Selected Hotspots",
+                                 "Di&sable Selected Hotspots",
+                                 "-",
                                  "Rectan&gle",
                                  "Elli&pse",
                                  "&Freehand",
@@ -242,10 +246,12 @@ void TestUndo::inspectorStepsAreUndone() {
     e.action("mnuUndo")->trigger();
     QCOMPARE(e.document().count(), 2);
     QCOMPARE(Trim(e.document().hotSpot(1).Name), std::string("Lake"));
-    QCOMPARE(Shown(e.action("mnuUndo")), QStringLiteral("Undo Change Hotspot \u201CApple\u201D"));
+    QCOMPARE(Shown(e.action("mnuUndo")),
+             QStringLiteral("Undo Rename Hotspot \u201CZebra\u201D to \u201CApple\u201D"));
     e.action("mnuUndo")->trigger();
     QCOMPARE(Trim(e.document().hotSpot(1).Name), std::string("Zebra"));
-    QCOMPARE(Shown(e.action("mnuRedo")), QStringLiteral("Redo Change Hotspot \u201CApple\u201D"));
+    QCOMPARE(Shown(e.action("mnuRedo")),
+             QStringLiteral("Redo Rename Hotspot \u201CZebra\u201D to \u201CApple\u201D"));
 }
 
 void TestUndo::closeQuestionFollowsTheSavedStep() {
