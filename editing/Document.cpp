@@ -61,6 +61,26 @@ void Document::changeHotSpot(HotSpotKey key, const HotSpotType& rec, Merge merge
     push(new ChangeHotSpotCommand(*this, key, rec, merge));
 }
 
+void Document::changeHotSpots(const std::vector<std::pair<HotSpotKey, HotSpotType>>& changes,
+                              const QString& text) {
+    std::vector<const std::pair<HotSpotKey, HotSpotType>*> kept;
+    for (const auto& change : changes)
+        if (contains(change.first))
+            kept.push_back(&change);
+    if (kept.size() <= 1) {
+        if (!kept.empty())
+            changeHotSpot(kept.front()->first, kept.front()->second);
+        return;
+    }
+    pushing_ = true;
+    undo_.beginMacro(text);
+    for (const auto* change : kept)
+        undo_.push(new ChangeHotSpotCommand(*this, change->first, change->second, Merge::Never));
+    undo_.endMacro();
+    pushing_ = false;
+    updateModified();
+}
+
 void Document::deleteHotSpot(HotSpotKey key) {
     if (!contains(key))
         return;

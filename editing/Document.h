@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <QImage>
@@ -81,6 +82,10 @@ public:
     void addHotSpots(const std::vector<HotSpotType>& recs, const QString& text);
     void changeHotSpot(HotSpotKey key, const HotSpotType& rec, Merge merge = Merge::Never);
     void deleteHotSpot(HotSpotKey key);
+    // New fields for several hotspots as one step named `text` (one hotspot: the same step as
+    // changeHotSpot). Keys no longer in the table are left out.
+    void changeHotSpots(const std::vector<std::pair<HotSpotKey, HotSpotType>>& changes,
+                        const QString& text);
     // Deletes every hotspot of the set that is in the table, as one step (one hotspot: the
     // same step as deleteHotSpot).
     void deleteHotSpots(const HotSpotKeys& keys);

@@ -28,6 +28,7 @@
 #include "shell/OutlineCommands.h"
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
+#include "shell/PropertiesPanel.h"
 #include "shell/RecentFiles.h"
 #include "shell/StatusStrip.h"
 #include "shell/Toolbar.h"
@@ -90,6 +91,7 @@ MainWindow::~MainWindow() {
     // The modes, the panels and the history view refer to the document; they go first.
     delete history_;
     delete hotSpotsPanel_;
+    delete propertiesPanel_;
     for (auto& m : modes_)
         m.reset();
 }
@@ -124,6 +126,7 @@ void MainWindow::setMode(Mode mode) {
     commands_->setHistoryOffered(history, *document_->undoStack());
     history_->setEnabled(history);
     hotSpotsPanel_->setEditable(history);
+    propertiesPanel_->setEditable(history);
     current().enter();
     updateEditOffered();
     hotSpotLayer_->followMode(mode);
@@ -133,6 +136,7 @@ void MainWindow::useSettings(QSettings* settings) {
     settings_ = settings;
     recent_->useSettings(settings);
     hotSpotLayer_->useSettings(settings);
+    view_->useSettings(settings);
 }
 
 void MainWindow::updateEditOffered() {
@@ -221,6 +225,7 @@ void MainWindow::buildStrips() {
     panelArea_->setWindowFlags(Qt::Widget);  // a QMainWindow is made a window of its own
     panelArea_->setObjectName(QStringLiteral("panelArea"));
     view_ = new PictureView(*document_, *statusStrip_, panelArea_);
+    view_->useFitOption(action(Action::FitLargePictures));
     panelArea_->setCentralWidget(view_->workspace());
     connect(view_, &PictureView::windowMade, this, &MainWindow::connectPicture);
     connect(view_, &PictureView::shownChanged, this,
@@ -246,6 +251,8 @@ void MainWindow::buildPanels() {
     dock(hotSpotsPanel_, "mnuHotSpotsPanel", "Hotspots &Panel");
     connect(action(Action::FilterHotSpots), &QAction::triggered, hotSpotsPanel_,
             &HotSpotsPanel::focusFilter);
+    propertiesPanel_ = new PropertiesPanel(*document_, services_.boxes, this);
+    dock(propertiesPanel_, "mnuPropertiesPanel", "P&roperties Panel");
     history_ = new HistoryWindow(*document_->undoStack(), this);
     dock(history_, "mnuHistoryPanel", "History Pa&nel");
     history_->hide();

@@ -45,6 +45,7 @@ class InspectMode;
 class NewOptionsDialog;
 class PictureBox;
 class PictureWindow;
+class PropertiesPanel;
 class RecentFiles;
 class SizeDialog;
 class StatusStrip;
@@ -104,6 +105,7 @@ public:
     void restorePanels() { RestorePanels(*panelArea_, settings_); }
     void rememberPanels() const { RememberPanels(*panelArea_, settings_); }
     HotSpotsPanel* hotSpotsPanel() const { return hotSpotsPanel_; }
+    PropertiesPanel* propertiesPanel() const { return propertiesPanel_; }
     // The History window, once opened.
     QWidget* historyWindow() const;
 
@@ -212,6 +214,7 @@ private:
     QPushButton* cmdOK_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
     HotSpotsPanel* hotSpotsPanel_ = nullptr;
+    PropertiesPanel* propertiesPanel_ = nullptr;
     // Where the panels dock: around the workspace, between the strips.
     QMainWindow* panelArea_ = nullptr;
 
