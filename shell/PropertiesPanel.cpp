@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -90,6 +91,10 @@ PropertiesPanel::PropertiesPanel(Document& document, MessageBoxes& boxes, QWidge
     id_->setObjectName(QStringLiteral("txtPropID"));
     id_->setReadOnly(true);
     id_->setFocusPolicy(Qt::ClickFocus);
+    // Read only, and looking it: the window's colour behind the number, not an entry's.
+    QPalette readOnly = id_->palette();
+    readOnly.setColor(QPalette::Base, readOnly.color(QPalette::Window));
+    id_->setPalette(readOnly);
     priority_ = new QLineEdit(form_);
     priority_->setObjectName(QStringLiteral("txtPropPriority"));
     enabled_ = new QCheckBox(QStringLiteral("Enabled"), form_);
