@@ -156,6 +156,8 @@ HotSpotKey PropertiesPanel::single() const {
 bool PropertiesPanel::shared(int (*field)(const HotSpotType&), int* value) const {
     bool first = true;
     for (HotSpotKey key : shown_) {
+        if (!document_.contains(key))
+            continue;
         const int v = field(document_.hotSpot(key));
         if (first)
             *value = v;
@@ -191,7 +193,7 @@ void PropertiesPanel::hotSpotChanged(HotSpotKey key, HotSpotChanges what) {
 
 void PropertiesPanel::showName() {
     const HotSpotKey key = single();
-    shownName_ = key != HotSpotKey::NoHotSpot ? ShownName(document_.hotSpot(key).Name) : QString();
+    shownName_ = document_.contains(key) ? ShownName(document_.hotSpot(key).Name) : QString();
     // A stored name may use all its characters; showing it must not cut any.
     name_->setMaxLength(std::max<int>(HotSpotDialog::NAME_TYPING_LIMIT, int(shownName_.size())));
     name_->setText(shownName_);
