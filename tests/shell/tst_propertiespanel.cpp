@@ -6,8 +6,10 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 
@@ -95,6 +97,7 @@ private slots:
     void severalSelectedTakeOneStep();
     void followsTheDocument();
     void offeredOnlyWhileTheDocumentMayChange();
+    void keptAcrossARestart();
 };
 
 void TestPropertiesPanel::showsTheSelectedHotSpot() {
@@ -413,6 +416,27 @@ void TestPropertiesPanel::offeredOnlyWhileTheDocumentMayChange() {
     e.window().StartInspect();
     QVERIFY(!panel.nameEdit()->isEnabled());
     QVERIFY(!panel.isEnabled());
+}
+
+void TestPropertiesPanel::keptAcrossARestart() {
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("editor.ini")), QSettings::IniFormat);
+    {
+        EditorFixture e;
+        e.window().useSettings(&settings);
+        e.window().restorePlacement();
+        QVERIFY(Panel(e).isVisible());
+        e.action("mnuPropertiesPanel")->trigger();
+        QVERIFY(!Panel(e).isVisible());
+        e.window().rememberPlacement();
+    }
+    EditorFixture e;
+    e.window().useSettings(&settings);
+    e.window().restorePlacement();
+    QVERIFY(!Panel(e).isVisible());
+    QVERIFY(!e.action("mnuPropertiesPanel")->isChecked());
+    e.action("mnuPropertiesPanel")->trigger();
+    QVERIFY(Panel(e).isVisible());
 }
 
 QTEST_MAIN(TestPropertiesPanel)
