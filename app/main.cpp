@@ -46,7 +46,6 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("net.hotspoteditor.HotspotEditor"));
-    QGuiApplication::setWindowIcon(hse::ApplicationIcon());
 
     const hse::CommandLine line = hse::ParseCommandLine(QCoreApplication::arguments());
     if (line.action == hse::CommandLine::Action::Exit)
@@ -68,6 +67,9 @@ int main(int argc, char** argv) {
     // are offered once the window is up.
     hse::EditorRecovery recovery(window, hse::RecoveryKeeper::Options::standard());
     window.show();
+    // The icon's pictures are read once the window is up, so they do not hold up its first paint.
+    QMetaObject::invokeMethod(
+        &app, [] { QGuiApplication::setWindowIcon(hse::ApplicationIcon()); }, Qt::QueuedConnection);
     QTimer::singleShot(0, &recovery, &hse::EditorRecovery::offerAtStartUp);
     if (!line.file.isEmpty()) {
         // Once the window is up, so its messages have a parent: the same steps as the menus.

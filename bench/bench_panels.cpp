@@ -1,5 +1,6 @@
-// The Hotspots panel with 1000 hotspots, on the real main window with the panel shown: a
-// change to one hotspot (an undo and a redo of a new priority, the panel's repaint included),
+// The Hotspots and Properties panels with 1000 hotspots, on the real main window with the
+// panels shown: a change to one hotspot (an undo and a redo of a new priority, the panels'
+// repaint included; with nothing selected, with it selected and with all selected),
 // a keystroke in the filter box, and selecting all. Each is set against a reference measured
 // in the same run: the same step on a document nobody listens to, or, for the filter, Qt's
 // own filter proxy over a plain list of the same 1000 names.
@@ -22,6 +23,7 @@
 #include "editing/Document.h"
 #include "shell/HotSpotsPanel.h"
 #include "shell/MainWindow.h"
+#include "shell/PropertiesPanel.h"
 
 using namespace hse;
 
@@ -53,12 +55,25 @@ HotSpotDocument Table() {
     return table;
 }
 
-// The panel's document, its priority changed once so that undo and redo have a step.
+// What is selected while the change is made (its undo and redo keep that selection): nothing,
+// the changed hotspot (the Properties panel shows it), or every hotspot (the Properties panel
+// shows what they share).
+enum class Selected { None, Changed, All };
+
+// The panels' document, its priority changed once so that undo and redo have a step.
 struct PanelEditor {
-    PanelEditor() : e(1700, 1700) {
+    explicit PanelEditor(Selected selected = Selected::None) : e(1700, 1700) {
         Document& doc = e.window->document();
         doc.replaceContent(Table());
         const HotSpotKey key = doc.keyAt(HotSpots / 2);
+        if (selected == Selected::Changed)
+            doc.setSelection({key});
+        if (selected == Selected::All) {
+            HotSpotKeys all;
+            for (int i = 0; i < doc.count(); ++i)
+                all.insert(doc.keyAt(i));
+            doc.setSelection(all);
+        }
         HotSpotType h = doc.hotSpot(key);
         h.Priority = 7;
         doc.changeHotSpot(key, h);
@@ -95,6 +110,25 @@ void BM_ChangeWithPanel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChangeWithPanel)->Unit(benchmark::kMicrosecond);
+
+// The same change with the Properties panel showing the hotspot, or all of them.
+void BM_ChangeShownInProperties(benchmark::State& state, Selected selected) {
+    PanelEditor p(selected);
+    Document& doc = p.e.window->document();
+    if (!p.e.window->propertiesPanel()->isVisible())
+        state.SkipWithError("the Properties panel is not shown");
+    for (auto _ : state) {
+        doc.undoStack()->undo();
+        doc.undoStack()->redo();
+        QCoreApplication::processEvents();
+    }
+    if (p.e.window->propertiesPanel()->priorityEdit()->text() !=
+        (selected == Selected::All ? QString() : QStringLiteral("7")))
+        state.SkipWithError("the Properties panel did not follow");
+}
+BENCHMARK_CAPTURE(BM_ChangeShownInProperties, one, Selected::Changed)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ChangeShownInProperties, all, Selected::All)->Unit(benchmark::kMicrosecond);
 
 void BM_FilterReference(benchmark::State& state) {
     QStringList names;
@@ -163,9 +197,13 @@ BENCHMARK(BM_SelectAllWithPanel)->Unit(benchmark::kMicrosecond);
 class Summary : public bench::FigureReporter {
 public:
     void printSummary() const override {
-        std::printf("\nthe Hotspots panel with %d hotspots:\n", HotSpots);
+        std::printf("\nthe Hotspots and Properties panels with %d hotspots:\n", HotSpots);
         line("a change to one hotspot", cpuMs("BM_ChangeWithPanel") / 2, cpuMs("BM_ChangeBare") / 2,
              1.0);
+        line("... it shown in Properties", cpuMs("BM_ChangeShownInProperties/one") / 2,
+             cpuMs("BM_ChangeBare") / 2, 1.0);
+        line("... all 1000 selected", cpuMs("BM_ChangeShownInProperties/all") / 2,
+             cpuMs("BM_ChangeBare") / 2, 1.0);
         line("a keystroke in the filter", cpuMs("BM_FilterKeystroke") / 2,
              cpuMs("BM_FilterReference") / 2, 5.0);
         line("select all (and clear)", cpuMs("BM_SelectAllWithPanel"), cpuMs("BM_SelectAllBare"),

@@ -150,11 +150,14 @@ ActionRegistry::ActionRegistry(QMenuBar& bar) {
           "mnuFitToWindow",
           "&Fit to Window",
           {QKeySequence(Qt::CTRL | Qt::Key_9)}},
+         {Action::FitLargePictures, "mnuFitLargePictures", "Fit &Large Pictures", {}},
          {Action::ShowHotSpots,
           "mnuShowHotSpots",
           "Show &Hotspots",
           {QKeySequence(Qt::CTRL | Qt::Key_H)}}});
     action(Action::ShowHotSpots)->setCheckable(true);
+    action(Action::FitLargePictures)->setCheckable(true);
+    action(Action::FitLargePictures)->setChecked(true);
     // The panels come after the described items.
     view_->addSeparator();
     QAction* filter = view_->addAction(QStringLiteral("&Filter Hotspots"));

@@ -52,6 +52,8 @@ enum class Action {
     ZoomOut,
     ActualSize,
     FitToWindow,
+    // Checkable: a picture larger than the workspace opens fitted to it.
+    FitLargePictures,
     // Checkable: every hotspot drawn in Create mode and with no mode.
     ShowHotSpots,
     FilterHotSpots,

@@ -72,6 +72,14 @@ QIcon EditorStyle::standardIcon(StandardPixmap which, const QStyleOption* option
         source->which = which;
         return QIcon(new DeferredStyleIcon(std::move(source)));
     }
+    if (which == SP_TitleBarCloseButton || which == SP_TitleBarNormalButton ||
+        which == SP_DockWidgetCloseButton) {
+        auto kept = titleBarIcons_.constFind(int(which));
+        if (kept == titleBarIcons_.constEnd())
+            kept =
+                titleBarIcons_.insert(int(which), QProxyStyle::standardIcon(which, option, widget));
+        return *kept;
+    }
     return QProxyStyle::standardIcon(which, option, widget);
 }
 

@@ -6,13 +6,24 @@
 namespace hse {
 
 HistoryWindow::HistoryWindow(QUndoStack& stack, QWidget* parent)
-    : QDockWidget(QStringLiteral("History"), parent) {
+    : QDockWidget(QStringLiteral("History"), parent), stack_(stack) {
     setObjectName(QStringLiteral("wndHistory"));
-    view_ = new QUndoView(&stack, this);
-    view_->setObjectName(QStringLiteral("lstHistory"));
-    view_->setEmptyLabel(QStringLiteral("<Start>"));
-    view_->setAccessibleName(QStringLiteral("History"));
-    setWidget(view_);
+}
+
+QUndoView* HistoryWindow::view() {
+    if (!view_) {
+        view_ = new QUndoView(&stack_, this);
+        view_->setObjectName(QStringLiteral("lstHistory"));
+        view_->setEmptyLabel(QStringLiteral("<Start>"));
+        view_->setAccessibleName(QStringLiteral("History"));
+        setWidget(view_);
+    }
+    return view_;
+}
+
+void HistoryWindow::showEvent(QShowEvent* event) {
+    view();
+    QDockWidget::showEvent(event);
 }
 
 void HistoryWindow::bringUp() {
@@ -20,7 +31,7 @@ void HistoryWindow::bringUp() {
     raise();
     if (isFloating())
         activateWindow();
-    view_->setFocus(Qt::OtherFocusReason);
+    view()->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace hse

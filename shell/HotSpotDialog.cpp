@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "core/AnsiText.h"
-#include "core/EditRules.h"
 #include "core/NumberText.h"
+#include "editing/HotSpotEntry.h"
 #include "platform/HelpEngine.h"
 #include "platform/MessageBoxes.h"
 #include "shell/ScreenPlacement.h"
@@ -123,10 +123,9 @@ std::optional<HotSpotFields> HotSpotDialog::run() {
 }
 
 void HotSpotDialog::accept() {
-    const std::optional<int> priority = PriorityFromText(txtPriority_->text().toStdString());
+    const std::optional<int> priority =
+        CheckPriorityEntry(txtPriority_->text().toStdString(), boxes_);
     if (!priority) {
-        boxes_.show(QStringLiteral("Priority must be in the range 1-100."), MsgButtons::OK,
-                    MsgIcon::None, QStringLiteral("Hotspot Editor"));
         txtPriority_->setFocus();
         return;
     }
@@ -135,13 +134,7 @@ void HotSpotDialog::accept() {
         !changing() || txtHSName_->text() != shownName_.left(txtHSName_->maxLength());
     const QString typed = nameEdited ? txtHSName_->text() : shownName_;
     const std::string name = Trim(typed.toStdString());
-    const std::vector<int> clashes = NameClashes(table_, name, changing() ? self_ : -1);
-    for (std::size_t i = 0; i < clashes.size(); ++i)
-        boxes_.show(
-            QStringLiteral("Hotspot ") + Q(name) +
-                QStringLiteral(" already exists.  Please enter another name for this hotspot!"),
-            MsgButtons::OK, MsgIcon::None, QStringLiteral("Error saving Hotspot"));
-    if (!clashes.empty())
+    if (!CheckNameEntry(table_, name, changing() ? self_ : -1, boxes_))
         return;
 
     HotSpotFields fields;

@@ -44,7 +44,6 @@ HotSpotsPanel::HotSpotsPanel(Document& document, MessageBoxes& boxes, HelpEngine
     filter_ = new QLineEdit(contents);
     filter_->setObjectName(QStringLiteral("txtFilter"));
     filter_->setPlaceholderText(QStringLiteral("Filter by name (Ctrl+F)"));
-    filter_->setClearButtonEnabled(true);
     filter_->setAccessibleName(QStringLiteral("Filter"));
     table_ = new QTableView(contents);
     table_->setObjectName(QStringLiteral("tblHotSpots"));
@@ -130,6 +129,10 @@ HotSpotKey HotSpotsPanel::keyOf(const QModelIndex& proxyIndex) const {
 }
 
 void HotSpotsPanel::filterChanged(const QString& text) {
+    // The clear button shows only over a text; made with the first one, so that finding its
+    // icon in the desktop's theme does not hold up the start.
+    if (!text.isEmpty() && !filter_->isClearButtonEnabled())
+        filter_->setClearButtonEnabled(true);
     // Rows the filter hides stay selected in the document.
     ++following_;
     proxy_->setFilterFixedString(text);

@@ -119,6 +119,9 @@ QWidget* MainWindow::historyWindow() const {
 HotSpotsPanel* MainWindow::hotSpotsPanel() const {
     return panelArea_->hotSpots();
 }
+PropertiesPanel* MainWindow::propertiesPanel() const {
+    return panelArea_->properties();
+}
 void MainWindow::restorePanels() {
     panelArea_->restore(settings_);
 }
@@ -159,6 +162,7 @@ void MainWindow::useSettings(QSettings* settings) {
     settings_ = settings;
     recent_->useSettings(settings);
     hotSpotLayer_->useSettings(settings);
+    view_->useSettings(settings);
 }
 
 void MainWindow::updateEditOffered() {
@@ -249,6 +253,7 @@ void MainWindow::buildStrips() {
     // The panels dock around the workspace, between the strips that keep the window's width.
     panelArea_ = new PanelArea(*document_, services_, *actions_, central);
     view_ = new PictureView(*document_, *statusStrip_, panelArea_);
+    view_->useFitOption(action(Action::FitLargePictures));
     panelArea_->setCentralWidget(view_->workspace());
     connect(view_, &PictureView::windowMade, this, &MainWindow::connectPicture);
     connect(view_, &PictureView::shownChanged, this,

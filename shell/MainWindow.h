@@ -52,6 +52,7 @@ class InspectMode;
 class NewOptionsDialog;
 class PictureBox;
 class PictureWindow;
+class PropertiesPanel;
 class RecentFiles;
 class SizeDialog;
 class StatusStrip;
@@ -112,6 +113,7 @@ public:
     void restorePanels();
     void rememberPanels() const;
     HotSpotsPanel* hotSpotsPanel() const;
+    PropertiesPanel* propertiesPanel() const;
     // The History window, once opened.
     QWidget* historyWindow() const;
 

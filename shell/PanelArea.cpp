@@ -9,6 +9,7 @@
 #include "shell/Actions.h"
 #include "shell/HistoryWindow.h"
 #include "shell/HotSpotsPanel.h"
+#include "shell/PropertiesPanel.h"
 #include "shell/ToolHost.h"
 #include "shell/WindowPlacement.h"
 
@@ -23,6 +24,8 @@ PanelArea::PanelArea(Document& document, Services& services, ActionRegistry& act
     dock(hotSpots_, "mnuHotSpotsPanel", "Hotspots &Panel");
     connect(actions.action(Action::FilterHotSpots), &QAction::triggered, hotSpots_,
             &HotSpotsPanel::focusFilter);
+    properties_ = new PropertiesPanel(document, services.boxes, this);
+    dock(properties_, "mnuPropertiesPanel", "P&roperties Panel");
     history_ = new HistoryWindow(*document.undoStack(), this);
     dock(history_, "mnuHistoryPanel", "History Pa&nel");
     history_->hide();
@@ -30,6 +33,7 @@ PanelArea::PanelArea(Document& document, Services& services, ActionRegistry& act
 
 void PanelArea::removePanels() {
     delete history_;
+    delete properties_;
     delete hotSpots_;
 }
 
@@ -44,6 +48,7 @@ void PanelArea::dock(QDockWidget* panel, const char* name, const char* text) {
 void PanelArea::setEditable(bool editable) {
     history_->setEnabled(editable);
     hotSpots_->setEditable(editable);
+    properties_->setEditable(editable);
 }
 
 void PanelArea::restore(const QSettings* settings) {

@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "shell/PropertiesPanel.h"
+
 class QSettings;
 
 namespace hse {
@@ -22,6 +24,7 @@ public:
     PanelArea(Document& document, Services& services, ActionRegistry& actions, QWidget* parent);
 
     HotSpotsPanel* hotSpots() const { return hotSpots_; }
+    PropertiesPanel* properties() const { return properties_; }
     HistoryWindow* history() const { return history_; }
     // Whether the panels may change the document (only where the history is offered).
     void setEditable(bool editable);
@@ -37,6 +40,7 @@ private:
 
     ActionRegistry& actions_;
     QPointer<HotSpotsPanel> hotSpots_;
+    QPointer<PropertiesPanel> properties_;
     QPointer<HistoryWindow> history_;
 };
 

@@ -1,11 +1,13 @@
 #include "shell/PictureView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QImage>
 #include <QMdiArea>
 #include <QPalette>
+#include <QSettings>
 
 #include "core/NumberText.h"
 #include "editing/Document.h"
@@ -110,6 +112,31 @@ void PictureView::fit() {
     w->pictureBox()->setZoom(Zoom{1, 1});
     w->pictureBox()->setBoxSize(document_.area().width, document_.area().height);
     w->fitTo(mdi_->viewport()->size());
+    // A blank area is not a picture: it stays at actual size, as it always has.
+    if (fitOption_ && fitOption_->isChecked() && !w->pictureBox()->picture().isNull()) {
+        const Zoom fitted = w->fitLevel();
+        if (fitted < Zoom{1, 1})
+            w->zoomTo(fitted);
+    }
+}
+
+namespace {
+const QString kFitLargeKey = QStringLiteral("view/fitLargePictures");
+}  // namespace
+
+void PictureView::useFitOption(QAction* option) {
+    fitOption_ = option;
+    connect(option, &QAction::toggled, this, [this](bool on) {
+        if (settings_)
+            settings_->setValue(kFitLargeKey, on);
+    });
+}
+
+void PictureView::useSettings(QSettings* settings) {
+    settings_ = nullptr;
+    if (fitOption_ && settings)
+        fitOption_->setChecked(settings->value(kFitLargeKey, true).toBool());
+    settings_ = settings;
 }
 
 void PictureView::close() {

@@ -3,9 +3,11 @@
 #include <QObject>
 #include <QPointer>
 
+class QAction;
 class QEvent;
 class QImage;
 class QMdiArea;
+class QSettings;
 class QWidget;
 
 namespace hse {
@@ -36,8 +38,14 @@ public:
     PictureWindow* ensureWindow();
     // Gives the picture box a picture; with auto-size on, the area takes its size.
     void showPicture(const QImage& picture);
-    // A new picture or area is shown at actual size, as the window is fitted to it.
+    // A new picture or area is shown at actual size, as the window is fitted to it; a picture
+    // larger than the workspace is shown fitted to the workspace instead while the fit option
+    // is on.
     void fit();
+    // View › Fit Large Pictures, a checkable action: whether large pictures open fitted. Its
+    // state is read from the settings given to useSettings and kept there.
+    void useFitOption(QAction* option);
+    void useSettings(QSettings* settings);
     // The window goes; a window made anew has the design size, and the area with it.
     void close();
     // Clears the picture box's drawings, when there is a picture box.
@@ -70,6 +78,8 @@ private:
     StatusStrip& status_;
     QMdiArea* mdi_;
     QPointer<PictureWindow> picture_;
+    QAction* fitOption_ = nullptr;
+    QSettings* settings_ = nullptr;
 };
 
 }  // namespace hse

@@ -167,10 +167,41 @@ void PictureWindow::zoomAt(Zoom zoom, QPointF boxAnchor) {
     const QPointF anchor = screen - QPointF(boxInWindow) - QPointF(pos());
     box_->setOffset(QPoint(qRound(content.x() - anchor.x()), qRound(content.y() - anchor.y())));
     syncScrollBars();
+    scrollActualSize(picture, screen);
+}
+
+void PictureWindow::scrollActualSize(QPointF picture, QPointF workspacePoint) {
+    if (!box_->view().isActualSize())
+        return;
+    // At actual size the window holds the whole picture and the workspace scrolls it: on an
+    // axis where the window is larger than the workspace, it is moved (scrolled) so that the
+    // picture point is at workspacePoint, as far as the window still covers the workspace.
+    const QSize room = workspaceSize();
+    const QPointF boxInWindow(box_->mapTo(this, QPoint(0, 0)));
+    const QPointF want = workspacePoint - boxInWindow - picture;
+    auto place = [](double wanted, int current, int length, int room) {
+        if (length <= room)
+            return current;
+        return qBound(room - length, qRound(wanted), 0);
+    };
+    move(place(want.x(), x(), width(), room.width()),
+         place(want.y(), y(), height(), room.height()));
 }
 
 QPointF PictureWindow::viewMiddle() const {
-    return box_->toPicture(QPointF(box_->width() / 2.0, box_->height() / 2.0));
+    QPointF middle(box_->width() / 2.0, box_->height() / 2.0);
+    // At actual size a window larger than the workspace is scrolled by it: on such an axis the
+    // middle of the view is the picture point at the middle of the workspace.
+    if (QMdiArea* area = mdiArea(); area && box_->view().isActualSize()) {
+        const QSize room = area->viewport()->size();
+        const QPointF centre = QPointF(box_->mapFrom(area->viewport(), QPoint(0, 0))) +
+                               QPointF(room.width() / 2.0, room.height() / 2.0);
+        if (width() > room.width())
+            middle.setX(qBound(0.0, centre.x(), double(box_->width())));
+        if (height() > room.height())
+            middle.setY(qBound(0.0, centre.y(), double(box_->height())));
+    }
+    return box_->toPicture(middle);
 }
 
 void PictureWindow::centreOn(QPointF middle) {
@@ -179,6 +210,8 @@ void PictureWindow::centreOn(QPointF middle) {
     box_->setOffset(QPoint(qRound(middle.x() * factor - box_->width() / 2.0),
                            qRound(middle.y() * factor - box_->height() / 2.0)));
     syncScrollBars();
+    const QSize room = workspaceSize();
+    scrollActualSize(middle, QPointF(room.width() / 2.0, room.height() / 2.0));
 }
 
 void PictureWindow::zoomTo(Zoom zoom) {
@@ -188,7 +221,19 @@ void PictureWindow::zoomTo(Zoom zoom) {
 }
 
 void PictureWindow::recentre() {
-    centreOn(viewMiddle());
+    if (!box_->view().isActualSize()) {
+        centreOn(viewMiddle());
+        return;
+    }
+    // At actual size the workspace scrolls a window larger than itself; like any scrolled
+    // view it keeps where it was scrolled to, as far as the window still covers it.
+    const QPoint was = pos();
+    const QSize room = workspaceSize();
+    layoutFor(room, QPoint(), true);
+    auto keep = [](int place, int now, int length, int room) {
+        return length <= room ? now : qBound(room - length, place, 0);
+    };
+    move(keep(was.x(), x(), width(), room.width()), keep(was.y(), y(), height(), room.height()));
 }
 
 Zoom PictureWindow::fitLevel() const {

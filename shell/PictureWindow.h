@@ -44,7 +44,8 @@ public:
     void zoomTo(Zoom zoom);
     // Lays the window out for its zoom in the workspace as it is now: centred on each axis
     // where it is smaller than the workspace; where the zoomed picture is larger, the window
-    // fills the workspace and scrolls. The picture point at the middle of the view stays there.
+    // fills the workspace and scrolls. Zoomed, the picture point at the middle of the view stays
+    // there; at actual size, where the workspace scrolls the window, it stays scrolled as it was.
     void recentre();
     // The largest level at which the whole picture fits the workspace.
     Zoom fitLevel() const;
@@ -54,9 +55,12 @@ private:
     // `top` when it fits there.
     void layoutFor(const QSize& area, QPoint place, bool centre);
     QSize workspaceSize() const;
-    // The picture point at the middle of the box, and the layout that puts it there again.
+    // The picture point at the middle of the view, and the layout that puts it there again.
     QPointF viewMiddle() const;
     void centreOn(QPointF middle);
+    // At actual size: scrolls a window larger than the workspace so that the picture point is
+    // at the workspace point where it can.
+    void scrollActualSize(QPointF picture, QPointF workspacePoint);
     QSize frameSize() const;
     void syncScrollBars();
 

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QLocale>
+#include <QStringList>
 
 namespace hse {
 
@@ -19,11 +20,14 @@ Zoom Reduced(long long num, long long den) {
 ZoomBox::ZoomBox(QWidget* parent) : QComboBox(parent) {
     setObjectName(QStringLiteral("cboZoom"));
     setAccessibleName(QStringLiteral("Zoom"));
+    // The ladder goes in at once, before the entry and its completer exist to follow it.
+    QStringList ladder;
+    for (const Zoom& z : ViewTransform::levels())
+        ladder << text(z);
+    addItems(ladder);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setFocusPolicy(Qt::ClickFocus);
-    for (const Zoom& z : ViewTransform::levels())
-        addItem(text(z));
     setZoom(Zoom{1, 1});
     connect(this, &QComboBox::activated, this, [this](int index) {
         const Zoom z = ViewTransform::levels()[std::size_t(index)];

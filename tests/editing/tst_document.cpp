@@ -67,6 +67,7 @@ private slots:
     void undoAndRedoGiveBackTheSelection();
     void stepsOfSeveralHotSpots();
     void groupChangesAreOneStepAndMerge();
+    void severalChangesAreOneStep();
 };
 
 void TestDocument::undoAllAndRedoAllGiveTheSameBytes() {
@@ -523,6 +524,39 @@ void TestDocument::groupChangesAreOneStepAndMerge() {
     // One change alone is the step of one hotspot.
     doc.changeHotSpots({moved(c, 2)}, QStringLiteral("Move 1 Hotspots"));
     QCOMPARE(stack->undoText(), QStringLiteral("Move Hotspot \u201Cc\u201D"));
+}
+
+void TestDocument::severalChangesAreOneStep() {
+    Document doc;
+    doc.setArea({200, 100});
+    const HotSpotKey a = doc.addHotSpot(Spot("a", 0));
+    const HotSpotKey b = doc.addHotSpot(Spot("b", 1));
+    const HotSpotKey c = doc.addHotSpot(Spot("c", 2));
+    doc.deleteHotSpot(c);
+    const std::vector<HotSpotType> before = doc.hotSpots();
+    QUndoStack* stack = doc.undoStack();
+    const int steps = stack->count();
+    QSignalSpy changed(&doc, &Document::hotSpotChanged);
+    HotSpotType na = doc.hotSpot(a), nb = doc.hotSpot(b);
+    na.Priority = nb.Priority = 9;
+    // A key no longer in the table is left out.
+    doc.changeHotSpots({{a, na}, {b, nb}, {c, Spot("c", 2)}}, QStringLiteral("Nine"));
+    QCOMPARE(stack->count(), steps + 1);
+    QCOMPARE(stack->text(stack->count() - 1), QStringLiteral("Nine"));
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(doc.hotSpot(a).Priority, int16_t(9));
+    QCOMPARE(doc.hotSpot(b).Priority, int16_t(9));
+    stack->undo();
+    QCOMPARE(doc.hotSpots(), before);
+    stack->redo();
+    QCOMPARE(doc.hotSpot(b).Priority, int16_t(9));
+    // One change is the step changeHotSpot makes, with its own text.
+    na.Priority = 4;
+    doc.changeHotSpots({{a, na}}, QStringLiteral("Unused"));
+    QCOMPARE(stack->count(), steps + 2);
+    QCOMPARE(stack->text(stack->count() - 1), StepText("Change", "a"));
+    doc.changeHotSpots({}, QStringLiteral("Nothing"));
+    QCOMPARE(stack->count(), steps + 2);
 }
 
 QTEST_MAIN(TestDocument)

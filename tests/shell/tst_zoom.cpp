@@ -4,10 +4,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
+#include "core/AnsiText.h"
 #include "core/HotSpotFile.h"
 #include "core/HotSpotTable.h"
 #include "shell/SizeDialog.h"
@@ -38,9 +40,9 @@ void BlankArea(EditorFixture& e, QSize size) {
     e.boxes.answers.clear();
 }
 
-// The picture window on one axis of the workspace: centred when it is smaller; otherwise at
-// its start, and the picture can be scrolled (by the window's own bar when zoomed, the
-// workspace's at actual size).
+// The picture window on one axis of the workspace: centred when it is smaller; otherwise
+// covering it (at its start, or scrolled by the workspace at actual size), and the picture can
+// be scrolled (by the window's own bar when zoomed, the workspace's at actual size).
 QString Misplaced(int place, int length, int room, bool scrollable) {
     if (length <= room) {
         const int centre = (room - length) / 2;
@@ -52,7 +54,7 @@ QString Misplaced(int place, int length, int room, bool scrollable) {
                 .arg(room);
         return QString();
     }
-    if (place != 0)
+    if (place > 0 || place + length < room)
         return QStringLiteral("at %1 though %2 does not fit %3").arg(place).arg(length).arg(room);
     if (!scrollable)
         return QStringLiteral("%1 does not fit %2 and does not scroll").arg(length).arg(room);
@@ -79,7 +81,12 @@ private slots:
     void zoomTextNamesALevel();
     void zoomBoxFollowsAndLeadsTheWindow();
     void pointerPixelInEveryMode();
+    void actualSizeKeepsThePointUnderThePointer_data();
     void actualSizeKeepsThePointUnderThePointer();
+    void actualSizeKeepsTheMiddleOfTheView();
+    void largePictureOpensFitted_data();
+    void largePictureOpensFitted();
+    void fitOptionKeptAcrossARestart();
 };
 
 void TestZoom::wheelZoomKeepsPointUnderPointer_data() {
@@ -514,10 +521,18 @@ void TestZoom::pointerPixelInEveryMode() {
     QCOMPARE(pointer->text(), QString());
 }
 
+void TestZoom::actualSizeKeepsThePointUnderThePointer_data() {
+    QTest::addColumn<QSize>("area");
+    QTest::newRow("within the workspace at 1x") << QSize(400, 300);
+    // At 1x the workspace scrolls the window to keep the point.
+    QTest::newRow("larger than the workspace") << QSize(2400, 1600);
+}
+
 void TestZoom::actualSizeKeepsThePointUnderThePointer() {
+    QFETCH(QSize, area);
     EditorFixture e;
     e.window().resize(1024, 768);
-    e.blankArea(400, 300);
+    BlankArea(e, area);
     PictureBox* box = e.box();
     e.window().pictureWindow()->zoomTo(Zoom{4, 1});
     const QPoint local(box->width() / 3, box->height() / 3);
@@ -536,6 +551,129 @@ void TestZoom::actualSizeKeepsThePointUnderThePointer() {
                             .arg(shown.y())
                             .arg(now.x())
                             .arg(now.y())));
+}
+
+void TestZoom::actualSizeKeepsTheMiddleOfTheView() {
+    EditorFixture e;
+    e.window().resize(1600, 1000);
+    QCoreApplication::processEvents();
+    BlankArea(e, QSize(2400, 1600));
+    e.action("mnuZoomIn")->trigger();  // 1.5x, larger than the workspace both ways
+    PictureBox* box = e.box();
+    box->setOffset(QPoint(1500, 900));
+    QMdiArea* mdi = e.window().workspace();
+    // Zoomed, the window's scroll bars move the picture: the middle of the view is the middle
+    // of the box. At actual size the window is larger than the workspace, which scrolls it:
+    // the middle of the view is the middle of the workspace.
+    const QPointF before = box->toPicture(QPointF(box->width() / 2.0, box->height() / 2.0));
+    auto middle = [&] {
+        const QSize room = mdi->viewport()->size();
+        return box->toPicture(QPointF(box->mapFrom(mdi->viewport(), QPoint(0, 0))) +
+                              QPointF(room.width() / 2.0, room.height() / 2.0));
+    };
+    QCursor::setPos(mdi->mapToGlobal(QPoint(-50, -50)));  // the pointer away from the picture
+    e.action("mnuActualSize")->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(box->view().zoom(), (Zoom{1, 1}));
+    const QPointF now = middle();
+    QVERIFY2(qAbs(now.x() - before.x()) <= 1 && qAbs(now.y() - before.y()) <= 1,
+             qPrintable(QStringLiteral("%1,%2 moved to %3,%4")
+                            .arg(before.x())
+                            .arg(before.y())
+                            .arg(now.x())
+                            .arg(now.y())));
+    // The workspace scrolls the rest of the picture into view, and stays scrolled where it is
+    // when the main window is made smaller.
+    QVERIFY(mdi->horizontalScrollBar()->maximum() > mdi->horizontalScrollBar()->minimum());
+    const QPointF corner = box->toPicture(QPointF(box->mapFrom(mdi->viewport(), QPoint(0, 0))));
+    e.window().resize(1200, 800);
+    QCoreApplication::processEvents();
+    QCOMPARE(box->toPicture(QPointF(box->mapFrom(mdi->viewport(), QPoint(0, 0)))), corner);
+}
+
+void TestZoom::largePictureOpensFitted_data() {
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<bool>("open");  // opened with a hotspot file, else loaded
+    QTest::addColumn<bool>("fitted");
+    const QSize large(2400, 1800), wide(3000, 200), small(300, 200);
+    QTest::newRow("large, loaded") << large << true << false << true;
+    QTest::newRow("large, opened") << large << true << true << true;
+    QTest::newRow("wider than the workspace") << wide << true << false << true;
+    QTest::newRow("small, loaded") << small << true << false << false;
+    QTest::newRow("small, opened") << small << true << true << false;
+    QTest::newRow("large, option off, loaded") << large << false << false << false;
+    QTest::newRow("large, option off, opened") << large << false << true << false;
+}
+
+void TestZoom::largePictureOpensFitted() {
+    QFETCH(QSize, picture);
+    QFETCH(bool, option);
+    QFETCH(bool, open);
+    QFETCH(bool, fitted);
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("large.png"));
+    QImage pixels(picture, QImage::Format_RGB32);
+    pixels.fill(Qt::darkCyan);
+    QVERIFY(pixels.save(image));
+    EditorFixture e;
+    QAction* fit = e.action("mnuFitLargePictures");
+    QVERIFY(fit && fit->isCheckable());
+    QVERIFY(fit->isChecked());  // on at first
+    fit->setChecked(option);
+    if (open) {
+        HotSpotDocument doc;
+        doc.ImagePath = FixedField(image.toStdString(), IMAGE_PATH_CHARS);
+        const QString file = dir.filePath(QStringLiteral("map.hsp"));
+        QVERIFY(SaveHotSpotFile(doc, file.toStdString(), picture.width(), picture.height())
+                    .errors.empty());
+        e.files.answers << file;
+        e.window().OpenHotSpotFile();
+    } else {
+        e.boxes.answers << MsgResult::Yes;
+        e.files.answers << image;
+        e.window().LoadImageCommand();
+    }
+    QCoreApplication::processEvents();
+    QVERIFY2(e.boxes.prompts.size() <= 1, qPrintable(e.boxes.texts().join(QLatin1Char('|'))));
+    PictureBox* box = e.box();
+    QVERIFY(box && box->isVisible());
+    QCOMPARE(box->picture().size(), picture);
+    PictureWindow* window = e.window().pictureWindow();
+    const QSize workspace = e.window().workspace()->viewport()->size();
+    if (fitted) {
+        // The whole picture in view at the largest level that holds it, without scroll bars.
+        QVERIFY(box->zoomFactor() < 1.0);
+        QCOMPARE(box->view().zoom(), window->fitLevel());
+        QCOMPARE(box->size(), box->view().contentSize());
+        QVERIFY(window->width() <= workspace.width() && window->height() <= workspace.height());
+        QCOMPARE(e.window().statusStrip()->zoomBox()->currentText(),
+                 ZoomBox::text(box->view().zoom()));
+    } else {
+        QCOMPARE(box->view().zoom(), (Zoom{1, 1}));
+        QCOMPARE(box->size(), picture);
+    }
+}
+
+void TestZoom::fitOptionKeptAcrossARestart() {
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("editor.ini")), QSettings::IniFormat);
+    {
+        EditorFixture e;
+        e.window().useSettings(&settings);
+        QVERIFY(e.action("mnuFitLargePictures")->isChecked());
+        e.action("mnuFitLargePictures")->trigger();
+        QVERIFY(!e.action("mnuFitLargePictures")->isChecked());
+    }
+    {
+        EditorFixture e;
+        e.window().useSettings(&settings);
+        QVERIFY(!e.action("mnuFitLargePictures")->isChecked());
+        e.action("mnuFitLargePictures")->trigger();
+    }
+    EditorFixture e;
+    e.window().useSettings(&settings);
+    QVERIFY(e.action("mnuFitLargePictures")->isChecked());
 }
 
 QTEST_MAIN(TestZoom)
