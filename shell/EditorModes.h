@@ -3,11 +3,10 @@
 #include <QPointer>
 
 #include "shell/EditorMode.h"
+#include "shell/HotSpotListWindow.h"
 #include "shell/TestHover.h"
 
 namespace hse {
-
-class HotSpotListWindow;
 
 // The idle state: no tool. The picture box still keeps the pointer position.
 class IdleMode : public EditorMode {

@@ -15,31 +15,23 @@
 #include "platform/HelpEngine.h"
 #include "platform/MessageBoxes.h"
 #include "shell/AboutDialog.h"
-#include "shell/ClipboardCommands.h"
 #include "shell/CommandState.h"
 #include "shell/EditMode.h"
 #include "shell/EditorModes.h"
-#include "shell/EllipseMode.h"
 #include "shell/FileDrops.h"
-#include "shell/FreehandMode.h"
 #include "shell/HistoryWindow.h"
 #include "shell/HotSpotListWindow.h"
 #include "shell/HotSpotOverlay.h"
 #include "shell/HotSpotsPanel.h"
 #include "shell/NewOptionsDialog.h"
-#include "shell/OutlineCommands.h"
 #include "shell/PanelArea.h"
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
 #include "shell/RecentFiles.h"
-#include "shell/RectangleMode.h"
-#include "shell/RefitCommands.h"
-#include "shell/ScissorsCommand.h"
 #include "shell/ScissorsMode.h"
-#include "shell/SelectionCommands.h"
-#include "shell/ShapeCommands.h"
 #include "shell/StatusStrip.h"
 #include "shell/Toolbar.h"
+#include "shell/Tools.h"
 #include "shell/WandMode.h"
 
 // The button pictures and the rest of the editor's resources live in this static library;
@@ -59,22 +51,8 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     commands_ = std::make_unique<CommandState>(*toolbar_, *actions_);
     pictures_ = std::make_unique<PictureLoader>(*this);
     files_ = std::make_unique<FileCommands>(*this, *pictures_);
-    auto add = [this](auto mode) {
-        auto* held = mode.get();
-        modes_[int(held->mode())] = std::move(mode);
-        return held;
-    };
-    add(std::make_unique<IdleMode>(*this));
-    add(std::make_unique<CreateMode>(*this));
-    add(std::make_unique<TestMode>(*this));
-    inspectMode_ = add(std::make_unique<InspectMode>(*this));
-    editMode_ = add(std::make_unique<EditMode>(*this));
+    tools_ = std::make_unique<Tools>(*this);
     hotSpotLayer_ = new HotSpotLayer(*document_, *action(Action::ShowHotSpots), this);
-    wandMode_ = add(std::make_unique<WandMode>(*this));
-    scissorsMode_ = add(std::make_unique<ScissorsMode>(*this));
-    add(std::make_unique<RectangleMode>(*this));
-    add(std::make_unique<EllipseMode>(*this));
-    add(std::make_unique<FreehandMode>(*this));
 
     QUndoStack* stack = document_->undoStack();
     auto update = [this] { commands_->updateHistoryItems(*document_->undoStack()); };
@@ -87,12 +65,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     update();
     updateEditOffered();
     commands_->setPictureShown(false);
-    outlines_ = std::make_unique<OutlineCommands>(*this, *wandMode_, *actions_);
-    clipboard_ = std::make_unique<ClipboardCommands>(*this, *actions_);
-    scissors_ = std::make_unique<ScissorsCommand>(*this, *scissorsMode_, *actions_);
-    refits_ = std::make_unique<RefitCommands>(*this, *pictures_, *actions_);
-    shapes_ = std::make_unique<ShapeCommands>(*this, *actions_, *toolbar_);
-    selectionCommands_ = std::make_unique<SelectionCommands>(*this, *actions_);
+    tools_->addCommands(*actions_, *toolbar_, *pictures_);
 }
 
 MainWindow::~MainWindow() {
@@ -102,16 +75,15 @@ MainWindow::~MainWindow() {
     hotSpotLayer_ = nullptr;
     document_->undoStack()->disconnect(this);
     view_->disconnect(this);
-    inspectMode_->closeWindow();
+    tools_->inspect().closeWindow();
     delete listWindow();
     // The modes and the panels refer to the document; they go first.
     panelArea_->removePanels();
-    for (auto& m : modes_)
-        m.reset();
+    tools_->remove();
 }
 
 HotSpotListWindow* MainWindow::listWindow() const {
-    return inspectMode_ ? inspectMode_->listWindow() : nullptr;
+    return tools_ ? tools_->inspect().listWindow() : nullptr;
 }
 QWidget* MainWindow::historyWindow() const {
     return panelArea_->history();
@@ -135,7 +107,7 @@ NewOptionsDialog* MainWindow::newOptions() {
 }
 
 EditorMode& MainWindow::current() const {
-    return *modes_[int(state_.CurrentMode)];
+    return tools_->mode(state_.CurrentMode);
 }
 
 int MainWindow::helpTopic() const {
@@ -154,8 +126,7 @@ void MainWindow::setMode(Mode mode) {
     current().enter();
     updateEditOffered();
     hotSpotLayer_->followMode(mode);
-    if (selectionCommands_)
-        selectionCommands_->updateOffered();
+    tools_->modeChanged();
 }
 
 void MainWindow::useSettings(QSettings* settings) {
@@ -370,11 +341,11 @@ PolygonCapture MainWindow::capture() {
 // ---- Creation and testing ----
 
 void MainWindow::StartWand() {
-    wandMode_->start();
+    tools_->wand().start();
 }
 
 void MainWindow::StartScissors() {
-    scissorsMode_->start();
+    tools_->scissors().start();
 }
 
 void MainWindow::OkCommand() {
@@ -408,7 +379,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // Unload: close the help window this editor opened, the picture window and the rest.
     services_.help.quit();
     ClosePictureWindow();
-    inspectMode_->closeWindow();
+    tools_->inspect().closeWindow();
     pictures_->closeDialogs();
     QMainWindow::closeEvent(event);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -20,6 +19,7 @@
 #include "shell/PictureView.h"
 #include "shell/RecentFiles.h"
 #include "shell/ToolHost.h"
+#include "shell/Tools.h"
 #include "shell/WindowPlacement.h"
 
 class QAction;
@@ -30,25 +30,16 @@ class QPushButton;
 
 namespace hse {
 
-class ClipboardCommands;
 class CommandState;
-class CreateMode;
 class Document;
 class EditMode;
 class EditorMode;
 class HotSpotLayer;
-class OutlineCommands;
 class PanelArea;
-class RefitCommands;
-class ShapeCommands;
-class SelectionCommands;
 class WandMode;
-class ScissorsCommand;
 class ScissorsMode;
-class HistoryWindow;
 class HotSpotListWindow;
 class HotSpotsPanel;
-class InspectMode;
 class NewOptionsDialog;
 class PictureBox;
 class PictureWindow;
@@ -88,9 +79,9 @@ public:
     QMdiArea* workspace() const { return view_->workspace(); }
     HotSpotListWindow* listWindow() const;
     NewOptionsDialog* newOptions() override;
-    EditMode* editMode() const { return editMode_; }
-    WandMode* wandMode() const { return wandMode_; }
-    ScissorsMode* scissorsMode() const { return scissorsMode_; }
+    EditMode* editMode() const { return &tools_->edit(); }
+    WandMode* wandMode() const { return &tools_->wand(); }
+    ScissorsMode* scissorsMode() const { return &tools_->scissors(); }
     SizeDialog* sizeDialog() const { return pictures_->sizeDialog(); }
     RecentFiles& recentFiles() const override { return *recent_; }
     // The action of a menu command.
@@ -209,17 +200,7 @@ private:
     std::unique_ptr<PictureLoader> pictures_;
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<CaptureStatus> captureStatus_;
-    std::array<std::unique_ptr<EditorMode>, MODE_COUNT> modes_;
-    InspectMode* inspectMode_ = nullptr;
-    EditMode* editMode_ = nullptr;
-    WandMode* wandMode_ = nullptr;
-    ScissorsMode* scissorsMode_ = nullptr;
-    std::unique_ptr<OutlineCommands> outlines_;
-    std::unique_ptr<ClipboardCommands> clipboard_;
-    std::unique_ptr<ScissorsCommand> scissors_;
-    std::unique_ptr<RefitCommands> refits_;
-    std::unique_ptr<ShapeCommands> shapes_;
-    std::unique_ptr<SelectionCommands> selectionCommands_;
+    std::unique_ptr<Tools> tools_;
 
     Toolbar* toolbar_ = nullptr;
     PictureView* view_ = nullptr;
