@@ -1,7 +1,10 @@
 #pragma once
 
+#include <span>
+
 #include <QString>
 
+#include "core/HotSpotTypes.h"
 #include "shell/EditorState.h"
 #include "shell/PointerInput.h"
 
@@ -48,6 +51,12 @@ public:
     virtual QString instruction() const { return {}; }
 
 protected:
+    // How every tool that makes a hotspot ends: the described properties dialog for a new
+    // hotspot; on its OK the outline `points` (closed by a copy of the first point when
+    // `close`) stored as one step, Test and Inspect offered, the tool left, and Create taken
+    // away at the table's limit. False when the dialog was cancelled; the tool goes on.
+    bool addNewHotSpot(std::span<const HSPoint> points, bool close);
+
     ToolHost& editor_;
 };
 

@@ -1,5 +1,7 @@
 #include "shell/EditorModes.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -61,6 +63,34 @@ void EditorMode::pressed(const PointerInput& p) {
 
 void EditorMode::okPressed() {
     editor_.setMode(Mode::None);
+}
+
+bool EditorMode::addNewHotSpot(std::span<const HSPoint> points, bool close) {
+    Document& doc = editor_.document();
+    HotSpotDialog dialog(HotSpotDialog::Purpose::Create, doc.data(), -1, editor_.services().boxes,
+                         editor_.services().help, editor_.dialogParent());
+    const std::optional<HotSpotFields> fields = dialog.run();
+    if (!fields)
+        return false;
+    HotSpotType rec;
+    rec.ID = fields->id;
+    rec.Priority = fields->priority;
+    rec.Enabled = fields->enabled;
+    rec.Name = fields->name;
+    const std::size_t n = std::min(points.size(), std::size_t(close ? MAX_POINTS : MAX_POINTS + 1));
+    std::copy_n(points.begin(), n, rec.Points.begin());
+    if (close && n > 0)
+        rec.Points[n] = points.front();
+    rec.NumPoints = int16_t(close && n > 0 ? n + 1 : n);
+    doc.addHotSpot(rec);
+
+    CommandState& commands = editor_.commands();
+    commands.setEnabled(Command::Test, true);
+    commands.setEnabled(Command::Inspect, true);
+    editor_.setMode(Mode::None);
+    if (doc.count() == CREATE_LIMIT_HOTSPOTS)
+        commands.setEnabled(Command::Create, false);
+    return true;
 }
 
 bool EditorMode::keyPressed(const KeyInput& k) {
@@ -139,33 +169,13 @@ void CreateMode::takeBackPoint() {
 }
 
 void CreateMode::finish() {
-    EditorState& state = editor_.state();
-    Document& doc = editor_.document();
+    const EditorState& state = editor_.state();
     // A hotspot is at least a line: without a capture of two points or more there is
     // nothing to store.
     if (editor_.mode() != Mode::Create || state.LastPoint < 1)
         return;
-    HotSpotDialog dialog(HotSpotDialog::Purpose::Create, doc.data(), -1, editor_.services().boxes,
-                         editor_.services().help, editor_.dialogParent());
-    const std::optional<HotSpotFields> fields = dialog.run();
-    if (!fields)
-        return;
-    HotSpotType rec;
-    rec.NumPoints = int16_t(state.LastPoint + 1);
-    rec.ID = fields->id;
-    rec.Priority = fields->priority;
-    rec.Enabled = fields->enabled;
-    rec.Name = fields->name;
-    for (int i = 0; i <= state.LastPoint && i <= MAX_POINTS; ++i)
-        rec.Points[i] = state.Pts[i];
-    doc.addHotSpot(rec);
-
-    CommandState& commands = editor_.commands();
-    commands.setEnabled(Command::Test, true);
-    commands.setEnabled(Command::Inspect, true);
-    editor_.setMode(Mode::None);
-    if (doc.count() == CREATE_LIMIT_HOTSPOTS)
-        commands.setEnabled(Command::Create, false);
+    addNewHotSpot(
+        std::span(state.Pts).first(std::size_t(std::min(state.LastPoint, MAX_POINTS) + 1)), false);
 }
 
 // ---- Test ----

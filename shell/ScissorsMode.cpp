@@ -10,7 +10,6 @@
 #include "platform/MessageBoxes.h"
 #include "shell/CommandState.h"
 #include "shell/EditorModes.h"
-#include "shell/HotSpotDialog.h"
 #include "shell/HotSpotListWindow.h"
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
@@ -207,33 +206,10 @@ void ScissorsMode::finish() {
     const QString made =
         QStringLiteral("%1 points, within %2 px").arg(n).arg(simple.error, 0, 'f', 1);
     status->setInstruction(made);
-    Document& doc = editor_.document();
-    HotSpotDialog dialog(HotSpotDialog::Purpose::Create, doc.data(), -1, editor_.services().boxes,
-                         editor_.services().help, editor_.dialogParent());
-    const std::optional<HotSpotFields> fields = dialog.run();
-    if (!fields) {
+    if (!addNewHotSpot(simple.points, closed)) {
         status->setInstruction(instruction());
         return;
     }
-    HotSpotType rec;
-    rec.ID = fields->id;
-    rec.Priority = fields->priority;
-    rec.Enabled = fields->enabled;
-    rec.Name = fields->name;
-    for (int i = 0; i < n; ++i)
-        rec.Points[i] = simple.points[i];
-    // A closed outline ends with a copy of its first point, as a closed capture does.
-    rec.NumPoints = int16_t(closed ? n + 1 : n);
-    if (closed)
-        rec.Points[n] = simple.points[0];
-    doc.addHotSpot(rec);
-
-    CommandState& commands = editor_.commands();
-    commands.setEnabled(Command::Test, true);
-    commands.setEnabled(Command::Inspect, true);
-    editor_.setMode(Mode::None);
-    if (doc.count() == CREATE_LIMIT_HOTSPOTS)
-        commands.setEnabled(Command::Create, false);
     status->setInstruction(made);
 }
 

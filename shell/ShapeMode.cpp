@@ -14,8 +14,6 @@
 #include "editing/HotSpotTesting.h"
 #include "editing/PolygonCapture.h"
 #include "editing/ViewTransform.h"
-#include "shell/CommandState.h"
-#include "shell/HotSpotDialog.h"
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
 #include "shell/StatusStrip.h"
@@ -253,36 +251,13 @@ void ShapeMode::finish() {
     showPointCount(int(corners.size()));
     status->setInstruction(
         QStringLiteral("%1 points, within %2 px").arg(corners.size()).arg(made.error, 0, 'f', 1));
-    Document& doc = editor_.document();
-    HotSpotDialog dialog(HotSpotDialog::Purpose::Create, doc.data(), -1, editor_.services().boxes,
-                         editor_.services().help, editor_.dialogParent());
-    const std::optional<HotSpotFields> fields = dialog.run();
-    if (!fields) {
+    if (!addNewHotSpot(corners, true)) {
         // The tool stays for another drag.
         clearDrawing();
         status->setInstruction(instruction());
         status->setStartPoint(QString());
         status->setPointCount(QString());
-        return;
     }
-    HotSpotType rec;
-    const int n = int(corners.size());
-    rec.NumPoints = int16_t(n + 1);
-    rec.ID = fields->id;
-    rec.Priority = fields->priority;
-    rec.Enabled = fields->enabled;
-    rec.Name = fields->name;
-    for (int i = 0; i < n; ++i)
-        rec.Points[std::size_t(i)] = corners[std::size_t(i)];
-    rec.Points[std::size_t(n)] = corners.front();  // closed by a copy of the first corner
-    doc.addHotSpot(rec);
-
-    CommandState& commands = editor_.commands();
-    commands.setEnabled(Command::Test, true);
-    commands.setEnabled(Command::Inspect, true);
-    editor_.setMode(Mode::None);
-    if (doc.count() == CREATE_LIMIT_HOTSPOTS)
-        commands.setEnabled(Command::Create, false);
 }
 
 // ---- drawing ----

@@ -9,8 +9,6 @@
 #include "editing/Document.h"
 #include "editing/HotSpotTesting.h"
 #include "platform/MessageBoxes.h"
-#include "shell/CommandState.h"
-#include "shell/HotSpotDialog.h"
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
 #include "shell/StatusStrip.h"
@@ -220,34 +218,12 @@ void WandMode::finish() {
     editor_.statusStrip()->setInstruction(QStringLiteral("%1 points, within %2 px")
                                               .arg(simple.points.size())
                                               .arg(simple.error, 0, 'f', 1));
-    Document& doc = editor_.document();
-    HotSpotDialog dialog(HotSpotDialog::Purpose::Create, doc.data(), -1, editor_.services().boxes,
-                         editor_.services().help, editor_.dialogParent());
-    const std::optional<HotSpotFields> fields = dialog.run();
+    const bool added = addNewHotSpot(simple.points, true);
     chosen_ = {};
-    if (!fields) {
+    if (!added) {
         drawOutlines(nullptr);
         editor_.setOkEnabled(false);
-        return;
     }
-    HotSpotType rec;
-    const int n = int(simple.points.size());
-    rec.NumPoints = int16_t(n + 1);
-    rec.ID = fields->id;
-    rec.Priority = fields->priority;
-    rec.Enabled = fields->enabled;
-    rec.Name = fields->name;
-    for (int i = 0; i < n; ++i)
-        rec.Points[i] = simple.points[i];
-    rec.Points[n] = simple.points[0];  // closed by a copy of the first point
-    doc.addHotSpot(rec);
-
-    CommandState& commands = editor_.commands();
-    commands.setEnabled(Command::Test, true);
-    commands.setEnabled(Command::Inspect, true);
-    editor_.setMode(Mode::None);
-    if (doc.count() == CREATE_LIMIT_HOTSPOTS)
-        commands.setEnabled(Command::Create, false);
 }
 
 }  // namespace hse
