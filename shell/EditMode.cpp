@@ -18,6 +18,7 @@
 #include "shell/HotSpotProperties.h"
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
+#include "shell/SnapMarker.h"
 #include "shell/StatusStrip.h"
 #include "shell/ToolHost.h"
 
@@ -401,16 +402,8 @@ void EditMode::paintOverlay(QPainter& painter, const QRect& dirty) const {
         // A selection moved whole snaps too; its marker is drawn alone.
         painter.save();
         painter.setClipRect(dirty);
-        const QPoint w = widgetPixel(snap_->point);
-        const QPolygon diamond{QPoint(w.x(), w.y() - 7), QPoint(w.x() + 7, w.y()),
-                               QPoint(w.x(), w.y() + 7), QPoint(w.x() - 7, w.y())};
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Qt::black, 0));
-        painter.drawPolygon(diamond.translated(1, 1));
-        painter.setPen(QPen(QColor(0xff, 0x40, 0xc0), 0));
-        painter.drawPolygon(diamond);
-        if (snap_->kind == SnapTarget::Kind::Vertex)
-            painter.fillRect(QRect(w.x() - 1, w.y() - 1, 3, 3), QColor(0xff, 0x40, 0xc0));
+        PaintSnapMarker(painter, widgetPixel(snap_->point),
+                        snap_->kind == SnapTarget::Kind::Vertex);
         painter.restore();
     }
     if (selected_ < 0 || selected_ >= editor_.document().count())
@@ -450,16 +443,8 @@ void EditMode::paintOverlay(QPainter& painter, const QRect& dirty) const {
 
     if (snap_) {
         // A diamond round the place the vertex snaps to, with a dot on a vertex target.
-        const QPoint w = widgetPixel(snap_->point);
-        const QPolygon diamond{QPoint(w.x(), w.y() - 7), QPoint(w.x() + 7, w.y()),
-                               QPoint(w.x(), w.y() + 7), QPoint(w.x() - 7, w.y())};
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Qt::black, 0));
-        painter.drawPolygon(diamond.translated(1, 1));
-        painter.setPen(QPen(QColor(0xff, 0x40, 0xc0), 0));
-        painter.drawPolygon(diamond);
-        if (snap_->kind == SnapTarget::Kind::Vertex)
-            painter.fillRect(QRect(w.x() - 1, w.y() - 1, 3, 3), QColor(0xff, 0x40, 0xc0));
+        PaintSnapMarker(painter, widgetPixel(snap_->point),
+                        snap_->kind == SnapTarget::Kind::Vertex);
     }
     painter.restore();
 }

@@ -132,12 +132,7 @@ void ScissorsMode::enter() {
     status_->setOkEnabled(false);
     editor_.showFinishButtons(true, true);
     editor_.SetToolbarState(false);
-    StatusStrip* status = editor_.statusStrip();
-    status->setInstruction(instruction());
-    status->setPointCount(QString());
-    status->setPosition(QString());
-    status->setStartPoint(QString());
-    status->showCaptureLabels(true);
+    editor_.statusStrip()->startCapture(instruction());
 }
 
 void ScissorsMode::leave() {

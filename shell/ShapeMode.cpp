@@ -16,6 +16,7 @@
 #include "editing/ViewTransform.h"
 #include "shell/PictureBox.h"
 #include "shell/PictureWindow.h"
+#include "shell/SnapMarker.h"
 #include "shell/StatusStrip.h"
 #include "shell/ToolHost.h"
 
@@ -315,16 +316,7 @@ void ShapeMode::paintMarker(QPainter& painter, const QRect& dirty) const {
     painter.save();
     painter.setClipRect(dirty);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QPoint w = widgetPixel(snap_->point);
-    const QPolygon diamond{QPoint(w.x(), w.y() - 7), QPoint(w.x() + 7, w.y()),
-                           QPoint(w.x(), w.y() + 7), QPoint(w.x() - 7, w.y())};
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::black, 0));
-    painter.drawPolygon(diamond.translated(1, 1));
-    painter.setPen(QPen(QColor(0xff, 0x40, 0xc0), 0));
-    painter.drawPolygon(diamond);
-    if (snap_->kind == SnapTarget::Kind::Vertex)
-        painter.fillRect(QRect(w.x() - 1, w.y() - 1, 3, 3), QColor(0xff, 0x40, 0xc0));
+    PaintSnapMarker(painter, widgetPixel(snap_->point), snap_->kind == SnapTarget::Kind::Vertex);
     painter.restore();
 }
 

@@ -210,6 +210,14 @@ void StatusStrip::showCaptureLabels(bool visible) {
         l->setVisible(visible);
 }
 
+void StatusStrip::startCapture(const QString& instruction) {
+    setInstruction(instruction);
+    setPointCount(QString());
+    setPosition(QString());
+    setStartPoint(QString());
+    showCaptureLabels(true);
+}
+
 void StatusStrip::showPictureLabels() {
     for (QLabel* l : {lblPoints_, lblPosition_, lblStart_, lblTitle1_, lblTitle2_, lblTitle3_})
         l->show();

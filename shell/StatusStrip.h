@@ -27,6 +27,9 @@ public:
     int imageRoom() const;
     // lblPoints, lblPosition, lblStart, their titles and lblConnect.
     void showCaptureLabels(bool visible);
+    // A capture begins: its instruction shown, its start point, position and point count
+    // emptied and its labels shown.
+    void startCapture(const QString& instruction);
     // The labels a closed picture window leaves visible: the capture labels and titles
     // without lblConnect.
     void showPictureLabels();
