@@ -15,6 +15,9 @@ command -v debootstrap >/dev/null || {
 }
 
 root="${1:-$(mktemp -d /var/tmp/hse-fresh.XXXXXX)}"
+# The root's own folder is the chroot's "/": mktemp makes it for root alone, and the user
+# without sudo must be able to reach the programs in it.
+chmod 755 "$root"
 mirror="${HSE_DEBIAN_MIRROR:-http://deb.debian.org/debian}"
 mounted=()
 cleanup() {
