@@ -90,7 +90,7 @@ ActionRegistry::ActionRegistry(QMenuBar& bar) {
     addItems(
         edit,
         {{Action::SelectAll, "mnuSelectAll", "Select &All", {QKeySequence(Qt::CTRL | Qt::Key_A)}},
-         {Action::EnableSelected, "mnuEnableSelected", "E&nable Selected Hotspots", {}},
+         {Action::EnableSelected, "mnuEnableSelected", "Ena&ble Selected Hotspots", {}},
          {Action::DisableSelected, "mnuDisableSelected", "Di&sable Selected Hotspots", {}}});
 
     // Then the shape tools, each a hotspot from one drag.

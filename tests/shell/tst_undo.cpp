@@ -84,7 +84,7 @@ void TestUndo::editMenuItems() {
                                  "Paste i&n Place",
                                  "-",
                                  "Select &All",
-                                 "E&nable Selected Hotspots",
+                                 "Ena&ble Selected Hotspots",
                                  "Di&sable Selected Hotspots",
                                  "-",
                                  "Rectan&gle",
