@@ -65,12 +65,7 @@ private:
 };
 
 void TestOpaqueAreas::load(EditorFixture& e, const QImage& picture) {
-    const QString path = folder_.filePath(QStringLiteral("blobs.png"));
-    QVERIFY(picture.save(path));
-    e.boxes.answers.prepend(MsgResult::Yes);
-    e.files.answers << path;
-    e.window().LoadImageCommand();
-    QCOMPARE(e.box()->picture().size(), picture.size());
+    e.loadPicture(picture, folder_.filePath(QStringLiteral("blobs.png")));
 }
 
 void TestOpaqueAreas::oneHotSpotPerArea_data() {

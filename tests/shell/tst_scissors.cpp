@@ -127,12 +127,7 @@ void TestScissors::init() {
 }
 
 void TestScissors::load(EditorFixture& e, const QImage& picture) {
-    const QString path = folder_.filePath(QStringLiteral("picture.png"));
-    QVERIFY(picture.save(path));
-    e.boxes.answers.prepend(MsgResult::Yes);
-    e.files.answers << path;
-    e.window().LoadImageCommand();
-    QCOMPARE(e.box()->picture().size(), picture.size());
+    e.loadPicture(picture, folder_.filePath(QStringLiteral("picture.png")));
     e.boxes.prompts.clear();
 }
 

@@ -207,12 +207,7 @@ void TestShapeTools::init() {
 }
 
 void TestShapeTools::loadPicture(EditorFixture& e) {
-    const QString path = folder_.filePath(QStringLiteral("plain.png"));
-    QVERIFY(Picture().save(path));
-    e.boxes.answers.prepend(MsgResult::Yes);
-    e.files.answers << path;
-    e.window().LoadImageCommand();
-    QCOMPARE(e.box()->picture().size(), QSize(kWidth, kHeight));
+    e.loadPicture(Picture(), folder_.filePath(QStringLiteral("plain.png")));
     e.boxes.prompts.clear();
 }
 

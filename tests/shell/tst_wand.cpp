@@ -92,12 +92,7 @@ void TestWand::init() {
 }
 
 void TestWand::loadShapes(EditorFixture& e, const QImage& picture) {
-    const QString path = folder_.filePath(QStringLiteral("shapes.png"));
-    QVERIFY(picture.save(path));
-    e.boxes.answers.prepend(MsgResult::Yes);
-    e.files.answers << path;
-    e.window().LoadImageCommand();
-    QCOMPARE(e.box()->picture().size(), picture.size());
+    e.loadPicture(picture, folder_.filePath(QStringLiteral("shapes.png")));
 }
 
 void TestWand::moduleLoadedOnFirstUse() {

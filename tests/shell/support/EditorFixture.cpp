@@ -46,6 +46,14 @@ void EditorFixture::blankArea(int width, int height) {
     boxes.prompts.clear();
 }
 
+void EditorFixture::loadPicture(const QImage& picture, const QString& path) {
+    QVERIFY(picture.save(path, "PNG"));
+    boxes.answers.prepend(MsgResult::Yes);
+    files.answers << path;
+    window_->LoadImageCommand();
+    QCOMPARE(box()->picture().size(), picture.size());
+}
+
 void EditorFixture::move(double x, double y) {
     PictureBox* b = box();
     QVERIFY(b);

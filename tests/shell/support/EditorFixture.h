@@ -51,6 +51,9 @@ public:
 
     // Load Image, No, and OK in the size dialog with these entries. Forgets the prompts.
     void blankArea(int width, int height);
+    // Load Image with a picture: `picture` saved as the PNG file `path`, the question answered
+    // Yes and the file dialog given the file. The load question stays in the prompts.
+    void loadPicture(const QImage& picture, const QString& path);
     // Pointer moves to (x, y) over the picture box, as a real move event.
     void move(double x, double y);
     // A move to (x, y) and a click there, as a user's hand does.
