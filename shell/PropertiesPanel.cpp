@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -129,7 +130,12 @@ PropertiesPanel::PropertiesPanel(Document& document, MessageBoxes& boxes, QWidge
     cornersTitle_->setBuddy(corners_);
     layout->addWidget(cornersTitle_);
     layout->addWidget(corners_, 1);
-    setWidget(form_);
+    // The fields scroll where the window is short rather than set the window's least height.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(form_);
+    setWidget(scroll);
 
     for (QLineEdit* entry : {name_, priority_})
         entry->installEventFilter(this);
