@@ -64,7 +64,7 @@ ActionRegistry::ActionRegistry(QMenuBar& bar) {
                            {Action::TestHotSpots, "mnuTestHotSpots", "&Test Hotspots", {}},
                            {Action::InspectHotSpots, "mnuInspectHotSpots", "&Inspect Hotspots", {}},
                            {Action::EditHotSpots, "mnuEditHotSpots", "&Edit Hotspots", {}}});
-    // Undo, Redo and the History window come after the described items.
+    // Undo, Redo and the History window come after the first items.
     edit->addSeparator();
     addItems(
         edit,
@@ -158,7 +158,7 @@ ActionRegistry::ActionRegistry(QMenuBar& bar) {
     action(Action::ShowHotSpots)->setCheckable(true);
     action(Action::FitLargePictures)->setCheckable(true);
     action(Action::FitLargePictures)->setChecked(true);
-    // The panels come after the described items.
+    // The panels come after the zoom items.
     view_->addSeparator();
     QAction* filter = view_->addAction(QStringLiteral("&Filter Hotspots"));
     filter->setObjectName(QStringLiteral("mnuFilterHotSpots"));

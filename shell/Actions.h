@@ -63,7 +63,7 @@ enum class Action {
 };
 inline constexpr std::size_t ACTION_COUNT = std::size_t(Action::About) + 1;
 
-// The main window's actions, one for each Action, with the described object names
+// The main window's actions, one for each Action, with their object names
 // ("mnuNew", "mnuOpenFile", ...), captions and shortcuts, in their menus on the menu bar.
 // The code reaches an action by its Action; the object names are for the users of the
 // accessibility tree and the tests.
@@ -75,7 +75,7 @@ public:
     QAction* action(Action a) const { return actions_[std::size_t(a)]; }
     // mnuRecentFiles, just before Exit.
     QMenu* recentFilesMenu() const { return recent_; }
-    // mnuView, where the panels' switches go after the described items.
+    // mnuView, where the panels' switches go after the zoom items.
     QMenu* viewMenu() const { return view_; }
 
 private:

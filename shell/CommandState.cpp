@@ -133,7 +133,7 @@ void CommandState::setPictureShown(bool shown) {
 }
 
 void CommandState::setToolbarState(bool on, int hotSpotCount) {
-    // The buttons first, in their described order, then the menu items.
+    // The buttons first, in their order on the toolbar, then the menu items.
     setButton(ToolButton::Load, on);
     setButton(ToolButton::Create, on);
     setButton(ToolButton::OpenFile, on);

@@ -51,7 +51,7 @@ public:
     virtual QString instruction() const { return {}; }
 
 protected:
-    // How every tool that makes a hotspot ends: the described properties dialog for a new
+    // How every tool that makes a hotspot ends: the properties dialog for a new
     // hotspot; on its OK the outline `points` (closed by a copy of the first point when
     // `close`) stored as one step, Test and Inspect offered, the tool left, and Create taken
     // away at the table's limit. False when the dialog was cancelled; the tool goes on.

@@ -294,7 +294,7 @@ void InspectMode::enter() {
                      [this] { editor_.setMode(Mode::None); });
 
     list_->show();
-    // As described, the buttons alone: the menus go with the main window, disabled here.
+    // The buttons alone: the menus go with the main window, disabled here.
     // (Edit Hotspots follows the mode on its own.)
     for (int i = 0; i < kInspectorButtons; ++i)
         editor_.commands().setButton(ToolButton(i), false);

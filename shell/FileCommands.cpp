@@ -221,7 +221,7 @@ void FileCommands::NewFile() {
         return;
     CommandState& commands = editor_.commands();
     editor_.statusStrip()->setImageLabel(QString());
-    // As described: the three buttons, then only the two menu items.
+    // The three buttons, then only the two menu items.
     commands.setButton(ToolButton::Create, true);
     commands.setButton(ToolButton::Test, false);
     commands.setButton(ToolButton::Inspect, false);

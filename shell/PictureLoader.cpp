@@ -150,7 +150,7 @@ void PictureLoader::loadImage(const std::optional<QString>& given) {
         // A new picture is a change of its own, also once its step is undone.
         doc.setModified(true);
     }
-    // As described: Test and Inspect lose only their buttons here.
+    // Test and Inspect lose only their buttons here, not their menu items.
     host_.SetButtonState(false, ToolButton::Test);
     host_.SetButtonState(false, ToolButton::Inspect);
     commands.setEnabled(Command::Create, true);

@@ -106,13 +106,13 @@ void StatusStrip::setPointer(const QString& text) {
 
 void StatusStrip::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // Right-aligned, and never over the described labels, which end at 11895 twips.
-    const int describedEnd = 11895 / kTwips + 8;
+    // Right-aligned, and never over the strip's own labels, which end at 11895 twips.
+    const int labelsEnd = 11895 / kTwips + 8;
     // One column: the zoom above, the pointer's pixel below it.
     const int column = std::max(
         cboZoom_->sizeHint().width(),
         lblPointer_->fontMetrics().horizontalAdvance(QStringLiteral("-00000, -00000")) + 8);
-    const int left = std::max(describedEnd, width() - 6 - column);
+    const int left = std::max(labelsEnd, width() - 6 - column);
     const int zoomHeight = cboZoom_->sizeHint().height();
     cboZoom_->setGeometry(left + column - cboZoom_->sizeHint().width(), 4,
                           cboZoom_->sizeHint().width(), zoomHeight);
@@ -166,7 +166,7 @@ QLabel* StatusStrip::addLabel(const char* name, int left, int top, int width, in
 }
 
 void StatusStrip::setInstruction(const QString& text) {
-    // The label keeps its described size: a long instruction takes a smaller font, until its
+    // The label keeps its size: a long instruction takes a smaller font, until its
     // widest line and all its lines fit, whatever the font the desktop gives.
     QFont font = this->font();
     const QSize available = lblInstruct_->contentsRect().size();

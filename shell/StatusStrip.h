@@ -60,7 +60,7 @@ public:
     QLabel* connection() const { return lblConnect_; }
     QLabel* selection() const { return lblEditSelection_; }
 
-    // At the strip's right end, beside the described labels: the picture window's zoom, and
+    // At the strip's right end, beside the strip's own labels: the picture window's zoom, and
     // the picture pixel under the pointer in every mode (empty while the pointer is away).
     ZoomBox* zoomBox() const { return cboZoom_; }
     QLabel* pointer() const { return lblPointer_; }

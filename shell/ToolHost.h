@@ -42,7 +42,7 @@ inline constexpr int SHAPES = 160;
 // What a mode (a tool), the file commands and the picture loading reach of the editor, and
 // nothing else: the document, the state the modes share, the view (the picture window and
 // its box, which holds the transform), the status strip, the command state and the outside
-// services, with the few shared steps the described behaviour names. The main window is the
+// services, with the few steps the modes share. The main window is the
 // one host; none of its users knows it. A new tool asks for what it needs here, by what it
 // means, rather than for a widget of the window.
 class ToolHost {

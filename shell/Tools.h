@@ -33,7 +33,7 @@ public:
     Tools(const Tools&) = delete;
     Tools& operator=(const Tools&) = delete;
 
-    // The commands, once the window's described state is set up.
+    // The commands, once the window's start-up state is set.
     void addCommands(const ActionRegistry& actions, Toolbar& toolbar, PictureLoader& pictures);
     // The current mode changed: the commands offered follow.
     void modeChanged();

@@ -193,7 +193,7 @@ void TestModes::leavingIsTheSameEveryWay() {
             QVERIFY2(e.button(b)->isEnabled(), b);
         QVERIFY(e.action("mnuUndo")->isEnabled());
     }
-    // Leaving a capture clears the instruction; leaving a test keeps it, as described.
+    // Leaving a capture clears the instruction; leaving a test keeps it.
     QCOMPARE(e.label("lblInstruct")->text().isEmpty(), !testing);
 }
 

@@ -370,7 +370,7 @@ void TestZoom::hoverOutlinesAndNamesHotSpot() {
     QCOMPARE(hover->text(), QString());
     e.move(50 * 2, 40 * 2);
     QCOMPARE(hover->text(), QStringLiteral("Pointer over: Lamp"));
-    // Nothing was clicked: the described label keeps its text.
+    // Nothing was clicked: the clicked hotspot's label keeps its text.
     QCOMPARE(e.window().statusStrip()->hotSpotName()->text(), QStringLiteral("None"));
     const QList<QPoint> lamp = Changed(box, outlines);
     // One screen pixel wide: the top edge is the one row where overlays place row 20.
@@ -491,7 +491,7 @@ void TestZoom::zoomBoxFollowsAndLeadsTheWindow() {
     QCOMPARE(e.box()->view().zoom(), e.window().pictureWindow()->fitLevel());
     QCOMPARE(zoom->currentText(), ZoomBox::text(e.box()->view().zoom()));
 
-    // Nothing on the strip's right end lies over the described labels.
+    // Nothing on the strip's right end lies over the strip's own labels.
     StatusStrip* strip = e.window().statusStrip();
     for (QLabel* l : {strip->connection(), strip->hoverName(), strip->points()})
         QVERIFY(!l->geometry().intersects(zoom->geometry()));
