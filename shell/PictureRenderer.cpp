@@ -541,7 +541,7 @@ void PictureRenderer::paintZoomed(QPainter& painter, const QImage& picture, cons
         }
     };
     if (underlay_) {
-        paintZoomedUnder(painter, area, view, shown, fill, parts);
+        paintZoomedUnder(painter, area, view, shown, fill, copy, parts);
         return;
     }
     for (int top = area.top(); top <= area.bottom(); top += stripRows) {
@@ -573,14 +573,17 @@ void PictureRenderer::paintZoomedUnder(QPainter& painter, const QRect& area,
                                        const ViewTransform& view,
                                        const std::vector<InvertLayer::Segment>& shown,
                                        const std::function<void(const QRect&)>& fill,
-                                       int parts) const {
+                                       const QImage* copy, int parts) const {
     const QPoint off = view.offset();
     const int stripRows = std::clamp(StripPixels / area.width(), 1, area.height());
     QImage& strip = strip_;
     const std::size_t stride = std::size_t(strip.bytesPerLine()) / 4;
     const auto* stripBits = reinterpret_cast<const std::uint32_t*>(strip.constBits());
     // The picture first, strip by strip.
-    if (parts & PicturePart) {
+    if ((parts & PicturePart) && copy) {
+        // Below 1x the zoomed picture is drawn from where it is kept.
+        painter.drawImage(area.topLeft(), *copy, area.translated(off));
+    } else if (parts & PicturePart) {
         for (int top = area.top(); top <= area.bottom(); top += stripRows) {
             const QRect stripRect(area.left(), top, area.width(),
                                   std::min(stripRows, area.bottom() + 1 - top));

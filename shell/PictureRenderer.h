@@ -86,10 +86,12 @@ private:
                      const ViewTransform& view, const QColor& background,
                      int parts = AllParts) const;
     // The zoomed paint with an underlay: the picture, the underlay over the whole area, then
-    // the segments' pixels alone; fill puts a strip's picture pixels in strip_.
+    // the segments' pixels alone; fill puts a strip's picture pixels in strip_, and copy, when
+    // given, is the whole zoomed picture.
     void paintZoomedUnder(QPainter& painter, const QRect& area, const ViewTransform& view,
                           const std::vector<InvertLayer::Segment>& shown,
-                          const std::function<void(const QRect&)>& fill, int parts) const;
+                          const std::function<void(const QRect&)>& fill, const QImage* copy,
+                          int parts) const;
     // Writes the picture sampled at the view's zoom, over background, for the content
     // rectangle `content` into target from `at` on. target is Format_RGB32.
     void sample(const QImage& picture, const ViewTransform& view, const QRect& content,
