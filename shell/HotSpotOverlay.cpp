@@ -44,8 +44,10 @@ HotSpotShapes::Entry& HotSpotShapes::entry(int index, const HotSpotType& h) {
     const bool enabled = h.Enabled != 0;
     // The corners compared as bytes: a point is two 32-bit numbers and nothing between them.
     static_assert(sizeof(HSPoint) == 2 * sizeof(std::int32_t));
-    if (e.measured && e.shape.enabled == enabled && e.corners.size() == std::size_t(n) &&
-        (n == 0 || std::memcmp(e.corners.data(), h.Points.data(), sizeof(HSPoint) * n) == 0))
+    if (e.measured &&
+        (trusted_ ||
+         (e.shape.enabled == enabled && e.corners.size() == std::size_t(n) &&
+          (n == 0 || std::memcmp(e.corners.data(), h.Points.data(), sizeof(HSPoint) * n) == 0))))
         return e;
     e.corners.assign(h.Points.begin(), h.Points.begin() + n);
     e.shape.enabled = enabled;
@@ -135,6 +137,8 @@ const HotSpotShapes::Shape& HotSpotShapes::mapped(int index, const HotSpotType& 
 }
 
 void HotSpotShapes::resize(int count) {
+    if (entries_.size() != std::size_t(std::max(count, 0)))
+        trusted_ = false;
     entries_.resize(std::size_t(std::max(count, 0)));
 }
 
@@ -181,16 +185,16 @@ void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
             if (count < 3)
                 continue;
             const QPoint* corners = s->outline.data();
-            // The rows of the fill that the area shows.
-            const int top = std::max(s->box.top(), within.top());
-            const int bottom = std::min(s->box.bottom(), within.bottom());
-            if (bottom - top + 1 < TallestFill) {
+            if (s->box.height() < TallestFill) {
                 painter.drawPolygon(corners, count);
                 continue;
             }
             // The painter hands a fill of many rows to threads of its own, whose start costs
-            // more here than the fill: a tall one is filled in bands of fewer rows.
-            for (int band = top; band <= bottom; band += TallestFill) {
+            // more here than the fill: a tall one is filled in bands of fewer rows, those the
+            // area shows.
+            for (int band = s->box.top(); band <= s->box.bottom(); band += TallestFill) {
+                if (band > within.bottom() || band + TallestFill <= within.top())
+                    continue;
                 painter.save();
                 painter.setClipRect(QRect(s->box.left(), band, s->box.width(), TallestFill),
                                     Qt::IntersectClip);
@@ -219,6 +223,8 @@ void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
     for (int i : selected)
         map(i);
     paintGroup(true);
+    // Every place was measured above, and so checked against its hotspot.
+    cache.tableChecked();
     painter.restore();
 }
 
@@ -233,11 +239,13 @@ HotSpotLayer::HotSpotLayer(const Document& document, QAction& show, QObject* par
     connect(&document_, &Document::hotSpotChanged, this,
             [this](HotSpotKey key, HotSpotChanges) { hotSpotTouched(key); });
     connect(&document_, &Document::hotSpotRemoved, this, [this](HotSpotKey key, int) {
+        shapes_.tableChanged();
         const QRect was = drawn_.take(key).bounds;
         if (shown_)
             repaintPicture(was);
     });
     connect(&document_, &Document::hotSpotsReset, this, [this] {
+        shapes_.tableChanged();
         rememberBounds();
         if (shown_ && box_)
             box_->update();
@@ -245,7 +253,10 @@ HotSpotLayer::HotSpotLayer(const Document& document, QAction& show, QObject* par
     connect(&document_, &Document::selectionChanged, this, &HotSpotLayer::selectionChanged);
     // The places a step touched are repainted together once the table has changed: a step
     // that moves many hotspots repaints them in one pass, not one pass each.
-    connect(&document_, &Document::tableChanged, this, &HotSpotLayer::flush);
+    connect(&document_, &Document::tableChanged, this, [this] {
+        shapes_.tableChanged();
+        flush();
+    });
 }
 
 HotSpotLayer::~HotSpotLayer() {
@@ -334,6 +345,7 @@ HotSpotLayer::Drawn HotSpotLayer::drawnOf(const HotSpotType& h) {
 }
 
 void HotSpotLayer::hotSpotTouched(HotSpotKey key) {
+    shapes_.tableChanged();
     if (!shown_ || !box_ || !document_.contains(key))
         return;
     Drawn now = drawnOf(document_.hotSpot(key));

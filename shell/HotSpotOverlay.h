@@ -59,6 +59,10 @@ public:
     const Shape& measured(int index, const HotSpotType& h);
     // The same with the outline mapped through view.
     const Shape& mapped(int index, const HotSpotType& h, const ViewTransform& view);
+    // Every place has been checked against the table since it last changed: until the next
+    // tableChanged(), shapes are taken as they are, without a look at their hotspots.
+    void tableChecked() { trusted_ = true; }
+    void tableChanged() { trusted_ = false; }
 
 private:
     struct Entry {
@@ -71,13 +75,14 @@ private:
     Entry& entry(int index, const HotSpotType& h);
 
     std::vector<Entry> entries_;
+    bool trusted_ = false;
     Zoom zoom_{0, 0};  // of the mapped outlines
 };
 
 // Draws hotSpots in the content coordinates of view (the zoomed picture's; picture pixels at
 // 1x), within area; isSelected tells the selected ones by their place in the table. Hotspots
 // outside the area cost a look at their box. `shapes`, when given, keeps the hotspots'
-// boxes and mapped outlines for the next paint.
+// boxes and mapped outlines for the next paint; tell it when the table changes.
 void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
                    const std::function<bool(int index)>& isSelected, const ViewTransform& view,
                    const QRegion& area, HotSpotShapes* shapes = nullptr);
