@@ -90,6 +90,7 @@ private slots:
     void invertedDrawingStaysOnTop();
     void aRepaintOfManyPlacesMatchesAWholeOne_data();
     void aRepaintOfManyPlacesMatchesAWholeOne();
+    void keptShapesFollowTheTable();
     void shownByMode_data();
     void shownByMode();
     void showHotSpotsIsRemembered();
@@ -260,6 +261,34 @@ void TestHotSpotOverlay::aRepaintOfManyPlacesMatchesAWholeOne() {
                                      .arg(parts.pixel(x, y), 8, 16)
                                      .arg(expected, 8, 16)));
         }
+}
+
+void TestHotSpotOverlay::keptShapesFollowTheTable() {
+    ViewTransform view;
+    view.setPictureSize(QSize(120, 90));
+    view.setZoom(Zoom{1, 2});
+    const auto paint = [&](const std::vector<HotSpotType>& spots, HotSpotShapes* shapes) {
+        QImage canvas(view.contentSize(), QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        QPainter p(&canvas);
+        PaintHotSpots(p, spots, {}, view, canvas.rect(), shapes);
+        return canvas;
+    };
+    std::vector<HotSpotType> spots{Square("Door", 10, 10, 40, 1, 1),
+                                   Square("Shed", 60, 20, 30, 1, 2)};
+    HotSpotShapes shapes;
+    QCOMPARE(paint(spots, &shapes), paint(spots, nullptr));
+    // A hotspot moved and the table said to have changed.
+    for (HSPoint& p : spots[0].Points)
+        p = {p.X + 20, p.Y + 30};
+    shapes.tableChanged();
+    QCOMPARE(paint(spots, &shapes), paint(spots, nullptr));
+    // Another zoom maps every outline again.
+    view.setZoom(Zoom{3, 1});
+    QCOMPARE(paint(spots, &shapes), paint(spots, nullptr));
+    // A table of another length is checked whole.
+    spots.erase(spots.begin());
+    QCOMPARE(paint(spots, &shapes), paint(spots, nullptr));
 }
 
 void TestHotSpotOverlay::shownByMode_data() {
