@@ -40,14 +40,14 @@ void PaintOutline(QPainter& painter, const QPoint* corners, int count) {
 
 HotSpotShapes::Entry& HotSpotShapes::entry(int index, const HotSpotType& h) {
     Entry& e = entries_[std::size_t(index)];
+    if (e.measured && trusted_)
+        return e;
     const int n = std::max(0, VertexCount(h));
     const bool enabled = h.Enabled != 0;
     // The corners compared as bytes: a point is two 32-bit numbers and nothing between them.
     static_assert(sizeof(HSPoint) == 2 * sizeof(std::int32_t));
-    if (e.measured &&
-        (trusted_ ||
-         (e.shape.enabled == enabled && e.corners.size() == std::size_t(n) &&
-          (n == 0 || std::memcmp(e.corners.data(), h.Points.data(), sizeof(HSPoint) * n) == 0))))
+    if (e.measured && e.shape.enabled == enabled && e.corners.size() == std::size_t(n) &&
+        (n == 0 || std::memcmp(e.corners.data(), h.Points.data(), sizeof(HSPoint) * n) == 0))
         return e;
     e.corners.assign(h.Points.begin(), h.Points.begin() + n);
     e.shape.enabled = enabled;
