@@ -88,12 +88,12 @@ void Repaint(benchmark::State& state, bool withHotSpots) {
     layer.resize(PictureWidth, PictureHeight);
     PictureRenderer renderer(layer);
     const std::vector<HotSpotType>& spots = HotSpots();
-    // The boxes the editor's layer keeps until the table changes.
-    const std::vector<QRect> bounds = HotSpotBounds(spots);
+    // The boxes and outlines the editor's layer keeps from one paint to the next.
+    HotSpotShapes shapes;
     if (withHotSpots)
-        renderer.setUnderlay([&](QPainter& painter, const QRect& area) {
+        renderer.setRegionUnderlay([&](QPainter& painter, const QRegion& area) {
             PaintHotSpots(
-                painter, spots, [](int index) { return index % 50 == 0; }, view, area, &bounds);
+                painter, spots, [](int index) { return index % 50 == 0; }, view, area, &shapes);
         });
     QImage window(ViewSize, QImage::Format_RGB32);
     // The first paint below 1x composes the zoomed picture, which later paints copy from.

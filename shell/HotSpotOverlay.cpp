@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 
 #include <QAction>
 #include <QBrush>
@@ -36,124 +38,141 @@ void PaintOutline(QPainter& painter, const QPoint* corners, int count) {
 
 }  // namespace
 
-std::vector<QRect> HotSpotBounds(const std::vector<HotSpotType>& hotSpots) {
-    std::vector<QRect> bounds;
-    bounds.reserve(hotSpots.size());
-    for (const HotSpotType& h : hotSpots) {
-        const int n = VertexCount(h);
-        if (n <= 0) {
-            bounds.emplace_back();
-            continue;
-        }
+HotSpotShapes::Entry& HotSpotShapes::entry(int index, const HotSpotType& h) {
+    Entry& e = entries_[std::size_t(index)];
+    if (e.measured && trusted_)
+        return e;
+    const int n = std::max(0, VertexCount(h));
+    const bool enabled = h.Enabled != 0;
+    // The corners compared as bytes: a point is two 32-bit numbers and nothing between them.
+    static_assert(sizeof(HSPoint) == 2 * sizeof(std::int32_t));
+    if (e.measured && e.shape.enabled == enabled && e.corners.size() == std::size_t(n) &&
+        (n == 0 || std::memcmp(e.corners.data(), h.Points.data(), sizeof(HSPoint) * n) == 0))
+        return e;
+    e.corners.assign(h.Points.begin(), h.Points.begin() + n);
+    e.shape.enabled = enabled;
+    e.shape.bounds = QRect();
+    if (n > 0) {
         int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-        for (int i = 0; i < n; ++i) {
-            const HSPoint p = h.Points[std::size_t(i)];
+        for (const HSPoint& p : e.corners) {
             left = std::min(left, p.X);
             right = std::max(right, p.X);
             top = std::min(top, p.Y);
             bottom = std::max(bottom, p.Y);
         }
-        bounds.emplace_back(QPoint(left, top), QPoint(right, bottom));
+        e.shape.bounds = QRect(QPoint(left, top), QPoint(right, bottom));
     }
-    return bounds;
+    e.measured = true;
+    e.mapped = false;
+    return e;
+}
+
+const HotSpotShapes::Shape& HotSpotShapes::measured(int index, const HotSpotType& h) {
+    return entry(index, h).shape;
+}
+
+const HotSpotShapes::Shape& HotSpotShapes::mapped(int index, const HotSpotType& h,
+                                                  const ViewTransform& view) {
+    const Zoom z = view.zoom();
+    if (z.num != zoom_.num || z.den != zoom_.den) {
+        for (Entry& e : entries_)
+            e.mapped = false;
+        zoom_ = z;
+    }
+    Entry& e = entry(index, h);
+    if (e.mapped)
+        return e.shape;
+    e.mapped = true;
+    std::vector<QPoint>& out = e.shape.outline;
+    out.clear();
+    e.shape.box = QRect();
+    if (e.corners.empty())
+        return e.shape;
+    // Whole steps map a coordinate with a multiplication; other zooms go through the view.
+    const auto map = [&view, z](int p) {
+        if (z.num == z.den)
+            return p;
+        const std::int64_t q = std::int64_t(p) * z.num;
+        if (z.den == 1)
+            return int(std::clamp<std::int64_t>(q + (z.num - 1) / 2, INT_MIN, INT_MAX));
+        if (z.num < z.den)
+            return int(q >= 0 ? q / z.den : -((-q + z.den - 1) / z.den));
+        return view.overlayCoordinate(p);
+    };
+    // Corners that fall on the same screen pixel as the one before are kept once.
+    out.reserve(e.corners.size() + 1);
+    for (const HSPoint& p : e.corners) {
+        const QPoint at(map(p.X), map(p.Y));
+        if (out.empty() || out.back() != at)
+            out.push_back(at);
+    }
+    int m = int(out.size());
+    if (m > 1 && out[std::size_t(m) - 1] == out[0])
+        --m;
+    // A corner on the straight line between its neighbours, as many are where a small view
+    // maps a round outline's corners to neighbouring screen pixels, changes no pixel of the
+    // fill or the outline: without it the painter has fewer edges to go through.
+    if (m > 3) {
+        int kept = 1;
+        for (int i = 1; i < m; ++i) {
+            const QPoint a = out[std::size_t(kept) - 1], b = out[std::size_t(i)],
+                         c = out[std::size_t((i + 1) % m)];
+            const QPoint ab = b - a, bc = c - b;
+            const bool straight =
+                ab.x() * bc.y() == ab.y() * bc.x() && ab.x() * bc.x() + ab.y() * bc.y() > 0;
+            if (!straight)
+                out[std::size_t(kept++)] = b;
+        }
+        m = kept;
+    }
+    out.resize(std::size_t(m));
+    QPoint topLeft = out[0], bottomRight = out[0];
+    for (const QPoint& p : out) {
+        topLeft = QPoint(std::min(topLeft.x(), p.x()), std::min(topLeft.y(), p.y()));
+        bottomRight = QPoint(std::max(bottomRight.x(), p.x()), std::max(bottomRight.y(), p.y()));
+    }
+    out.push_back(out[0]);
+    e.shape.box = QRect(topLeft, bottomRight);
+    return e.shape;
+}
+
+void HotSpotShapes::resize(int count) {
+    if (entries_.size() != std::size_t(std::max(count, 0)))
+        trusted_ = false;
+    entries_.resize(std::size_t(std::max(count, 0)));
 }
 
 void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
                    const std::function<bool(int index)>& isSelected, const ViewTransform& view,
-                   const QRect& area, const std::vector<QRect>* bounds) {
+                   const QRegion& area, HotSpotShapes* shapes) {
+    if (area.isEmpty())
+        return;
+    HotSpotShapes kept;
+    HotSpotShapes& cache = shapes ? *shapes : kept;
+    cache.resize(int(hotSpots.size()));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    std::vector<int> selected;
+    const QRect within = area.boundingRect();
     // The picture pixels the area shows, with a pixel around them: a hotspot wholly outside
-    // costs a look at its points and no drawing.
+    // costs a look at its box and no drawing.
     const QRect pictureArea =
-        view.widgetRectToPicture(area.translated(-view.offset())).adjusted(-1, -1, 1, 1);
-    // Each picture row and column the area shows, and a margin around it, is mapped once a
-    // paint, however many corners share it; corners further out are mapped each time.
-    const QRect mappedArea = pictureArea.adjusted(-64, -64, 64, 64);
-    std::vector<int> xs(std::size_t(std::max(0, mappedArea.width())), INT_MIN);
-    std::vector<int> ys(std::size_t(std::max(0, mappedArea.height())), INT_MIN);
-    const auto mapped = [&](std::vector<int>& known, int origin, int p) {
-        const int at = p - origin;
-        if (at < 0 || std::size_t(at) >= known.size())
-            return view.overlayCoordinate(p);
-        int& m = known[std::size_t(at)];
-        if (m == INT_MIN)
-            m = view.overlayCoordinate(p);
-        return m;
-    };
-    // Each shown hotspot's corners mapped to the view, one after another in one buffer, each
-    // followed by its first again (for its outline); corners that fall on the same screen
-    // pixel as the one before are kept once.
-    struct Shown {
-        int first;
-        int count;
-        bool enabled;
-        QRect box;  // of the corners
-    };
-    std::vector<Shown> shown;
-    std::vector<QPoint> points;
+        view.widgetRectToPicture(within.translated(-view.offset())).adjusted(-1, -1, 1, 1);
+    // An area of several rectangles (the places a drag changed) leaves out the hotspots
+    // between them too.
+    const bool sparse = area.rectCount() > 1;
+    std::vector<const HotSpotShapes::Shape*> shown;
+    std::vector<int> selected;
     const auto map = [&](int index) {
         const HotSpotType& h = hotSpots[std::size_t(index)];
-        const int n = VertexCount(h);
-        if (n <= 0)
+        const QRect& b = cache.measured(index, h).bounds;
+        if (b.isNull() || !b.intersects(pictureArea))
             return;
-        int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-        if (bounds && std::size_t(index) < bounds->size()) {
-            const QRect& b = (*bounds)[std::size_t(index)];
-            left = b.left();
-            top = b.top();
-            right = b.right();
-            bottom = b.bottom();
-        } else {
-            for (int i = 0; i < n; ++i) {
-                const HSPoint p = h.Points[std::size_t(i)];
-                left = std::min(left, p.X);
-                right = std::max(right, p.X);
-                top = std::min(top, p.Y);
-                bottom = std::max(bottom, p.Y);
-            }
-        }
-        if (right < pictureArea.left() || left > pictureArea.right() ||
-            bottom < pictureArea.top() || top > pictureArea.bottom())
+        const HotSpotShapes::Shape& s = cache.mapped(index, h, view);
+        // One screen pixel around the outline: the pen may reach it.
+        if (s.outline.empty() || (sparse && !area.intersects(s.box.adjusted(-1, -1, 1, 1))))
             return;
-        const std::size_t first = points.size();
-        points.resize(first + std::size_t(n) + 1);
-        QPoint* out = points.data() + first;
-        int m = 0;
-        for (int i = 0; i < n; ++i) {
-            const HSPoint p = h.Points[std::size_t(i)];
-            const QPoint at(mapped(xs, mappedArea.left(), p.X), mapped(ys, mappedArea.top(), p.Y));
-            if (m == 0 || out[m - 1] != at)
-                out[m++] = at;
-        }
-        if (m > 1 && out[m - 1] == out[0])
-            --m;
-        // A corner on the straight line between its neighbours, as many are where a small
-        // view maps a round outline's corners to neighbouring screen pixels, changes no pixel
-        // of the fill or the outline: without it the painter has fewer edges to go through.
-        if (m > 3) {
-            int kept = 1;
-            for (int i = 1; i < m; ++i) {
-                const QPoint a = out[kept - 1], b = out[i], c = out[(i + 1) % m];
-                const QPoint ab = b - a, bc = c - b;
-                const bool straight =
-                    ab.x() * bc.y() == ab.y() * bc.x() && ab.x() * bc.x() + ab.y() * bc.y() > 0;
-                if (!straight)
-                    out[kept++] = b;
-            }
-            m = kept;
-        }
-        QPoint topLeft = out[0], bottomRight = out[0];
-        for (int i = 1; i < m; ++i) {
-            topLeft = QPoint(std::min(topLeft.x(), out[i].x()), std::min(topLeft.y(), out[i].y()));
-            bottomRight = QPoint(std::max(bottomRight.x(), out[i].x()),
-                                 std::max(bottomRight.y(), out[i].y()));
-        }
-        out[m] = out[0];
-        points.resize(first + std::size_t(m) + 1);
-        shown.push_back({int(first), m, h.Enabled != 0, QRect(topLeft, bottomRight)});
+        shown.push_back(&s);
     };
     // A group's fills first, then its outlines over them, the solid ones and then the dashed
     // ones: the painter's pen and brush change a few times a paint, not for every hotspot,
@@ -161,21 +180,25 @@ void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
     const auto paintGroup = [&](bool emphasised) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(emphasised ? HotSpotLook::SelectedFill : HotSpotLook::Fill);
-        for (const Shown& s : shown) {
-            if (s.count < 3)
+        for (const HotSpotShapes::Shape* s : shown) {
+            const int count = int(s->outline.size()) - 1;
+            if (count < 3)
                 continue;
-            const QPoint* corners = points.data() + s.first;
-            if (s.box.height() < TallestFill) {
-                painter.drawPolygon(corners, s.count);
+            const QPoint* corners = s->outline.data();
+            if (s->box.height() < TallestFill) {
+                painter.drawPolygon(corners, count);
                 continue;
             }
             // The painter hands a fill of many rows to threads of its own, whose start costs
-            // more here than the fill: a tall one is filled in bands of fewer rows.
-            for (int top = s.box.top(); top <= s.box.bottom(); top += TallestFill) {
+            // more here than the fill: a tall one is filled in bands of fewer rows, those the
+            // area shows.
+            for (int band = s->box.top(); band <= s->box.bottom(); band += TallestFill) {
+                if (band > within.bottom() || band + TallestFill <= within.top())
+                    continue;
                 painter.save();
-                painter.setClipRect(QRect(s.box.left(), top, s.box.width(), TallestFill),
+                painter.setClipRect(QRect(s->box.left(), band, s->box.width(), TallestFill),
                                     Qt::IntersectClip);
-                painter.drawPolygon(corners, s.count);
+                painter.drawPolygon(corners, count);
                 painter.restore();
             }
         }
@@ -184,12 +207,11 @@ void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
             QPen pen(emphasised ? HotSpotLook::SelectedOutline : HotSpotLook::Outline, 0);
             pen.setStyle(enabled ? Qt::SolidLine : Qt::DashLine);
             painter.setPen(pen);
-            for (const Shown& s : shown)
-                if (s.enabled == enabled)
-                    PaintOutline(painter, points.data() + s.first, s.count);
+            for (const HotSpotShapes::Shape* s : shown)
+                if (s->enabled == enabled)
+                    PaintOutline(painter, s->outline.data(), int(s->outline.size()) - 1);
         }
         shown.clear();
-        points.clear();
     };
     for (int i = 0; i < int(hotSpots.size()); ++i) {
         if (isSelected && isSelected(i))
@@ -201,6 +223,8 @@ void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
     for (int i : selected)
         map(i);
     paintGroup(true);
+    // Every place was measured above, and so checked against its hotspot.
+    cache.tableChecked();
     painter.restore();
 }
 
@@ -215,11 +239,13 @@ HotSpotLayer::HotSpotLayer(const Document& document, QAction& show, QObject* par
     connect(&document_, &Document::hotSpotChanged, this,
             [this](HotSpotKey key, HotSpotChanges) { hotSpotTouched(key); });
     connect(&document_, &Document::hotSpotRemoved, this, [this](HotSpotKey key, int) {
+        shapes_.tableChanged();
         const QRect was = drawn_.take(key).bounds;
         if (shown_)
             repaintPicture(was);
     });
     connect(&document_, &Document::hotSpotsReset, this, [this] {
+        shapes_.tableChanged();
         rememberBounds();
         if (shown_ && box_)
             box_->update();
@@ -228,7 +254,7 @@ HotSpotLayer::HotSpotLayer(const Document& document, QAction& show, QObject* par
     // The places a step touched are repainted together once the table has changed: a step
     // that moves many hotspots repaints them in one pass, not one pass each.
     connect(&document_, &Document::tableChanged, this, [this] {
-        boundsStale_ = true;
+        shapes_.tableChanged();
         flush();
     });
 }
@@ -275,20 +301,15 @@ void HotSpotLayer::install() {
     if (!box_)
         return;
     if (shown_) {
-        box_->setUnderlay([this](QPainter& painter, const QRect& area) {
+        box_->setUnderlay([this](QPainter& painter, const QRegion& area) {
             const Document& doc = document_;
             const HotSpotKeys& selection = doc.selection();
-            // The boxes serve every rectangle of every paint until the table changes.
-            if (boundsStale_) {
-                bounds_ = HotSpotBounds(doc.hotSpots());
-                boundsStale_ = false;
-            }
             PaintHotSpots(
                 painter, doc.hotSpots(),
                 [&](int index) {
                     return !selection.isEmpty() && selection.contains(doc.keyAt(index));
                 },
-                box_->view(), area, &bounds_);
+                box_->view(), area, &shapes_);
         });
     } else {
         box_->setUnderlay({});
@@ -324,6 +345,7 @@ HotSpotLayer::Drawn HotSpotLayer::drawnOf(const HotSpotType& h) {
 }
 
 void HotSpotLayer::hotSpotTouched(HotSpotKey key) {
+    shapes_.tableChanged();
     if (!shown_ || !box_ || !document_.contains(key))
         return;
     Drawn now = drawnOf(document_.hotSpot(key));

@@ -12,6 +12,7 @@
 
 #include "core/HotSpotTypes.h"
 #include "editing/HotSpotKey.h"
+#include "editing/ViewTransform.h"
 #include "shell/EditorState.h"
 
 class QAction;
@@ -22,7 +23,6 @@ namespace hse {
 
 class Document;
 class PictureBox;
-class ViewTransform;
 
 // The look of every hotspot over the picture: a translucent fill and an outline one screen
 // pixel wide, dashed for a disabled hotspot, in colours that stay visible over light, dark
@@ -34,17 +34,58 @@ inline const QColor SelectedOutline{255, 110, 0};
 inline const QColor SelectedFill{255, 110, 0, 110};
 }  // namespace HotSpotLook
 
-// The box of each hotspot's corners in picture pixels, in table order (an empty rectangle
-// for one without corners).
-std::vector<QRect> HotSpotBounds(const std::vector<HotSpotType>& hotSpots);
+// What the overlay keeps of each hotspot from one paint to the next: the box of its corners
+// in picture pixels and its outline mapped to a view's content coordinates. Entries go by
+// place in the table and are checked against their hotspot at each paint, so whatever changed
+// in the table is drawn right; only the hotspots that changed are measured and mapped again,
+// and all of them once the zoom changes.
+class HotSpotShapes {
+public:
+    struct Shape {
+        QRect bounds;  // of the corners in picture pixels; null without corners
+        bool enabled = true;
+        // Mapped to content coordinates at the zoom of the last paint: the corners, those on
+        // the same screen pixel as the one before and those on a straight line between their
+        // neighbours left out, followed by the first again.
+        std::vector<QPoint> outline;
+        QRect box;  // of outline
+    };
+
+    // Keeps places for a table of `count` hotspots, forgetting those from `count` on. Shapes
+    // stay where they are in memory until the next call.
+    void resize(int count);
+    // The shape of h, the hotspot at `index` (below the count), with its bounds and enabled
+    // flag up to date.
+    const Shape& measured(int index, const HotSpotType& h);
+    // The same with the outline mapped through view.
+    const Shape& mapped(int index, const HotSpotType& h, const ViewTransform& view);
+    // Every place has been checked against the table since it last changed: until the next
+    // tableChanged(), shapes are taken as they are, without a look at their hotspots.
+    void tableChecked() { trusted_ = true; }
+    void tableChanged() { trusted_ = false; }
+
+private:
+    struct Entry {
+        Shape shape;
+        // The corners and the flag the shape was made from.
+        std::vector<HSPoint> corners;
+        bool measured = false;
+        bool mapped = false;
+    };
+    Entry& entry(int index, const HotSpotType& h);
+
+    std::vector<Entry> entries_;
+    bool trusted_ = false;
+    Zoom zoom_{0, 0};  // of the mapped outlines
+};
 
 // Draws hotSpots in the content coordinates of view (the zoomed picture's; picture pixels at
-// 1x), within area; isSelected tells the selected ones by their place in the table. `bounds`,
-// when given, holds HotSpotBounds(hotSpots), so that the hotspots outside the area cost a look
-// at their box only.
+// 1x), within area; isSelected tells the selected ones by their place in the table. Hotspots
+// outside the area cost a look at their box. `shapes`, when given, keeps the hotspots'
+// boxes and mapped outlines for the next paint; tell it when the table changes.
 void PaintHotSpots(QPainter& painter, const std::vector<HotSpotType>& hotSpots,
                    const std::function<bool(int index)>& isSelected, const ViewTransform& view,
-                   const QRect& area, const std::vector<QRect>* bounds = nullptr);
+                   const QRegion& area, HotSpotShapes* shapes = nullptr);
 
 // Every hotspot of the document drawn under the picture box's inverted drawing while it is
 // shown; each change to the table or the selection repaints just the places it touches.
@@ -100,9 +141,8 @@ private:
     // The selection as last drawn.
     HotSpotKeys selection_;
     QRegion pending_;  // widget places to repaint at the next flush
-    // Each hotspot's box by its place in the table, made again after the table changes.
-    std::vector<QRect> bounds_;
-    bool boundsStale_ = true;
+    // Each hotspot's box and outline on the screen, kept from one paint to the next.
+    HotSpotShapes shapes_;
 };
 
 }  // namespace hse

@@ -17,8 +17,10 @@ HotSpotTableModel::HotSpotTableModel(Document& document, QObject* parent)
     connect(&document_, &Document::hotSpotChanged, this, &HotSpotTableModel::changed);
     connect(&document_, &Document::hotSpotRemoved, this, &HotSpotTableModel::removed);
     connect(&document_, &Document::hotSpotsReset, this, &HotSpotTableModel::reset);
-    for (int i = 0; i < document_.count(); ++i)
+    for (int i = 0; i < document_.count(); ++i) {
         keys_.push_back(document_.keyAt(i));
+        shownCounts_.insert(keys_.back(), VertexCount(document_.hotSpot(i)));
+    }
 }
 
 int HotSpotTableModel::rowCount(const QModelIndex& parent) const {
@@ -133,6 +135,7 @@ void HotSpotTableModel::added(HotSpotKey key) {
         return;
     beginInsertRows({}, row, row);
     keys_.insert(keys_.begin() + row, key);
+    shownCounts_.insert(key, VertexCount(document_.hotSpot(key)));
     endInsertRows();
 }
 
@@ -162,7 +165,14 @@ void HotSpotTableModel::changed(HotSpotKey key, HotSpotChanges what) {
     touch(HotSpotChange::Id, IdColumn);
     touch(HotSpotChange::Priority, PriorityColumn);
     touch(HotSpotChange::Enabled, EnabledColumn);
-    touch(HotSpotChange::Points, PointsColumn);
+    if (what.testFlag(HotSpotChange::Points)) {
+        const int count = VertexCount(document_.hotSpot(key));
+        const auto shown = shownCounts_.find(key);
+        if (shown == shownCounts_.end() || *shown != count) {
+            shownCounts_.insert(key, count);
+            touch(HotSpotChange::Points, PointsColumn);
+        }
+    }
     if (last >= 0)
         emit dataChanged(index(row, first), index(row, last));
 }
@@ -172,14 +182,18 @@ void HotSpotTableModel::removed(HotSpotKey key, int index) {
         return;
     beginRemoveRows({}, index, index);
     keys_.erase(keys_.begin() + index);
+    shownCounts_.remove(key);
     endRemoveRows();
 }
 
 void HotSpotTableModel::reset() {
     beginResetModel();
     keys_.clear();
-    for (int i = 0; i < document_.count(); ++i)
+    shownCounts_.clear();
+    for (int i = 0; i < document_.count(); ++i) {
         keys_.push_back(document_.keyAt(i));
+        shownCounts_.insert(keys_.back(), VertexCount(document_.hotSpot(i)));
+    }
     endResetModel();
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QAbstractTableModel>
+#include <QHash>
 
 #include "editing/HotSpotKey.h"
 
@@ -54,6 +55,9 @@ private:
     // The keys in row order: the rows as the views know them, which the document's table
     // already differs from while a signal is being delivered.
     std::vector<HotSpotKey> keys_;
+    // The corner count each row shows: a change that only moves corners leaves the rows as
+    // they are (the views would paint them again for nothing at each step of a drag).
+    QHash<HotSpotKey, int> shownCounts_;
     bool editable_ = true;
 };
 

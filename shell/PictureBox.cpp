@@ -150,12 +150,10 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     const QRegion painted = !view_.isActualSize() && region.rectCount() > ZoomedPaintRects
                                 ? QRegion(region.boundingRect())
                                 : region;
-    for (const QRect& r : painted) {
-        renderer_.paint(painter, picture_, r, view_, background);
-        // Beside the picture (a box wider than the zoomed area) shows the background.
-        for (const QRect& rest : QRegion(r).subtracted(content))
-            painter.fillRect(rest, background);
-    }
+    renderer_.paint(painter, picture_, painted, view_, background);
+    // Beside the picture (a box wider than the zoomed area) shows the background.
+    for (const QRect& rest : painted.subtracted(content))
+        painter.fillRect(rest, background);
     if (overlayPainter)
         overlayPainter(painter, event->rect());
 }

@@ -63,9 +63,10 @@ public:
     // updateOverlay with the widget rectangles their marks cover when those change.
     std::function<void(QPainter& painter, const QRect& dirty)> overlayPainter;
     // Draws between the picture and the drawn segments (every hotspot's outline and fill), in
-    // content coordinates; the segments stay on top, exactly as without it. Repaints.
-    void setUnderlay(PictureRenderer::Underlay underlay) {
-        renderer_.setUnderlay(std::move(underlay));
+    // content coordinates, once for each repaint over all the places it covers; the segments
+    // stay on top, exactly as without it. Repaints.
+    void setUnderlay(PictureRenderer::RegionUnderlay underlay) {
+        renderer_.setRegionUnderlay(std::move(underlay));
         update();
     }
     void updateOverlay(const QRect& widgetRect) { update(widgetRect); }

@@ -19,6 +19,11 @@ constexpr int StripPixels = 1 << 18;
 
 constexpr std::uint32_t InvertMask = 0x00FFFFFF;
 
+const std::vector<InvertLayer::Segment>& NoSegments() {
+    static const std::vector<InvertLayer::Segment> none;
+    return none;
+}
+
 inline std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {
     return detail::FloorDiv<std::int64_t>(n, d);
 }
@@ -94,6 +99,16 @@ void DownscaleRow(std::uint32_t* line, const std::uint32_t* const* rows, const i
 
 }  // namespace
 
+void PictureRenderer::setUnderlay(Underlay underlay) {
+    if (!underlay) {
+        underlay_ = {};
+        return;
+    }
+    underlay_ = [underlay = std::move(underlay)](QPainter& painter, const QRegion& area) {
+        underlay(painter, area.boundingRect());
+    };
+}
+
 QImage& PictureRenderer::scratch(QImage& image, QSize size, QImage::Format format) {
     if (image.format() != format || image.width() < size.width() ||
         image.height() < size.height()) {
@@ -133,21 +148,24 @@ void PictureRenderer::paint(QPainter& painter, const QImage& picture, const QRec
 }
 
 void PictureRenderer::paintActualSize(QPainter& painter, const QImage& picture, const QRect& area,
-                                      const QColor& background) const {
+                                      const QColor& background, int parts) const {
     const QPainter::CompositionMode mode = painter.compositionMode();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    const QRect shown = picture.isNull() ? QRect() : area & picture.rect();
-    if (shown != area || picture.hasAlphaChannel())
-        painter.fillRect(area, QColor(background.rgb()));
-    if (!shown.isEmpty())
-        painter.drawImage(shown.topLeft(), picture, shown);
-    if (underlay_) {
+    if (parts & PicturePart) {
+        const QRect shown = picture.isNull() ? QRect() : area & picture.rect();
+        if (shown != area || picture.hasAlphaChannel())
+            painter.fillRect(area, QColor(background.rgb()));
+        if (!shown.isEmpty())
+            painter.drawImage(shown.topLeft(), picture, shown);
+    }
+    if (underlay_ && (parts & UnderlayPart)) {
         painter.save();
         painter.setClipRect(area, Qt::IntersectClip);
-        underlay_(painter, area);
+        underlay_(painter, QRegion(area));
         painter.restore();
     }
-    invertMask(painter, picture, area, background);
+    if (parts & InvertedPart)
+        invertMask(painter, picture, area, background);
     painter.setCompositionMode(mode);
 }
 
@@ -263,6 +281,51 @@ void PictureRenderer::paint(QPainter& painter, const QImage& picture, const QRec
         return;
     }
     paintZoomed(painter, picture, area, v, background);
+}
+
+void PictureRenderer::paint(QPainter& painter, const QImage& picture, const QRegion& region,
+                            const ViewTransform& view, const QColor& background) const {
+    if (!underlay_ || region.rectCount() < 2 || painter.opacity() != 1.0) {
+        for (const QRect& r : region)
+            paint(painter, picture, r, view, background);
+        return;
+    }
+    ViewTransform v = view;
+    v.setPictureSize(QSize(layer_.width(), layer_.height()));
+    const QRegion shown = region & QRect(-v.offset(), v.contentSize());
+    if (shown.isEmpty())
+        return;
+    // The rectangles do not overlap, so each pixel is drawn in the same order as by a paint
+    // of its own rectangle: the picture, the underlay, the layer's pixels.
+    for (const QRect& r : shown)
+        paintParts(painter, picture, r, v, background, PicturePart);
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setClipRegion(shown, Qt::IntersectClip);
+    painter.translate(-v.offset());
+    underlay_(painter, shown.translated(v.offset()));
+    painter.restore();
+    for (const QRect& r : shown)
+        paintParts(painter, picture, r, v, background, InvertedPart);
+}
+
+void PictureRenderer::paintParts(QPainter& painter, const QImage& picture, const QRect& rect,
+                                 const ViewTransform& view, const QColor& background,
+                                 int parts) const {
+    const QRect area = rect & QRect(-view.offset(), view.contentSize());
+    if (area.isEmpty())
+        return;
+    if (!view.isActualSize()) {
+        paintZoomed(painter, picture, area, view, background, parts);
+        return;
+    }
+    const QRect content =
+        area.translated(view.offset()) & QRect(0, 0, layer_.width(), layer_.height());
+    if (content.isEmpty())
+        return;
+    painter.translate(-view.offset());
+    paintActualSize(painter, picture, content, background, parts);
+    painter.translate(view.offset());
 }
 
 const QImage& PictureRenderer::scaledPicture(const QImage& picture, const ViewTransform& view,
@@ -428,7 +491,8 @@ void PictureRenderer::sample(const QImage& picture, const ViewTransform& view, c
 }
 
 void PictureRenderer::paintZoomed(QPainter& painter, const QImage& picture, const QRect& area,
-                                  const ViewTransform& view, const QColor& background) const {
+                                  const ViewTransform& view, const QColor& background,
+                                  int parts) const {
     const Zoom z = view.zoom();
     const QPoint off = view.offset();
     // Below 1x a paint copies from the zoomed picture, pixel for pixel.
@@ -443,9 +507,12 @@ void PictureRenderer::paintZoomed(QPainter& painter, const QImage& picture, cons
     // segment recorded, repeats not yet cancelled included: a segment recorded twice inverts
     // the same screen pixels twice below, which leaves them as they were.
     const QRect pictureArea = view.widgetRectToPicture(area).adjusted(-1, -1, 1, 1);
-    const OverlayMapper mapper(view, std::max(layer_.width(), layer_.height()));
     std::vector<InvertLayer::Segment> shown;
-    for (const InvertLayer::Segment& seg : layer_.recordedSegments()) {
+    const OverlayMapper mapper(view, (parts & InvertedPart) && !layer_.isEmpty()
+                                         ? std::max(layer_.width(), layer_.height())
+                                         : 0);
+    for (const InvertLayer::Segment& seg :
+         (parts & InvertedPart) ? layer_.recordedSegments() : NoSegments()) {
         if (std::max(seg.a.X, seg.b.X) < pictureArea.left() ||
             std::min(seg.a.X, seg.b.X) > pictureArea.right() ||
             std::max(seg.a.Y, seg.b.Y) < pictureArea.top() ||
@@ -474,7 +541,7 @@ void PictureRenderer::paintZoomed(QPainter& painter, const QImage& picture, cons
         }
     };
     if (underlay_) {
-        paintZoomedUnder(painter, area, view, shown, fill);
+        paintZoomedUnder(painter, area, view, shown, fill, copy, parts);
         return;
     }
     for (int top = area.top(); top <= area.bottom(); top += stripRows) {
@@ -505,27 +572,35 @@ namespace hse {
 void PictureRenderer::paintZoomedUnder(QPainter& painter, const QRect& area,
                                        const ViewTransform& view,
                                        const std::vector<InvertLayer::Segment>& shown,
-                                       const std::function<void(const QRect&)>& fill) const {
+                                       const std::function<void(const QRect&)>& fill,
+                                       const QImage* copy, int parts) const {
     const QPoint off = view.offset();
     const int stripRows = std::clamp(StripPixels / area.width(), 1, area.height());
     QImage& strip = strip_;
     const std::size_t stride = std::size_t(strip.bytesPerLine()) / 4;
     const auto* stripBits = reinterpret_cast<const std::uint32_t*>(strip.constBits());
     // The picture first, strip by strip.
-    for (int top = area.top(); top <= area.bottom(); top += stripRows) {
-        const QRect stripRect(area.left(), top, area.width(),
-                              std::min(stripRows, area.bottom() + 1 - top));
-        fill(stripRect.translated(off));
-        painter.drawImage(stripRect.topLeft(), strip,
-                          QRect(0, 0, stripRect.width(), stripRect.height()));
+    if ((parts & PicturePart) && copy) {
+        // Below 1x the zoomed picture is drawn from where it is kept.
+        painter.drawImage(area.topLeft(), *copy, area.translated(off));
+    } else if (parts & PicturePart) {
+        for (int top = area.top(); top <= area.bottom(); top += stripRows) {
+            const QRect stripRect(area.left(), top, area.width(),
+                                  std::min(stripRows, area.bottom() + 1 - top));
+            fill(stripRect.translated(off));
+            painter.drawImage(stripRect.topLeft(), strip,
+                              QRect(0, 0, stripRect.width(), stripRect.height()));
+        }
     }
     // The underlay over all of it at once.
-    painter.save();
-    painter.setClipRect(area, Qt::IntersectClip);
-    painter.translate(-off);
-    underlay_(painter, area.translated(off));
-    painter.restore();
-    if (shown.empty())
+    if (parts & UnderlayPart) {
+        painter.save();
+        painter.setClipRect(area, Qt::IntersectClip);
+        painter.translate(-off);
+        underlay_(painter, QRegion(area.translated(off)));
+        painter.restore();
+    }
+    if (shown.empty() || !(parts & InvertedPart))
         return;
     // Then the inverted pixels alone, over the strips the segments cross: the picture's
     // pixels there are taken again and inverted.

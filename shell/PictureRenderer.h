@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 
 #include "editing/InvertLayer.h"
@@ -44,7 +45,11 @@ public:
     // `area` of them needs drawing. The inverted pixels go over it unchanged: each is the
     // picture's pixel inverted, whatever was drawn under it.
     using Underlay = std::function<void(QPainter& painter, const QRect& area)>;
-    void setUnderlay(Underlay underlay) { underlay_ = std::move(underlay); }
+    void setUnderlay(Underlay underlay);
+    // The same, told the region the paint covers (in content coordinates, the painter clipped
+    // to it), so that it can leave out what lies between the region's rectangles.
+    using RegionUnderlay = std::function<void(QPainter& painter, const QRegion& area)>;
+    void setRegionUnderlay(RegionUnderlay underlay) { underlay_ = std::move(underlay); }
 
     PictureRenderer(const PictureRenderer&) = delete;
     PictureRenderer& operator=(const PictureRenderer&) = delete;
@@ -58,21 +63,35 @@ public:
     // is painted. The view's picture size is taken to be the layer's.
     void paint(QPainter& painter, const QImage& picture, const QRect& rect,
                const ViewTransform& view, const QColor& background) const;
+    // Paints each rectangle of region as the one above does, with the same pixels, but draws
+    // the underlay once for all of them: the picture of every rectangle, the underlay over the
+    // region, then the layer's pixels of every rectangle.
+    void paint(QPainter& painter, const QImage& picture, const QRegion& region,
+               const ViewTransform& view, const QColor& background) const;
 
 private:
+    // The parts of a paint, drawn in this order.
+    enum Part { PicturePart = 1, UnderlayPart = 2, InvertedPart = 4, AllParts = 7 };
+    // The given parts of a paint of rect (widget coordinates of view) on a painter that draws
+    // at full opacity.
+    void paintParts(QPainter& painter, const QImage& picture, const QRect& rect,
+                    const ViewTransform& view, const QColor& background, int parts) const;
     // The 1x paint of area on a painter that draws at full opacity.
     void paintActualSize(QPainter& painter, const QImage& picture, const QRect& area,
-                         const QColor& background) const;
+                         const QColor& background, int parts = AllParts) const;
     // Draws again, with the layer's pixels inverted, the boxes of area around those pixels.
     void invertMask(QPainter& painter, const QImage& picture, const QRect& area,
                     const QColor& background) const;
     void paintZoomed(QPainter& painter, const QImage& picture, const QRect& area,
-                     const ViewTransform& view, const QColor& background) const;
+                     const ViewTransform& view, const QColor& background,
+                     int parts = AllParts) const;
     // The zoomed paint with an underlay: the picture, the underlay over the whole area, then
-    // the segments' pixels alone; fill puts a strip's picture pixels in strip_.
+    // the segments' pixels alone; fill puts a strip's picture pixels in strip_, and copy, when
+    // given, is the whole zoomed picture.
     void paintZoomedUnder(QPainter& painter, const QRect& area, const ViewTransform& view,
                           const std::vector<InvertLayer::Segment>& shown,
-                          const std::function<void(const QRect&)>& fill) const;
+                          const std::function<void(const QRect&)>& fill, const QImage* copy,
+                          int parts) const;
     // Writes the picture sampled at the view's zoom, over background, for the content
     // rectangle `content` into target from `at` on. target is Format_RGB32.
     void sample(const QImage& picture, const ViewTransform& view, const QRect& content,
@@ -84,7 +103,7 @@ private:
     static QImage& scratch(QImage& image, QSize size, QImage::Format format);
 
     const InvertLayer& layer_;
-    Underlay underlay_;
+    RegionUnderlay underlay_;
     // Only the inverted pixels of a box or strip, the rest transparent, when an underlay is
     // drawn under them.
     mutable QImage sparse_;

@@ -88,6 +88,9 @@ private slots:
     void seenOverEveryPicture();
     void invertedDrawingStaysOnTop_data();
     void invertedDrawingStaysOnTop();
+    void aRepaintOfManyPlacesMatchesAWholeOne_data();
+    void aRepaintOfManyPlacesMatchesAWholeOne();
+    void keptShapesFollowTheTable();
     void shownByMode_data();
     void shownByMode();
     void showHotSpotsIsRemembered();
@@ -200,6 +203,92 @@ void TestHotSpotOverlay::invertedDrawingStaysOnTop() {
         }
     QVERIFY(overlaidPixels > 0);
     QCOMPARE(invertedPixels > 0, !twice);
+}
+
+void TestHotSpotOverlay::aRepaintOfManyPlacesMatchesAWholeOne_data() {
+    QTest::addColumn<Zoom>("zoom");
+    for (const Zoom z : {Zoom{1, 1}, Zoom{1, 4}, Zoom{2, 3}, Zoom{3, 2}, Zoom{4, 1}})
+        QTest::addRow("%d/%d", z.num, z.den) << z;
+}
+
+void TestHotSpotOverlay::aRepaintOfManyPlacesMatchesAWholeOne() {
+    QFETCH(Zoom, zoom);
+    const QImage picture = Pattern(160, 120);
+    InvertLayer layer;
+    layer.resize(160, 120);
+    const HSPoint path[] = {{3, 7}, {150, 100}, {20, 110}, {40, 2}, {155, 60}};
+    for (std::size_t i = 0; i + 1 < std::size(path); ++i)
+        layer.invertSegment(path[i], path[i + 1]);
+    // Overlapping, selected, disabled, and one taller than a band of the fill.
+    const std::vector<HotSpotType> spots{Square("Door", 10, 10, 110, 1, 1),
+                                         Square("Shed", 60, 30, 50, 1, 2, 0),
+                                         Square("Gate", 90, 5, 65, 1, 3)};
+    ViewTransform view;
+    view.setPictureSize(picture.size());
+    view.setZoom(zoom);
+    view.setOffset(QPoint(3, 2));
+    HotSpotShapes shapes;
+    PictureRenderer renderer(layer);
+    renderer.setRegionUnderlay([&](QPainter& painter, const QRegion& area) {
+        PaintHotSpots(
+            painter, spots, [](int index) { return index == 2; }, view, area, &shapes);
+    });
+    const QSize size = view.contentSize() - QSize(3, 2);
+    QImage whole(size, QImage::Format_RGB32), parts(size, QImage::Format_RGB32);
+    whole.fill(Qt::black);
+    parts.fill(Qt::black);
+    {
+        QPainter p(&whole);
+        renderer.paint(p, picture, whole.rect(), view, QColor(0xd4, 0xd0, 0xc8));
+    }
+    // Scattered places, as a drag's changes are: rows, columns and blocks apart.
+    QRegion region;
+    for (int i = 0; i < 12; ++i)
+        region += QRect((i * 37) % size.width(), (i * 53) % size.height(), 3 + i * 2, 2 + i);
+    region += QRect(0, size.height() / 2, size.width(), 1);
+    QVERIFY(region.rectCount() > 1);
+    {
+        QPainter p(&parts);
+        renderer.paint(p, picture, region, view, QColor(0xd4, 0xd0, 0xc8));
+    }
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb expected = region.contains(QPoint(x, y)) ? whole.pixel(x, y) : qRgb(0, 0, 0);
+            if (parts.pixel(x, y) != expected)
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is %3, expected %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(parts.pixel(x, y), 8, 16)
+                                     .arg(expected, 8, 16)));
+        }
+}
+
+void TestHotSpotOverlay::keptShapesFollowTheTable() {
+    ViewTransform view;
+    view.setPictureSize(QSize(120, 90));
+    view.setZoom(Zoom{1, 2});
+    const auto paint = [&](const std::vector<HotSpotType>& spots, HotSpotShapes* shapes) {
+        QImage canvas(view.contentSize(), QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        QPainter p(&canvas);
+        PaintHotSpots(p, spots, {}, view, canvas.rect(), shapes);
+        return canvas;
+    };
+    std::vector<HotSpotType> spots{Square("Door", 10, 10, 40, 1, 1),
+                                   Square("Shed", 60, 20, 30, 1, 2)};
+    HotSpotShapes shapes;
+    QCOMPARE(paint(spots, &shapes), paint(spots, nullptr));
+    // A hotspot moved and the table said to have changed.
+    for (HSPoint& p : spots[0].Points)
+        p = {p.X + 20, p.Y + 30};
+    shapes.tableChanged();
+    QCOMPARE(paint(spots, &shapes), paint(spots, nullptr));
+    // Another zoom maps every outline again.
+    view.setZoom(Zoom{3, 1});
+    QCOMPARE(paint(spots, &shapes), paint(spots, nullptr));
+    // A table of another length is checked whole.
+    spots.erase(spots.begin());
+    QCOMPARE(paint(spots, &shapes), paint(spots, nullptr));
 }
 
 void TestHotSpotOverlay::shownByMode_data() {

@@ -102,7 +102,17 @@ void Start(EditorFixture& e) {
     e.document().addHotSpot(Square("Door", 70, 10, 20, 3, 3, 0));
 }
 
-enum class Step { Add, ChangePriority, RenameMoves, Delete, UndoDelete, RedoDelete, Clear };
+enum class Step {
+    Add,
+    ChangePriority,
+    RenameMoves,
+    MoveCorners,
+    AddCorner,
+    Delete,
+    UndoDelete,
+    RedoDelete,
+    Clear
+};
 
 }  // namespace
 
@@ -129,6 +139,8 @@ void TestHotSpotsPanel::followsEveryStep_data() {
     QTest::newRow("add") << Step::Add << false;
     QTest::newRow("change priority") << Step::ChangePriority << false;
     QTest::newRow("rename that moves the entry") << Step::RenameMoves << false;
+    QTest::newRow("corners moved") << Step::MoveCorners << false;
+    QTest::newRow("a corner added") << Step::AddCorner << false;
     QTest::newRow("delete") << Step::Delete << false;
     QTest::newRow("undo of a delete") << Step::UndoDelete << false;
     QTest::newRow("redo of a delete") << Step::RedoDelete << false;
@@ -167,6 +179,27 @@ void TestHotSpotsPanel::followsEveryStep() {
             doc.changeHotSpot(cup, h);
             QCOMPARE(doc.indexOf(cup), 2);
             QCOMPARE(panel.model()->keyAt(2), cup);
+            break;
+        }
+        case Step::MoveCorners: {
+            // Nothing the table shows changes: no row is painted again.
+            HotSpotType h = doc.hotSpot(cup);
+            for (int i = 0; i < h.NumPoints; ++i)
+                h.Points[std::size_t(i)].X += 3;
+            doc.changeHotSpot(cup, h);
+            QCOMPARE(changes.count(), 0);
+            break;
+        }
+        case Step::AddCorner: {
+            HotSpotType h = doc.hotSpot(cup);
+            const HSPoint pentagon[] = {{10, 10}, {30, 10}, {35, 20}, {30, 30}, {10, 30}, {10, 10}};
+            h.NumPoints = int16_t(std::size(pentagon));
+            for (std::size_t i = 0; i < std::size(pentagon); ++i)
+                h.Points[i] = pentagon[i];
+            doc.changeHotSpot(cup, h);
+            QCOMPARE(changes.count(), 1);
+            const auto last = changes.at(0).at(1).value<QModelIndex>();
+            QCOMPARE(last.column(), int(HotSpotTableModel::PointsColumn));
             break;
         }
         case Step::Delete:
