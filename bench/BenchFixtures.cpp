@@ -8,10 +8,26 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "core/AnsiText.h"
 #include "shell/PictureWindow.h"
 #include "shell/SizeDialog.h"
 
 namespace hse::bench {
+
+HotSpotType RoundHotSpot(int id, int cx, int cy, int radius) {
+    HotSpotType h;
+    h.Name = FixedField("Spot " + std::to_string(id), NAME_CHARS);
+    h.ID = int16_t(id);
+    h.Priority = int16_t(id % 7);
+    h.NumPoints = MAX_RECORD_POINTS;
+    for (int i = 0; i < MAX_POINTS; ++i) {
+        const double a = 2 * M_PI * i / MAX_POINTS;
+        h.Points[i] = {cx + int(std::lround(radius * std::cos(a))),
+                       cy + int(std::lround(radius * std::sin(a)))};
+    }
+    h.Points[MAX_POINTS] = h.Points[0];
+    return h;
+}
 
 HotSpotDocument LargeDocument() {
     HotSpotDocument doc;

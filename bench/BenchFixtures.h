@@ -31,6 +31,9 @@ HotSpotDocument LargeDocument();
 std::vector<HotSpotType> RandomRings(int count, int points, unsigned seed, int width, int height,
                                      int maxSize);
 
+// A round hotspot of 100 corners and the closing copy, named "Spot <id>", of priority id % 7.
+HotSpotType RoundHotSpot(int id, int cx, int cy, int radius);
+
 // A picture of that size with a pattern over every pixel, so nothing in it compresses away.
 QImage PatternedPicture(int width, int height);
 

@@ -25,29 +25,13 @@ namespace {
 
 constexpr int Width = 6000, Height = 4000;
 
-// A round hotspot of 100 vertices and the closing copy.
-HotSpotType Round(int id, int cx, int cy, int radius) {
-    HotSpotType h;
-    h.Name = FixedField("Spot " + std::to_string(id), NAME_CHARS);
-    h.ID = int16_t(id);
-    h.Priority = int16_t(id % 7);
-    h.NumPoints = MAX_RECORD_POINTS;
-    for (int i = 0; i < MAX_POINTS; ++i) {
-        const double a = 2 * M_PI * i / MAX_POINTS;
-        h.Points[i] = {cx + int(std::lround(radius * std::cos(a))),
-                       cy + int(std::lround(radius * std::sin(a)))};
-    }
-    h.Points[MAX_POINTS] = h.Points[0];
-    return h;
-}
-
 // The editor on the picture with that many hotspots, in Edit mode, scrolled to the top left.
 struct Editor : bench::BenchEditor {
     explicit Editor(int hotSpots) : BenchEditor(Width, Height) {
         // 40 x 25 overlapping rounds over the whole area.
         for (int i = 0; i < hotSpots; ++i)
             window->document().addHotSpot(
-                Round(i + 1, 80 + (i % 40) * 148, 90 + (i / 40) * 158, 110));
+                bench::RoundHotSpot(i + 1, 80 + (i % 40) * 148, 90 + (i / 40) * 158, 110));
         window->workspace()->horizontalScrollBar()->setValue(0);
         window->workspace()->verticalScrollBar()->setValue(0);
         window->StartEdit();
@@ -58,7 +42,7 @@ struct Editor : bench::BenchEditor {
 void BM_HitTestOnly(benchmark::State& state) {
     std::vector<HotSpotType> spots;
     for (int i = 0; i < 1000; ++i)
-        spots.push_back(Round(i + 1, 80 + (i % 40) * 148, 90 + (i / 40) * 158, 110));
+        spots.push_back(bench::RoundHotSpot(i + 1, 80 + (i % 40) * 148, 90 + (i / 40) * 158, 110));
     int i = 0;
     for (auto _ : state) {
         const int x = (i++ % 2) ? 600 : 3000;

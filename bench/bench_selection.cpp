@@ -27,22 +27,6 @@ namespace {
 
 constexpr int Width = 6000, Height = 4000;
 
-// A round hotspot of 100 vertices and the closing copy.
-HotSpotType Round(int id, int cx, int cy, int radius) {
-    HotSpotType h;
-    h.Name = FixedField("Spot " + std::to_string(id), NAME_CHARS);
-    h.ID = int16_t(id);
-    h.Priority = int16_t(id % 7);
-    h.NumPoints = MAX_RECORD_POINTS;
-    for (int i = 0; i < MAX_POINTS; ++i) {
-        const double a = 2 * M_PI * i / MAX_POINTS;
-        h.Points[i] = {cx + int(std::lround(radius * std::cos(a))),
-                       cy + int(std::lround(radius * std::sin(a)))};
-    }
-    h.Points[MAX_POINTS] = h.Points[0];
-    return h;
-}
-
 // The editor with `count` rounds on a grid of 40 columns, cells of 150 x 160 pixels with
 // room between the rounds, in Edit mode at `zoom`, scrolled to the top left.
 struct Editor : bench::BenchEditor {
@@ -50,7 +34,8 @@ struct Editor : bench::BenchEditor {
         Document& doc = window->document();
         std::vector<HotSpotType> spots;
         for (int i = 0; i < count; ++i)
-            spots.push_back(Round(i + 1, 75 + (i % 40) * 150, 80 + (i / 40) * 160, 60));
+            spots.push_back(
+                bench::RoundHotSpot(i + 1, 75 + (i % 40) * 150, 80 + (i / 40) * 160, 60));
         HotSpotDocument data = doc.data();
         data.HotSpots = std::move(spots);
         doc.replaceContent(std::move(data));
