@@ -7,6 +7,24 @@
 
 namespace hse {
 
+namespace {
+
+// The undo stack's merge id of a change step: a drag merges with the drag before it and a run of
+// nudges with its nudges, each kind of step with its own kind only.
+int MergeId(Document::Merge merge, int drag, int nudge) {
+    switch (merge) {
+        case Document::Merge::Drag:
+            return drag;
+        case Document::Merge::Nudge:
+            return nudge;
+        case Document::Merge::Never:
+            break;
+    }
+    return -1;
+}
+
+}  // namespace
+
 QString StepText(const char* verb, const std::string& name) {
     return QString::fromLatin1(verb) + QStringLiteral(" Hotspot \u201C") +
            QString::fromStdString(Trim(name)) + QStringLiteral("\u201D");
@@ -99,15 +117,7 @@ void ChangeHotSpotCommand::undoChange() {
 }
 
 int ChangeHotSpotCommand::id() const {
-    switch (merge_) {
-        case Document::Merge::Drag:
-            return ID_DRAG;
-        case Document::Merge::Nudge:
-            return ID_NUDGE;
-        case Document::Merge::Never:
-            break;
-    }
-    return -1;
+    return MergeId(merge_, ID_DRAG, ID_NUDGE);
 }
 
 bool ChangeHotSpotCommand::mergeWith(const QUndoCommand* other) {
@@ -165,15 +175,7 @@ void ChangeHotSpotsCommand::undoChange() {
 }
 
 int ChangeHotSpotsCommand::id() const {
-    switch (merge_) {
-        case Document::Merge::Drag:
-            return ID_DRAG;
-        case Document::Merge::Nudge:
-            return ID_NUDGE;
-        case Document::Merge::Never:
-            break;
-    }
-    return -1;
+    return MergeId(merge_, ID_DRAG, ID_NUDGE);
 }
 
 bool ChangeHotSpotsCommand::mergeWith(const QUndoCommand* other) {
